@@ -1,0 +1,27 @@
+#include "Failure.h"
+
+namespace Geometry {
+
+Failure::Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+
+ConversionError::ConversionError(const QString &rejectedText)
+    : Failure(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(rejectedText))
+{
+}
+
+static QString messageOf(ArithmeticFailure::Kind kind)
+{
+    switch (kind) {
+    case ArithmeticFailure::Kind::InvalidOperation:
+        return QStringLiteral("Ungültige Gleitkommaoperation");
+    case ArithmeticFailure::Kind::DivisionByZero:
+        return QStringLiteral("Gleitkommadivision durch Null");
+    case ArithmeticFailure::Kind::Overflow:
+        break;
+    }
+    return QStringLiteral("Gleitkommaüberlauf");
+}
+
+ArithmeticFailure::ArithmeticFailure(Kind kind) : Failure(messageOf(kind)), m_kind(kind) {}
+
+} // namespace Geometry

@@ -1,0 +1,46 @@
+#pragma once
+
+// Errors travel as exceptions from the step that fails up to the one guard at the
+// event's entry, which shows the message. Every error the system reports derives
+// from Failure so the guard can show its German text.
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace Geometry {
+
+class Failure : public std::exception
+{
+public:
+    explicit Failure(QString message);
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text the millimetre parser rejects.
+class ConversionError : public Failure
+{
+public:
+    explicit ConversionError(const QString &rejectedText);
+};
+
+// The first failing operation of an extended-precision computation.
+class ArithmeticFailure : public Failure
+{
+public:
+    enum class Kind { InvalidOperation, DivisionByZero, Overflow };
+
+    explicit ArithmeticFailure(Kind kind);
+    Kind kind() const noexcept { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace Geometry

@@ -1,0 +1,44 @@
+#pragma once
+
+// The fixed list of 25 page proportions, in the order of the proportion list: a row's
+// index is its identity everywhere. Ratio rows derive one page side from the other in
+// extended precision (unrounded; callers round when they write millimetre text), fixed
+// formats hand out their sides as whole-number texts, and the free row has no rule.
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace Geometry {
+
+enum class ProportionKind { Free, Ratio, FixedFormat };
+
+struct PageProportion
+{
+    int index;
+    const char16_t *label;
+    ProportionKind kind;
+};
+
+struct FixedFormatSides
+{
+    QString height;
+    QString width;
+};
+
+inline constexpr int kProportionCount = 25;
+inline constexpr int kGoldenSectionRow = 1;
+
+std::span<const PageProportion, kProportionCount> PageProportionList();
+
+// Throw ArithmeticFailure (overflow) for a result beyond the extended range.
+std::optional<long double> HeightFromWidth(int index, long double width);
+std::optional<long double> WidthFromHeight(int index, long double height);
+
+std::optional<FixedFormatSides> FixedFormatOf(int index);
+QString LabelOf(int index);
+// An index outside the list (no current row) counts as free.
+ProportionKind KindOf(int index);
+
+} // namespace Geometry
