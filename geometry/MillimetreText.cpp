@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QVarLengthArray>
 
+#include "DecimalExpansion.h"
 #include "Failure.h"
 
 #include <array>
@@ -16,33 +17,8 @@ namespace Geometry {
 
 namespace {
 
-constexpr int kExpansionDigits = 18; // the decimal expansion that ties are judged on
 constexpr int kPrecision = 8;
 constexpr int kDecimals = 2;
-
-// The value's decimal expansion to 18 significant digits: |value| = d0.d1d2... x 10^exponent.
-struct Expansion
-{
-    std::array<char, kExpansionDigits> digits; // '0'..'9'
-    int exponent = 0;
-};
-
-Expansion expand(long double magnitude)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*Le", kExpansionDigits - 1, magnitude);
-    Expansion e;
-    e.digits[0] = text[0];
-    for (int i = 1; i < kExpansionDigits; ++i)
-        e.digits[i] = text[i + 1]; // text[1] is the point
-    const char *p = text + kExpansionDigits + 1;
-    const bool negativeExponent = (p[1] == '-');
-    int exponent = 0;
-    for (p += 2; *p; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    e.exponent = negativeExponent ? -exponent : exponent;
-    return e;
-}
 
 // Digits kept after rounding; digit i stands at the decimal position exponent - i.
 struct Rounded
@@ -60,7 +36,7 @@ struct Rounded
 
 // Half away from zero at the lowest position that the fixed form keeps: the second
 // decimal, or fewer decimals once the integer part takes more of the eight digits.
-Rounded roundForDisplay(const Expansion &e)
+Rounded roundForDisplay(const DecimalExpansion &e)
 {
     const int integerDigits = e.exponent + 1;
     const int lowestPosition = integerDigits > kPrecision - kDecimals ? integerDigits - kPrecision
@@ -155,7 +131,7 @@ QString millimetreText(long double value, QChar decimalSeparator)
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    const Rounded r = roundForDisplay(expand(std::fabs(value)));
+    const Rounded r = roundForDisplay(expandDecimal(std::fabs(value)));
     TextBuffer out;
     if (value < 0 && !isZero(r))
         out.append(QLatin1Char('-'));
