@@ -49,6 +49,18 @@ inline long double ulpsApart(long double actual, long double expected, long doub
 
 } // namespace Testing
 
+// Widget tests: the application as main() sets it up, on the offscreen platform unless a
+// display is chosen, at 96 dpi.
+#define PAGINOR_TEST_MAIN_WIDGETS(TestClass)                                                       \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        Testing::pinEnvironment();                                                                 \
+        QApplication app(argc, argv);                                                              \
+        Platform::setApplicationTitle(QStringLiteral("Paginor"));                                  \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
 #define PAGINOR_TEST_MAIN_CORE(TestClass)                                                          \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \

@@ -1,0 +1,100 @@
+#include "Vorschau.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+
+#include "Controls.h"
+#include "Environment.h"
+#include "Messages.h"
+
+using namespace Platform;
+
+namespace Output {
+
+int designToScreen(int designPixels, int screenDotsPerInch)
+{
+    const long long product = static_cast<long long>(designPixels) * screenDotsPerInch;
+    const long long half = kDesignDotsPerInch / 2;
+    return int(product >= 0 ? (product + half) / kDesignDotsPerInch
+                            : (product - half) / kDesignDotsPerInch);
+}
+
+} // namespace Output
+
+TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      m_dotsPerInch(screenDotsPerInch())
+{
+    const auto scaled = [this](int x, int y, int w, int h) {
+        return QRect(Output::designToScreen(x, m_dotsPerInch),
+                     Output::designToScreen(y, m_dotsPerInch),
+                     Output::designToScreen(w, m_dotsPerInch),
+                     Output::designToScreen(h, m_dotsPerInch));
+    };
+    setObjectName(QStringLiteral("Abbildungsrahmen"));
+    setWindowTitle(QStringLiteral("Paginor [Seitenlayout Vorschau]"));
+    setFixedSize(scaled(0, 0, 513, 513).size());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(Output::designToScreen(13, m_dotsPerInch));
+    setFont(font);
+
+    Bild = new QLabel(this);
+    Bild->setObjectName(QStringLiteral("Bild"));
+    Bild->setGeometry(scaled(68, 64, 353, 381));
+    Bild->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Drucken = new SpeedButton(this);
+    Drucken->setObjectName(QStringLiteral("Drucken"));
+    Drucken->setGeometry(scaled(416, 448, 25, 21));
+    const QImage printer(QStringLiteral(":/glyphs/printer.png"));
+    Drucken->setGlyph(printer, printer, QColor(255, 0, 255));
+
+    const auto label = [&](const char *name, int top) {
+        auto *l = new QLabel(QStringLiteral("Label1"), this);
+        l->setObjectName(QLatin1String(name));
+        l->move(scaled(36, top, 0, 0).topLeft());
+        l->adjustSize();
+        return l;
+    };
+    Label1 = label("Label1", 464);
+    Label2 = label("Label2", 480);
+    Label3 = label("Label3", 496);
+
+    PopupMenu1 = new PopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Drucken1 = PopupMenu1->addAction(QStringLiteral("Drucken"));
+    Drucken1->setObjectName(QStringLiteral("Drucken1"));
+
+    guarded([this] { FormCreate(); });
+}
+
+void TAbbildungsrahmen::FormCreate()
+{
+    QFont f = font();
+    f.setFamily(QStringLiteral("Verdana"));
+    setFont(f);
+}
+
+void TAbbildungsrahmen::FormActivate()
+{
+    Drucken->move(Label1->width() + 50, height() - 65);
+}
+
+void TAbbildungsrahmen::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+void TAbbildungsrahmen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        guarded([this] { FormActivate(); });
+}

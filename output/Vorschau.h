@@ -1,0 +1,44 @@
+#pragma once
+
+// The preview window. It is built hidden at start and lives for the whole run; the main
+// window's preview command fills its picture, texts and size and shows it. The window
+// itself only places its print button and prints.
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+
+namespace Platform {
+class PopupMenu;
+class SpeedButton;
+} // namespace Platform
+
+namespace Output {
+// The window is designed at 120 pixels per inch and scaled to the screen's resolution when
+// built, rounding as whole-number multiply-then-divide does.
+inline constexpr int kDesignDotsPerInch = 120;
+int designToScreen(int designPixels, int screenDotsPerInch);
+} // namespace Output
+
+class TAbbildungsrahmen : public QWidget
+{
+public:
+    explicit TAbbildungsrahmen(QWidget *parent = nullptr);
+
+    QLabel *Bild;
+    Platform::SpeedButton *Drucken;
+    QLabel *Label1, *Label2, *Label3;
+    Platform::PopupMenu *PopupMenu1;
+    QAction *Drucken1;
+
+    void FormCreate();
+    void FormActivate();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int m_dotsPerInch;
+};

@@ -1,0 +1,74 @@
+#include "ComboList.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include "Messages.h"
+
+namespace Platform {
+
+namespace {
+
+class FixedHeightDelegate : public QStyledItemDelegate
+{
+public:
+    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
+ComboList::ComboList(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    connect(this, &QComboBox::activated, this, &ComboList::picked);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboList::typed);
+}
+
+void ComboList::setItemIndex(int index)
+{
+    const QSignalBlocker blocker(this);
+    m_index = index;
+    setCurrentIndex(index);
+}
+
+void ComboList::showTextWithoutRow(const QString &text)
+{
+    const QSignalBlocker blocker(this);
+    m_index = -1;
+    setCurrentIndex(-1);
+    setEditText(text);
+}
+
+void ComboList::setItemHeight(int pixels)
+{
+    view()->setItemDelegate(new FixedHeightDelegate(pixels, view()));
+}
+
+void ComboList::picked(int index)
+{
+    m_index = index;
+    if (m_select)
+        guarded(m_select);
+    else if (m_change)
+        guarded(m_change);
+}
+
+void ComboList::typed(const QString &text)
+{
+    m_index = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_change)
+        guarded(m_change);
+}
+
+} // namespace Platform

@@ -1,0 +1,84 @@
+#include "Controls.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBitmap>
+#include <QLabel>
+
+#include "Messages.h"
+
+namespace Platform {
+
+QPixmap glyphFromBitmap(const QImage &bitmap, QColor transparentKey)
+{
+    QPixmap pixmap = QPixmap::fromImage(bitmap);
+    pixmap.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(transparentKey.rgb(), Qt::MaskInColor)));
+    return pixmap;
+}
+
+SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(16, 16));
+}
+
+void SpeedButton::setGlyph(const QImage &normal, const QImage &disabled, QColor transparentKey)
+{
+    QIcon icon;
+    icon.addPixmap(glyphFromBitmap(normal, transparentKey), QIcon::Normal);
+    icon.addPixmap(glyphFromBitmap(disabled, transparentKey), QIcon::Disabled);
+    setIcon(icon);
+}
+
+StatusBar::StatusBar(const QList<int> &fixedPanelWidths, QWidget *parent)
+    : QFrame(parent), m_fixedWidths(fixedPanelWidths)
+{
+    for (int i = 0; i <= fixedPanelWidths.size(); ++i) {
+        auto *label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setContentsMargins(2, 0, 2, 0);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_panels.append(label);
+    }
+}
+
+QString StatusBar::panelText(int panel) const
+{
+    return m_panels.at(panel)->text();
+}
+
+void StatusBar::setPanelText(int panel, const QString &text)
+{
+    m_panels.at(panel)->setText(text);
+}
+
+void StatusBar::setPanelAlignment(int panel, Qt::Alignment alignment)
+{
+    m_panels.at(panel)->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    int left = 0;
+    for (int i = 0; i < m_panels.size(); ++i) {
+        const int width = i < m_fixedWidths.size() ? m_fixedWidths[i] : this->width() - left;
+        m_panels[i]->setGeometry(left, 0, width, height());
+        left += width;
+    }
+}
+
+void onClick(QAbstractButton *button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [handler = std::move(handler)] { guarded(handler); });
+}
+
+void onTriggered(QAction *action, std::function<void()> handler)
+{
+    QObject::connect(action, &QAction::triggered, action,
+                     [handler = std::move(handler)] { guarded(handler); });
+}
+
+} // namespace Platform

@@ -1,0 +1,47 @@
+#include "Messages.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Failure.h"
+
+#include <new>
+
+namespace Platform {
+
+QString withFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void showErrorBox(const QString &message)
+{
+    dialogs().showMessage(QMessageBox::Critical, applicationTitle(), withFullStop(message));
+}
+
+void showInformationBox(const QString &message)
+{
+    dialogs().showMessage(QMessageBox::Information, QStringLiteral("Information"), message);
+}
+
+void showCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Geometry::Failure &failure) {
+            showErrorBox(failure.message());
+        } catch (const std::bad_alloc &) {
+            showErrorBox(QStringLiteral("Zu wenig Arbeitsspeicher"));
+        } catch (const std::exception &e) {
+            showErrorBox(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            showErrorBox(QStringLiteral("Unbekannter Fehler"));
+        }
+    } catch (...) {
+        // Showing the box failed as well; nothing is left to tell the user with.
+    }
+}
+
+} // namespace Platform

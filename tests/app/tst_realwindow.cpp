@@ -1,0 +1,94 @@
+// Starts the real program on the X display this test runs on (its own Xvfb, see
+// CMakeLists.txt), waits for the main window to be mapped, checks its caption and client
+// size, then closes it as a window manager would and expects a clean exit.
+
+#include <QProcess>
+#include <QTest>
+
+#include "TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+class TestRealWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsShowsAndEndsCleanly();
+};
+
+static const char kCaption[] = "Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]";
+
+static QString nameOf(Display *display, Window window)
+{
+    XTextProperty property;
+    if (!XGetWMName(display, window, &property) || !property.value)
+        return {};
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(property.value),
+                                           int(property.nitems));
+    XFree(property.value);
+    return name;
+}
+
+static Window findWindow(Display *display, Window root, const QString &caption)
+{
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = nameOf(display, children[i]) == caption ? children[i]
+                                                       : findWindow(display, children[i], caption);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+void TestRealWindow::startsShowsAndEndsCleanly()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        QSKIP("no X display; run through the CMake test, which starts Xvfb");
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QString::fromLocal8Bit(PAGINOR_EXECUTABLE), {});
+    QVERIFY(program.waitForStarted());
+
+    const QString caption = QString::fromUtf8(kCaption);
+    Window window = 0;
+    XWindowAttributes attributes{};
+    QTRY_VERIFY_WITH_TIMEOUT((window = findWindow(display, DefaultRootWindow(display), caption)) &&
+                                 XGetWindowAttributes(display, window, &attributes) &&
+                                 attributes.map_state == IsViewable,
+                             20000);
+    QCOMPARE(QSize(attributes.width, attributes.height), QSize(626, 703));
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    XCloseDisplay(display);
+}
+
+PAGINOR_TEST_MAIN_CORE(TestRealWindow)
+#include "tst_realwindow.moc"

@@ -1,0 +1,217 @@
+#include <QApplication>
+#include <QBitmap>
+#include <QRadioButton>
+#include <QTest>
+
+#include "Application.h"
+#include "ComboList.h"
+#include "Controls.h"
+#include "EditField.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "RadioGroup.h"
+#include "TestDialogs.h"
+#include "TestSupport.h"
+
+#include <stdexcept>
+
+using namespace Platform;
+using namespace Qt::StringLiterals;
+using Testing::errorBox;
+
+class TestEventRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writingADifferentTextRunsTheChangeHandlerAtOnce();
+    void typingRunsTheChangeHandlerPerKeystroke();
+    void aFailureInANestedHandlerEndsTheWholeEvent();
+    void keyDownSeesTheKeyBeforeTheField();
+    void radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange();
+    void radioClicksByTheUser();
+    void listRowFromCodeRunsNothing();
+    void listPicksAndTyping();
+    void fullStopRule_data();
+    void fullStopRule();
+    void guardShowsWhatWasThrown_data();
+    void guardShowsWhatWasThrown();
+    void glyphKeyColourIsTransparent();
+};
+
+void TestEventRules::writingADifferentTextRunsTheChangeHandlerAtOnce()
+{
+    EditField field;
+    QStringList seen;
+    field.setChangeHandler([&] { seen << field.text(); });
+    field.writeText(u"150,00"_s);
+    QCOMPARE(seen, QStringList{u"150,00"_s});
+    field.writeText(u"150,00"_s);
+    QCOMPARE(seen.size(), 1);
+    field.writeText(QString());
+    QCOMPARE(seen, (QStringList{u"150,00"_s, QString()}));
+}
+
+void TestEventRules::typingRunsTheChangeHandlerPerKeystroke()
+{
+    EditField field;
+    QStringList seen;
+    field.setChangeHandler([&] { seen << field.text(); });
+    QTest::keyClicks(&field, u"100"_s);
+    QCOMPARE(seen, (QStringList{u"1"_s, u"10"_s, u"100"_s}));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(seen.last(), u"10"_s);
+}
+
+// A typed width writes the height; the height's handler fails. The error unwinds through
+// the width's handler, which stops at the write, to the one guard, which shows one box.
+void TestEventRules::aFailureInANestedHandlerEndsTheWholeEvent()
+{
+    Testing::RecordingDialogs dialogs;
+    EditField width, height;
+    bool widthHandlerFinished = false;
+    width.setChangeHandler([&] {
+        height.writeText(width.text());
+        widthHandlerFinished = true;
+    });
+    height.setChangeHandler([&] { throw Geometry::ConversionError(height.text()); });
+    QTest::keyClicks(&width, u"x"_s);
+    QCOMPARE(height.text(), u"x"_s);
+    QVERIFY(!widthHandlerFinished);
+    QCOMPARE(dialogs.messages, {errorBox(u"'x' ist kein gültiger Gleitkommawert."_s)});
+}
+
+void TestEventRules::keyDownSeesTheKeyBeforeTheField()
+{
+    EditField field;
+    QList<std::pair<int, QString>> seen;
+    field.setKeyDownHandler([&](int key, Qt::KeyboardModifiers) { seen.append({key, field.text()}); });
+    QTest::keyClick(&field, Qt::Key_A);
+    QTest::keyClick(&field, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(field.text(), u"a"_s);
+    QCOMPARE(seen.first(), std::make_pair(int(Qt::Key_A), QString()));
+    QVERIFY(isEnterKey(seen.last().first)); // after the Shift key itself
+    QVERIFY(isEnterKey(Qt::Key_Enter));
+    QVERIFY(!isEnterKey(Qt::Key_Tab));
+}
+
+void TestEventRules::radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange()
+{
+    RadioGroup group({u"Breite gegeben"_s, u"Höhe gegeben"_s});
+    QList<int> seen;
+    group.setClickHandler([&] { seen << group.itemIndex(); });
+    group.setItemIndex(0);
+    QVERIFY(seen.isEmpty());
+    group.setItemIndex(1);
+    QCOMPARE(seen, QList<int>{1});
+    QVERIFY(group.item(1)->isChecked());
+}
+
+void TestEventRules::radioClicksByTheUser()
+{
+    RadioGroup group({u"Breite gegeben"_s, u"Höhe gegeben"_s});
+    group.resize(145, 61);
+    group.show();
+    QList<int> seen;
+    group.setClickHandler([&] { seen << group.itemIndex(); });
+    QTest::mouseClick(group.item(0), Qt::LeftButton);
+    QVERIFY(seen.isEmpty());
+    QTest::mouseClick(group.item(1), Qt::LeftButton);
+    QTest::mouseClick(group.item(0), Qt::LeftButton);
+    QCOMPARE(seen, (QList<int>{1, 0}));
+}
+
+void TestEventRules::listRowFromCodeRunsNothing()
+{
+    ComboList list;
+    list.addItems({u"Paginor"_s, u"Konstruktion A"_s});
+    int handlerRuns = 0;
+    list.setSelectHandler([&] { ++handlerRuns; });
+    list.setChangeHandler([&] { ++handlerRuns; });
+    list.setItemIndex(1);
+    QCOMPARE(list.itemIndex(), 1);
+    QCOMPARE(list.currentText(), u"Konstruktion A"_s);
+    list.showTextWithoutRow(u"Paginor"_s);
+    QCOMPARE(list.itemIndex(), -1);
+    QCOMPARE(list.currentText(), u"Paginor"_s);
+    QCOMPARE(handlerRuns, 0);
+}
+
+void TestEventRules::listPicksAndTyping()
+{
+    ComboList withSelect, changeOnly;
+    QStringList seen;
+    for (ComboList *list : {&withSelect, &changeOnly})
+        list->addItems({u"Paginor"_s, u"Konstruktion A"_s});
+    withSelect.setSelectHandler([&] { seen << u"select %1"_s.arg(withSelect.itemIndex()); });
+    withSelect.setChangeHandler([&] { seen << u"change %1"_s.arg(withSelect.itemIndex()); });
+    changeOnly.setChangeHandler([&] { seen << u"only %1"_s.arg(changeOnly.itemIndex()); });
+
+    Q_EMIT withSelect.activated(1);
+    Q_EMIT changeOnly.activated(1);
+    QTest::keyClicks(changeOnly.lineEdit(), u"x"_s);
+    changeOnly.lineEdit()->clear();
+    QTest::keyClicks(changeOnly.lineEdit(), u"Paginor"_s);
+    QCOMPARE(seen.mid(0, 3), (QStringList{u"select 1"_s, u"only 1"_s, u"only -1"_s}));
+    QCOMPARE(seen.last(), u"only 0"_s);
+}
+
+void TestEventRules::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("letter") << u"Gleitkommaüberlauf"_s << u"Gleitkommaüberlauf."_s;
+    QTest::addRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
+    QTest::addRow("umlaut sorts after the stop") << u"Größe"_s << u"Größe."_s;
+    QTest::addRow("already a stop") << u"Systemressourcen erschöpft."_s
+                                    << u"Systemressourcen erschöpft."_s;
+    QTest::addRow("apostrophe sorts before") << u"'x' ist 'y'"_s << u"'x' ist 'y'"_s;
+    QTest::addRow("bracket sorts before") << u"Fehler (intern)"_s << u"Fehler (intern)"_s;
+    QTest::addRow("empty") << QString() << QString();
+}
+
+void TestEventRules::fullStopRule()
+{
+    QFETCH(QString, message);
+    QTEST(withFullStop(message), "shown");
+}
+
+void TestEventRules::guardShowsWhatWasThrown_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("arithmetic failure") << 0 << u"Gleitkommadivision durch Null."_s;
+    QTest::addRow("out of memory") << 1 << u"Zu wenig Arbeitsspeicher."_s;
+    QTest::addRow("other exception") << 2 << u"kaputt."_s;
+}
+
+void TestEventRules::guardShowsWhatWasThrown()
+{
+    QFETCH(int, what);
+    Testing::RecordingDialogs dialogs;
+    bool after = false;
+    guarded([&] {
+        if (what == 0)
+            throw Geometry::ArithmeticFailure(Geometry::ArithmeticFailure::Kind::DivisionByZero);
+        if (what == 1)
+            throw std::bad_alloc();
+        throw std::runtime_error("kaputt");
+        after = true;
+    });
+    QVERIFY(!after);
+    QFETCH(QString, shown);
+    QCOMPARE(dialogs.messages, {errorBox(shown)});
+}
+
+void TestEventRules::glyphKeyColourIsTransparent()
+{
+    QImage bitmap(16, 16, QImage::Format_RGB32);
+    bitmap.fill(QColor(128, 128, 0));
+    bitmap.setPixelColor(8, 8, Qt::red);
+    const QImage glyph = glyphFromBitmap(bitmap, QColor(128, 128, 0)).toImage();
+    QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
+    QCOMPARE(glyph.pixelColor(8, 8), QColor(Qt::red));
+}
+
+PAGINOR_TEST_MAIN_WIDGETS(TestEventRules)
+#include "tst_eventrules.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+// A shown, active main window with its dialogs answered, driven as a person drives it.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ComboList.h"
+#include "Controls.h"
+#include "EditField.h"
+#include "Environment.h"
+#include "RadioGroup.h"
+#include "Seitenproportionen.h"
+#include "TestDialogs.h"
+
+#include <memory>
+
+namespace Testing {
+
+class FormFixture
+{
+public:
+    FormFixture()
+    {
+        Platform::setScreenSizeForTesting(QSize(1024, 768));
+        form = std::make_unique<TFormat>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        (void)QTest::qWaitForWindowActive(form.get());
+    }
+    ~FormFixture() { Platform::setScreenSizeForTesting(std::nullopt); }
+
+    // Replaces the field's text by typing, one keystroke at a time.
+    void type(Platform::EditField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        if (field->hasSelectedText())
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    // Types the width, then overwrites the height where the height field takes input.
+    void enterSides(const QString &width, const QString &height)
+    {
+        type(form->Seitenbreite, width);
+        if (form->Seitenhoehe->isEnabled() && form->Seitenhoehe->text() != height)
+            type(form->Seitenhoehe, height);
+    }
+
+    // Opens the list and clicks the row, as a person picks an entry.
+    void pick(Platform::ComboList *list, int row)
+    {
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    void clickRadio(int item)
+    {
+        QTest::mouseClick(form->RadioGroup1->item(item), Qt::LeftButton);
+    }
+
+    void calculate() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+
+    QStringList resultTexts() const
+    {
+        return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(),
+                form->Edit4->text(), form->StatusBar1->panelText(0)};
+    }
+
+    // True for the tooltip-coloured look of a derived page side.
+    bool derivedLook(QWidget *field) const
+    {
+        return field->palette().color(QPalette::Base) ==
+               QApplication::palette().color(QPalette::ToolTipBase);
+    }
+
+    RecordingDialogs dialogs;
+    std::unique_ptr<TFormat> form;
+};
+
+inline QStringList placeholders()
+{
+    return {QStringLiteral("Oben"), QStringLiteral("Innen"), QStringLiteral("Unten"),
+            QStringLiteral("Außen"), QString()};
+}
+
+} // namespace Testing

@@ -1,0 +1,172 @@
+#include <QApplication>
+#include <QTest>
+
+#include "Application.h"
+#include "Explanations.h"
+#include "FormFixture.h"
+#include "TestSupport.h"
+
+using namespace Qt::StringLiterals;
+using Testing::errorBox;
+
+class TestConstructionChoice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void switchesDiagramCaptionsAndProportion_data();
+    void switchesDiagramCaptionsAndProportion();
+    void constructionAAfterStartKeepsWidthGiven();
+    void constructionBAfterPaginorSelectsWidthGiven();
+    void paginorEnablesBothSides();
+    void unmatchedTextShowsFirstConstructionWithoutTouchingFields();
+    void throwsShownResultsAwayButKeepsHints();
+    void hidesTheFibonacciLine();
+    void unparsableSideStopsTheSwitch();
+};
+
+void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
+{
+    QTest::addColumn<int>("construction");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("proportion");
+    QTest::addColumn<bool>("radioShown");
+    QTest::addColumn<QStringList>("captions"); // Label4, Label3, Label5, Label8, Label6
+    QTest::addColumn<QString>("explanation");
+
+    QTest::addRow("Paginor") << 0 << u"Image1"_s << 0 << false
+                             << QStringList{u"1/9 der Seitenhöhe"_s, u"2/9 der Seitenhöhe"_s,
+                                            u"2/9"_s, u"der Seitenbreite"_s, u"1/9"_s}
+                             << Window::explanationOfNinePart();
+    QTest::addRow("Konstruktion A") << 1 << u"Image2"_s << 2 << true
+                                    << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
+                                    << Window::explanationOfConstructionA();
+    QTest::addRow("Konstruktion B") << 2 << u"Image3"_s << 2 << true
+                                    << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
+                                    << Window::explanationOfConstructionB();
+}
+
+void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
+{
+    QFETCH(int, construction);
+    QFETCH(QString, image);
+    Testing::FormFixture f;
+    f.pick(f.form->ComboBox2, construction == 0 ? 1 : 0); // start from another one
+    f.pick(f.form->ComboBox2, construction);
+    for (QLabel *diagram : {f.form->Image1, f.form->Image2, f.form->Image3}) {
+        QCOMPARE(diagram->isVisible(), diagram->objectName() == image);
+        if (diagram->isVisible())
+            QCOMPARE(diagram->geometry(), QRect(28, 100, 578, 442));
+    }
+    QTEST(f.form->ComboBox1->itemIndex(), "proportion");
+    QTEST(f.form->RadioGroup1->isVisible(), "radioShown");
+    const QStringList captions = {f.form->Label4->text(), f.form->Label3->text(),
+                                  f.form->Label5->text(), f.form->Label8->text(),
+                                  f.form->Label6->text()};
+    QTEST(captions, "captions");
+    QTEST(f.form->Label7->text(), "explanation");
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestConstructionChoice::constructionAAfterStartKeepsWidthGiven()
+{
+    Testing::FormFixture f;
+    f.type(f.form->Seitenbreite, u"100"_s);
+    f.pick(f.form->ComboBox2, 1);
+    QCOMPARE(f.form->ComboBox1->currentText(), u"2 (Breite) zu 3 (Höhe)"_s);
+    QCOMPARE(f.form->Seitenhoehe->text(), u"150,00"_s);
+    QVERIFY(f.form->Seitenbreite->isEnabled());
+    QVERIFY(!f.form->Seitenhoehe->isEnabled());
+    QVERIFY(f.derivedLook(f.form->Seitenhoehe));
+    QCOMPARE(QApplication::focusWidget(), f.form->Seitenbreite);
+}
+
+void TestConstructionChoice::constructionBAfterPaginorSelectsWidthGiven()
+{
+    Testing::FormFixture f;
+    f.clickRadio(1); // height given, then hidden by the free proportion of Paginor
+    f.pick(f.form->ComboBox2, 0);
+    QVERIFY(f.form->RadioGroup1->isHidden());
+    f.enterSides(u"100"_s, u"170"_s);
+    f.pick(f.form->ComboBox2, 2);
+    QVERIFY(f.form->RadioGroup1->isVisible());
+    QCOMPARE(f.form->RadioGroup1->itemIndex(), 0);
+    QCOMPARE(f.form->Seitenhoehe->text(), u"150,00"_s);
+    QVERIFY(!f.form->Seitenhoehe->isEnabled());
+    QVERIFY(f.form->Image3->isVisible());
+}
+
+void TestConstructionChoice::paginorEnablesBothSides()
+{
+    Testing::FormFixture f;
+    f.pick(f.form->ComboBox2, 1);
+    QVERIFY(!f.form->Seitenhoehe->isEnabled());
+    f.pick(f.form->ComboBox2, 0);
+    QVERIFY(f.form->Seitenhoehe->isEnabled() && f.form->Seitenbreite->isEnabled());
+    QVERIFY(!f.derivedLook(f.form->Seitenhoehe) && !f.derivedLook(f.form->Seitenbreite));
+    QCOMPARE(f.form->Label5->text(), u"2/9"_s); // the blank goes with the first change
+}
+
+void TestConstructionChoice::unmatchedTextShowsFirstConstructionWithoutTouchingFields()
+{
+    Testing::FormFixture f;
+    f.pick(f.form->ComboBox2, 1);
+    QLineEdit *text = f.form->ComboBox2->lineEdit();
+    text->selectAll();
+    QTest::keyClicks(text, u"Konstruktion"_s);
+    QCOMPARE(f.form->ComboBox2->itemIndex(), -1);
+    QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
+    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QCOMPARE(f.form->ComboBox1->itemIndex(), 0);
+    QVERIFY(f.form->RadioGroup1->isHidden());
+    QVERIFY(!f.form->Seitenhoehe->isEnabled()); // as Konstruktion A left it
+}
+
+void TestConstructionChoice::throwsShownResultsAwayButKeepsHints()
+{
+    Testing::FormFixture f;
+    f.type(f.form->Seitenbreite, u"120"_s);
+    f.calculate();
+    QCOMPARE(f.form->Edit1->text(), u"15,00 mm"_s);
+    for (int construction : {1, 2, 0}) {
+        f.calculate();
+        f.pick(f.form->ComboBox2, construction);
+        QCOMPARE(f.resultTexts(), Testing::placeholders());
+        QVERIFY(!f.form->PopupMenu1->autoPopup());
+        QVERIFY(f.form->showHint());
+        QVERIFY(f.form->WerteinZwischenablagealsText1->isEnabled());
+    }
+}
+
+void TestConstructionChoice::hidesTheFibonacciLine()
+{
+    Testing::FormFixture f;
+    f.form->ComboBox1->setItemIndex(1);
+    f.form->ComboBox1Select();
+    f.type(f.form->Seitenbreite, u"210"_s);
+    f.calculate();
+    QTest::mouseClick(f.form->Button2, Qt::LeftButton);
+    QVERIFY(f.form->Edit6->isVisible());
+    f.pick(f.form->ComboBox2, 1);
+    for (QWidget *w : QList<QWidget *>{f.form->Button2, f.form->Edit6, f.form->SpeedButton1,
+                                       f.form->SpeedButton2})
+        QVERIFY(w->isHidden());
+    QCOMPARE(f.form->Button2->text(), u"Fibonacci -"_s);
+}
+
+void TestConstructionChoice::unparsableSideStopsTheSwitch()
+{
+    Testing::FormFixture f;
+    f.pick(f.form->ComboBox2, 0);
+    f.type(f.form->Seitenbreite, u"abc"_s);
+    f.dialogs.messages.clear();
+    f.pick(f.form->ComboBox2, 1);
+    QCOMPARE(f.dialogs.messages, {errorBox(u"'abc' ist kein gültiger Gleitkommawert."_s)});
+    QCOMPARE(f.form->ComboBox1->itemIndex(), 2);
+    QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
+    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QVERIFY(f.form->RadioGroup1->isHidden());
+}
+
+PAGINOR_TEST_MAIN_WIDGETS(TestConstructionChoice)
+#include "tst_constructionchoice.moc"

@@ -1,0 +1,170 @@
+// The proportion choice and the page-size fields: the given side derives the other by the
+// rule of the current row at every change, and every change throws the shown results away.
+// Field writes run the other field's change handler nested; only the handler whose
+// direction matches the radio group derives, which is what keeps them from ping-ponging.
+
+#include "Seitenproportionen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ComboList.h"
+#include "Controls.h"
+#include "EditField.h"
+#include "MillimetreText.h"
+#include "PageProportion.h"
+#include "RadioGroup.h"
+
+using namespace Geometry;
+
+namespace {
+
+constexpr int kWidthGiven = 0;
+constexpr int kHeightGiven = 1;
+
+// The given side shows the window colour, the derived side the tooltip colour.
+void setLook(QWidget *field, bool derived)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(derived ? QPalette::ToolTipBase
+                                                                            : QPalette::Base));
+    field->setPalette(palette);
+}
+
+} // namespace
+
+void TFormat::clearStatusText()
+{
+    StatusBar1->setPanelText(0, QString());
+}
+
+void TFormat::resetResultFields()
+{
+    Edit1->writeText(QStringLiteral("Oben"));
+    Edit2->writeText(QStringLiteral("Innen"));
+    Edit3->writeText(QStringLiteral("Unten"));
+    Edit4->writeText(QStringLiteral("Außen"));
+}
+
+void TFormat::hideFibonacci()
+{
+    Button2->hide();
+    Edit6->hide();
+    SpeedButton1->hide();
+    SpeedButton2->hide();
+}
+
+void TFormat::ComboBox1Select()
+{
+    hideFibonacci();
+    clearStatusText();
+    ComboBox2->setItemIndex(0);
+    showFirstConstruction();
+    const int row = ComboBox1->itemIndex();
+    switch (KindOf(row)) {
+    case ProportionKind::Free:
+        RadioGroup1->hide();
+        for (QWidget *field : {Seitenbreite, Seitenhoehe}) {
+            setLook(field, false);
+            field->setEnabled(true);
+        }
+        Seitenbreite->setFocus();
+        break;
+    case ProportionKind::FixedFormat: {
+        Seitenbreite->setEnabled(false);
+        Seitenhoehe->setEnabled(false);
+        RadioGroup1->hide();
+        const auto sides = FixedFormatOf(row);
+        Seitenhoehe->writeText(sides->height);
+        Seitenbreite->writeText(sides->width);
+        setLook(Seitenbreite, true);
+        setLook(Seitenhoehe, true);
+        Button1->setFocus();
+        break;
+    }
+    case ProportionKind::Ratio:
+        RadioGroup1->show();
+        Seitenbreite->setEnabled(true);
+        Seitenhoehe->setEnabled(true);
+        RadioGroup1Click();
+        break;
+    }
+}
+
+void TFormat::ComboBox1Change()
+{
+    ComboBox1Select();
+}
+
+void TFormat::RadioGroup1Click()
+{
+    clearStatusText();
+    if (RadioGroup1->itemIndex() == kWidthGiven) {
+        if (!Seitenbreite->text().isEmpty())
+            deriveHeightFromWidth();
+        Seitenbreite->setEnabled(true);
+        Seitenhoehe->setEnabled(false);
+        setLook(Seitenhoehe, true);
+        setLook(Seitenbreite, false);
+        Seitenbreite->setFocus();
+        return;
+    }
+    if (!Seitenhoehe->text().isEmpty())
+        deriveWidthFromHeight();
+    else
+        Seitenbreite->setEnabled(false);
+    setLook(Seitenbreite, true);
+    setLook(Seitenhoehe, false);
+    Seitenhoehe->setEnabled(true);
+    Seitenhoehe->setFocus();
+}
+
+// For a ratio row: the other side, enabled, as millimetre text.
+void TFormat::deriveHeightFromWidth()
+{
+    const long double width = parseMillimetre(Seitenbreite->text());
+    if (const auto height = HeightFromWidth(ComboBox1->itemIndex(), width)) {
+        Seitenhoehe->setEnabled(true);
+        Seitenhoehe->writeText(millimetreText(*height));
+    }
+}
+
+void TFormat::deriveWidthFromHeight()
+{
+    const long double height = parseMillimetre(Seitenhoehe->text());
+    if (const auto width = WidthFromHeight(ComboBox1->itemIndex(), height)) {
+        Seitenbreite->setEnabled(true);
+        Seitenbreite->writeText(millimetreText(*width));
+    }
+}
+
+void TFormat::SeitenbreiteChange()
+{
+    clearStatusText();
+    resetResultFields();
+    Edit6->hide();
+    SpeedButton1->hide();
+    SpeedButton2->hide();
+    Button2->hide();
+    if (RadioGroup1->itemIndex() == kWidthGiven && !Seitenbreite->text().isEmpty())
+        deriveHeightFromWidth();
+}
+
+void TFormat::SeitenhoeheChange()
+{
+    clearStatusText();
+    resetResultFields();
+    Edit6->hide();
+    SpeedButton1->hide();
+    SpeedButton2->hide();
+    Button2->hide();
+    if (RadioGroup1->itemIndex() == kHeightGiven && !Seitenhoehe->text().isEmpty())
+        deriveWidthFromHeight();
+}
+
+void TFormat::SeitenhoeheKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (Platform::isEnterKey(key))
+        Button1Click();
+}

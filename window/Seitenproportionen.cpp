@@ -1,0 +1,319 @@
+#include "Seitenproportionen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "Application.h"
+#include "ComboList.h"
+#include "Controls.h"
+#include "EditField.h"
+#include "Environment.h"
+#include "Explanations.h"
+#include "Messages.h"
+#include "PageProportion.h"
+#include "RadioGroup.h"
+#include "Rounding.h"
+
+using namespace Platform;
+
+namespace Window {
+
+int windowLeftFor(int screenWidth)
+{
+    return int(Geometry::roundHalfEven((screenWidth - kOuterWidth) / 2.0L));
+}
+
+} // namespace Window
+
+namespace {
+
+constexpr QSize kClientSize(626, 703);
+constexpr QPoint kDiagramPosition(28, 100);
+constexpr int kItemHeight = 16;
+
+template <typename W>
+W *place(W *widget, const char *name, QRect geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, QRect geometry, const QString &text)
+{
+    return place(new QLabel(text, parent), name, geometry);
+}
+
+QLabel *picture(QWidget *parent, const char *name, QRect geometry, const QString &resource)
+{
+    QLabel *image = place(new QLabel(parent), name, geometry);
+    image->setPixmap(QPixmap(resource));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return image;
+}
+
+EditField *edit(QWidget *parent, const char *name, QRect geometry, const QString &text)
+{
+    EditField *field = place(new EditField(parent), name, geometry);
+    field->setText(text);
+    return field;
+}
+
+// Read-only result fields: no standard border, a soft raised bevel instead.
+EditField *resultField(QWidget *parent, const char *name, QRect geometry, const QString &text)
+{
+    EditField *field = edit(parent, name, geometry, text);
+    field->setReadOnly(true);
+    field->setSoftBevel(true);
+    return field;
+}
+
+SpeedButton *speedButton(QWidget *parent, const char *name, QRect geometry, const char *glyph)
+{
+    SpeedButton *button = place(new SpeedButton(parent), name, geometry);
+    const QString base = QStringLiteral(":/glyphs/%1").arg(QLatin1String(glyph));
+    button->setGlyph(QImage(base + QStringLiteral(".png")),
+                     QImage(base + QStringLiteral("_disabled.png")), QColor(128, 128, 0));
+    button->hide();
+    return button;
+}
+
+void setWhiteBackground(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QFont interfaceFont(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(13);
+    return font;
+}
+
+} // namespace
+
+TFormat::TFormat(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_hint(QStringLiteral("Rechte Maustaste: Transfer der Ergebnisse in Zwischenablage oder Datei"))
+{
+    setObjectName(QStringLiteral("Format"));
+    setWindowTitle(
+        QStringLiteral("Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
+    setFixedSize(kClientSize);
+    setWhiteBackground(this);
+    setFont(interfaceFont(QStringLiteral("Verdana")));
+
+    buildControls();
+    buildMenus();
+    setTabOrder();
+    connectHandlers();
+    Seitenbreite->setFocus();
+    qApp->installEventFilter(this);
+
+    guarded([this] { FormCreate(); });
+}
+
+void TFormat::buildControls()
+{
+    Label1 = label(this, "Label1", {328, 40, 113, 16}, QStringLiteral("Seitenhöhe (mm)"));
+    Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
+    Image1 = picture(this, "Image1", {kDiagramPosition, QSize(578, 442)},
+                     QStringLiteral(":/diagrams/paginor.png"));
+    Image2 = picture(this, "Image2", {464, 72, 105, 21},
+                     QStringLiteral(":/diagrams/konstruktion_a.png"));
+    Image2->hide();
+    Image3 = picture(this, "Image3", {352, 68, 105, 21},
+                     QStringLiteral(":/diagrams/konstruktion_b.png"));
+    Image3->hide();
+    Label3 = label(this, "Label3", {136, 448, 127, 16}, QStringLiteral("2/9 der Seitenhöhe"));
+    Label4 = label(this, "Label4", {136, 120, 127, 16}, QStringLiteral("1/9 der Seitenhöhe"));
+    Label5 = label(this, "Label5", {56, 268, 27, 16}, QStringLiteral("2/9 "));
+    Label6 = label(this, "Label6", {284, 268, 22, 16}, QStringLiteral("1/9"));
+    SpeedButton1 = speedButton(this, "SpeedButton1", {0, 664, 23, 22}, "arrow_left");
+    SpeedButton2 = speedButton(this, "SpeedButton2", {600, 664, 27, 22}, "arrow_right");
+    Label8 = label(this, "Label8", {136, 268, 106, 16}, QStringLiteral("der Seitenbreite"));
+    setWhiteBackground(Label8);
+
+    Seitenhoehe = edit(this, "Seitenhoehe", {324, 8, 113, 24}, QString());
+    Seitenbreite = edit(this, "Seitenbreite", {196, 8, 113, 24}, QString());
+    Button1 = place(new QPushButton(QStringLiteral("Berechnen"), this), "Button1",
+                    {452, 36, 133, 25});
+    Panel1 = place(new QWidget(this), "Panel1", {28, 548, 577, 133});
+    setWhiteBackground(Panel1);
+    Label7 = label(Panel1, "Label7", {8, 12, 561, 109}, QString());
+    Label7->setWordWrap(true);
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Edit1 = resultField(this, "Edit1", {408, 120, 89, 20}, QStringLiteral("Oben"));
+    Edit2 = resultField(this, "Edit2", {316, 265, 89, 20}, QStringLiteral("Innen"));
+    Edit3 = resultField(this, "Edit3", {408, 448, 89, 20}, QStringLiteral("Unten"));
+    Edit4 = resultField(this, "Edit4", {528, 265, 89, 20}, QStringLiteral("Außen"));
+
+    StatusBar1 = place(new StatusBar({300}, this), "StatusBar1", {0, 684, 626, 19});
+    StatusBar1->setPanelAlignment(1, Qt::AlignRight);
+    StatusBar1->setPanelText(1, QStringLiteral("Paginor · Satzspiegel nach klassischen Regeln"));
+
+    ComboBox1 = place(new ComboList(this), "ComboBox1", {36, 8, 145, 24});
+    for (const Geometry::PageProportion &row : Geometry::PageProportionList())
+        ComboBox1->addItem(QString::fromUtf16(row.label));
+    ComboBox1->setItemHeight(kItemHeight);
+    ComboBox1->setMaxVisibleItems(26);
+    ComboBox1->showTextWithoutRow(Geometry::LabelOf(0));
+
+    RadioGroup1 = place(new RadioGroup({QStringLiteral("Breite gegeben"),
+                                        QStringLiteral("Höhe gegeben")},
+                                       this),
+                        "RadioGroup1", {36, 32, 145, 61});
+    RadioGroup1->hide();
+
+    ComboBox2 = place(new ComboList(this), "ComboBox2", {452, 8, 133, 24});
+    ComboBox2->addItems({QStringLiteral("Paginor"), QStringLiteral("Konstruktion A"),
+                         QStringLiteral("Konstruktion B")});
+    ComboBox2->setItemHeight(kItemHeight);
+    ComboBox2->showTextWithoutRow(QStringLiteral("Paginor"));
+
+    Edit5 = edit(this, "Edit5", {300, 60, 121, 24}, QStringLiteral("Zwischenablage"));
+    QFont carrierFont(QStringLiteral("MS Sans Serif"));
+    carrierFont.setPixelSize(13);
+    Edit5->setFont(carrierFont);
+    Edit5->hide();
+
+    Button2 = place(new QPushButton(QStringLiteral("Fibonacci +"), this), "Button2",
+                    {452, 64, 133, 25});
+    Button2->hide();
+
+    Edit6 = edit(this, "Edit6", {24, 664, 577, 24}, QStringLiteral("Edit6"));
+    Edit6->setReadOnly(true);
+    QPalette tooltipColours = Edit6->palette();
+    tooltipColours.setColor(QPalette::Base, tooltipColours.color(QPalette::ToolTipBase));
+    Edit6->setPalette(tooltipColours);
+    Edit6->hide();
+}
+
+void TFormat::buildMenus()
+{
+    PopupMenu1 = new PopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [](QMenu *menu, const char *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    WerteinZwischenablagealsText1 = item(PopupMenu1, "WerteinZwischenablagealsText1",
+                                         QStringLiteral("Werte in Zwischenablage als Text"));
+    WerteinZwischenablagealsGrafik1 = item(PopupMenu1, "WerteinZwischenablagealsGrafik1",
+                                           QStringLiteral("Werte in Zwischenablage als Grafik"));
+    GrafikalsDateiabspeichern1 = item(PopupMenu1, "GrafikalsDateiabspeichern1",
+                                      QStringLiteral("Werte als Grafikdatei abspeichern"));
+    SeitenlayoutVorschauproportional1 =
+        item(PopupMenu1, "SeitenlayoutVorschauproportional1",
+             QStringLiteral("Seitenlayout Vorschau (proportional)"));
+
+    PopupMenu2 = new PopupMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    WerteinZwischenablage1 =
+        item(PopupMenu2, "WerteinZwischenablage1", QStringLiteral("Werte in Zwischenablage"));
+    Edit6->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Edit6, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(Edit6->mapToGlobal(at)); });
+}
+
+void TFormat::setTabOrder()
+{
+    const QList<QWidget *> order = {Seitenbreite, Seitenhoehe, Button1, Edit1,   Edit2,
+                                    Edit3,        Edit4,       ComboBox1, RadioGroup1,
+                                    ComboBox2,    Edit5,       Button2, Edit6};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TFormat::connectHandlers()
+{
+    Seitenbreite->setChangeHandler([this] { SeitenbreiteChange(); });
+    Seitenhoehe->setChangeHandler([this] { SeitenhoeheChange(); });
+    for (EditField *side : {Seitenbreite, Seitenhoehe})
+        side->setKeyDownHandler(
+            [this](int key, Qt::KeyboardModifiers shift) { SeitenhoeheKeyDown(key, shift); });
+    onClick(Button1, [this] { Button1Click(); });
+    ComboBox1->setSelectHandler([this] { ComboBox1Select(); });
+    ComboBox1->setChangeHandler([this] { ComboBox1Change(); });
+    RadioGroup1->setClickHandler([this] { RadioGroup1Click(); });
+    ComboBox2->setChangeHandler([this] { ComboBox2Change(); });
+    onClick(Button2, [this] { Button2Click(); });
+    onClick(SpeedButton1, [this] { SpeedButton1Click(); });
+    onClick(SpeedButton2, [this] { SpeedButton2Click(); });
+}
+
+void TFormat::FormCreate()
+{
+    ComboBox1->setItemIndex(12);
+    ComboBox1->setEnabled(false);
+    RadioGroup1->show();
+    UiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                               : QStringLiteral("Arial");
+    setFont(interfaceFont(UiFontName));
+    for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
+        setBold(field);
+    for (QAction *action :
+         {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1, GrafikalsDateiabspeichern1})
+        action->setEnabled(false);
+    PopupMenu1->setAutoPopup(false);
+    setShowHint(false);
+    move(Window::windowLeftFor(primaryScreenSize().width()), Window::kWindowTop);
+    Label7->setText(Window::explanationOfNinePart());
+}
+
+void TFormat::FormActivate() {}
+
+void TFormat::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (PopupMenu1->autoPopup())
+        PopupMenu1->popup(event->globalPos());
+    event->accept();
+}
+
+void TFormat::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        guarded([this] { FormActivate(); });
+}
+
+// The main window's end is the application's end, whatever other window is open.
+void TFormat::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+// The window's one hint shows wherever the pointer rests over it, while hints are on.
+bool TFormat::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this)
+        return false;
+    if (m_showHint)
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_hint, widget);
+    else
+        QToolTip::hideText();
+    return true;
+}

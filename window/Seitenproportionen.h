@@ -1,0 +1,111 @@
+#pragma once
+
+// The main window. The user's input lives in its controls and so do the results: the page
+// sides in Seitenbreite and Seitenhoehe, the margins in Edit1 to Edit4, the type-area size
+// in panel 0 of StatusBar1. Events reach the handlers below through the platform layer's
+// guard; handlers call each other, and field writes run change handlers, as plain calls.
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace Platform {
+class ComboList;
+class EditField;
+class PopupMenu;
+class RadioGroup;
+class SpeedButton;
+class StatusBar;
+} // namespace Platform
+
+// Pixels per millimetre of the picture being drawn; the calculation sets it to 1 and every
+// picture command sets its own before drawing.
+extern long double drawingScale;
+
+namespace Window {
+// Left edge of the window on a screen of this width: centred by its outer width, halves
+// to the even neighbour; may be negative on a narrow screen.
+int windowLeftFor(int screenWidth);
+inline constexpr int kWindowTop = 4;
+inline constexpr int kOuterWidth = 634;
+} // namespace Window
+
+class TFormat : public QWidget
+{
+public:
+    explicit TFormat(QWidget *parent = nullptr);
+
+    // Laid out in this order: labels and pictures below every field, button, list and bar.
+    QLabel *Label1, *Label2;
+    QLabel *Image1, *Image2, *Image3;
+    QLabel *Label3, *Label4, *Label5, *Label6;
+    Platform::SpeedButton *SpeedButton1, *SpeedButton2;
+    QLabel *Label8;
+    Platform::EditField *Seitenhoehe, *Seitenbreite;
+    QPushButton *Button1;
+    QWidget *Panel1;
+    QLabel *Label7;
+    Platform::EditField *Edit1, *Edit2, *Edit3, *Edit4;
+    Platform::StatusBar *StatusBar1;
+    Platform::ComboList *ComboBox1;
+    Platform::RadioGroup *RadioGroup1;
+    Platform::ComboList *ComboBox2;
+    Platform::EditField *Edit5;
+    QPushButton *Button2;
+    Platform::EditField *Edit6;
+
+    Platform::PopupMenu *PopupMenu1;
+    QAction *WerteinZwischenablagealsText1, *WerteinZwischenablagealsGrafik1,
+        *GrafikalsDateiabspeichern1, *SeitenlayoutVorschauproportional1;
+    Platform::PopupMenu *PopupMenu2;
+    QAction *WerteinZwischenablage1;
+
+    bool showHint() const { return m_showHint; }
+    void setShowHint(bool on) { m_showHint = on; }
+    QString hint() const { return m_hint; }
+
+    void FormCreate();
+    void FormActivate();
+
+    // Proportion choice and page-size entry.
+    void ComboBox1Select();
+    void ComboBox1Change();
+    void RadioGroup1Click();
+    void SeitenbreiteChange();
+    void SeitenhoeheChange();
+    void SeitenhoeheKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Calculation and the Fibonacci series.
+    void Button1Click();
+    void Button2Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    // Construction choice.
+    void ComboBox2Change();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void setTabOrder();
+    void connectHandlers();
+
+    void clearStatusText();
+    void resetResultFields();
+    void hideFibonacci();
+    void showDiagram(QLabel *image);
+    void showFirstConstruction();
+    void showCaptions(int constructionRow);
+    void applyConstruction(int row);
+    void deriveHeightFromWidth();
+    void deriveWidthFromHeight();
+
+    QString m_hint;
+    bool m_showHint = true;
+};
