@@ -40,6 +40,7 @@ void ComboList::setItemIndex(int index)
     const QSignalBlocker blocker(this);
     m_index = index;
     setCurrentIndex(index);
+    lineEdit()->setCursorPosition(0); // a long entry shows its beginning
 }
 
 void ComboList::showTextWithoutRow(const QString &text)

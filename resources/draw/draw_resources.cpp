@@ -1,0 +1,365 @@
+// Draws every picture the windows show and writes them as PNG files below the directory
+// given as the only argument. The pictures committed beside this folder come from here:
+// after changing a drawing, build the target update_resources and commit the result.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Diagrams of the three margin constructions.
+//
+// Coordinates name pixel centres. Every line is the same one-pixel black stroke, so a line
+// on a whole coordinate fills one pixel column and shows black, while one on a half
+// coordinate shares two columns and shows mid grey: the frame, the spine and the diagonals
+// come out grey, type-area edges black or grey depending on where they fall.
+
+constexpr QSize diagramSize(578, 442);
+constexpr qreal left = 8.5, top = 8.5, spine = 281.5, right = 554.5, bottom = 418.5;
+constexpr qreal pointRadius = 3.5;
+
+struct Diagram
+{
+    QPainterPath lines;
+    QList<QPointF> points;
+};
+
+void addLine(QPainterPath &path, QPointF from, QPointF to)
+{
+    path.moveTo(from);
+    path.lineTo(to);
+}
+
+// Four separate lines rather than a closed outline: their square ends fill the corners,
+// which one-pixel outlines leave open.
+void addRect(QPainterPath &path, QPointF topLeft, QPointF bottomRight)
+{
+    const QPointF topRight(bottomRight.x(), topLeft.y()), bottomLeft(topLeft.x(), bottomRight.y());
+    addLine(path, topLeft, topRight);
+    addLine(path, topRight, bottomRight);
+    addLine(path, bottomRight, bottomLeft);
+    addLine(path, bottomLeft, topLeft);
+}
+
+Diagram spread()
+{
+    Diagram d;
+    addRect(d.lines, {left, top}, {right, bottom});
+    addLine(d.lines, {spine, top}, {spine, bottom});
+    addLine(d.lines, {left, bottom}, {right, top});
+    addLine(d.lines, {spine, top}, {left, bottom});
+    addLine(d.lines, {spine, top}, {right, bottom});
+    return d;
+}
+
+// The circle about the bottom-left corner through the top of the spine, from there
+// clockwise down to the bottom edge.
+void addArc(QPainterPath &path)
+{
+    const QLineF radius({left, bottom}, {spine, top});
+    const qreal r = radius.length();
+    path.moveTo(radius.p2());
+    path.arcTo(QRectF(left - r, bottom - r, 2 * r, 2 * r), radius.angle(), -radius.angle());
+}
+
+// The nine-part construction: from the crossing of the diagonals on the right page up to
+// the top edge, and from there across to the crossing on the left page; that line meets the
+// right page diagonal at the inner top corner of the type area.
+Diagram paginor()
+{
+    Diagram d = spread();
+    addLine(d.lines, {left, top}, {right, bottom});
+    addLine(d.lines, {372.5, top}, {372.5, 145.2});
+    addLine(d.lines, {372.5, top}, {190.5, 145.2});
+    addRect(d.lines, {69, 54}, {251.5, 327});
+    addRect(d.lines, {312, 54}, {494, 327});
+    d.points = {{312, 54}};
+    return d;
+}
+
+// The arc meets the right page diagonal at the outer bottom corner of the type area.
+Diagram konstruktionA()
+{
+    Diagram d = spread();
+    addArc(d.lines);
+    addRect(d.lines, {70.5, 45.5}, {248.5, 325.5});
+    addRect(d.lines, {317, 45.5}, {492.5, 325.5});
+    d.points = {{492.5, 325}};
+    return d;
+}
+
+// The same arc; the inner top corner of the type area lies on the page diagonal, the outer
+// one on the spread diagonal.
+Diagram konstruktionB()
+{
+    Diagram d = spread();
+    addArc(d.lines);
+    addRect(d.lines, {70.5, 55}, {251, 325.5});
+    addRect(d.lines, {312.5, 55}, {493, 325.5});
+    d.points = {{492.5, 325}, {313, 55.5}};
+    return d;
+}
+
+QPen stroke(qreal width)
+{
+    return QPen(Qt::black, width, Qt::SolidLine, Qt::SquareCap);
+}
+
+void drawPoints(QPainter &p, const QList<QPointF> &points, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const QPointF &point : points)
+        p.drawEllipse(point, pointRadius, pointRadius);
+}
+
+// Three passes of a nine-pixel box: close to a Gaussian, reaching twelve pixels either
+// side, and integer-only so the files come out the same on every machine.
+constexpr int shadowReach = 12;
+constexpr int shadowKernelSize = 2 * shadowReach + 1;
+constexpr std::array<int, shadowKernelSize> shadowKernel = [] {
+    std::array<int, shadowKernelSize> k{};
+    for (int a = 0; a < 9; ++a)
+        for (int b = 0; b < 9; ++b)
+            for (int c = 0; c < 9; ++c)
+                ++k[a + b + c];
+    return k;
+}();
+constexpr int shadowKernelSum = 9 * 9 * 9;
+
+std::vector<qint64> blur(const std::vector<qint64> &in, int width, int height, bool alongRows)
+{
+    const int length = alongRows ? width : height;
+    const int step = alongRows ? 1 : width;
+    std::vector<qint64> out(in.size(), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int along = alongRows ? x : y;
+            const int i = y * width + x;
+            qint64 sum = 0;
+            for (int k = -shadowReach; k <= shadowReach; ++k)
+                if (along + k >= 0 && along + k < length)
+                    sum += shadowKernel[k + shadowReach] * in[i + k * step];
+            out[i] = sum;
+        }
+    return out;
+}
+
+// The line art again, moved down and right, blurred and laid under the drawing as light grey.
+void drawShadow(QImage &image, const Diagram &d)
+{
+    constexpr qreal offset = 7.5;
+    constexpr int strokeWidth = 3;
+    constexpr int darkest = 15; // 240 of 255
+
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(0.5 + offset, 0.5 + offset);
+        // Wide and not cosmetic: every stroke, whatever its slope, lays down the same ink
+        // per unit of length and so casts an equally dark shadow.
+        p.strokePath(d.lines, stroke(strokeWidth));
+        drawPoints(p, d.points, Qt::black);
+    }
+
+    const int w = image.width(), h = image.height();
+    std::vector<qint64> ink(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            ink[size_t(y) * size_t(w) + size_t(x)] = qAlpha(row[x]);
+    }
+    ink = blur(blur(ink, w, h, true), w, h, false);
+
+    // The middle of a long straight stroke reaches the darkest grey; where more ink comes
+    // together, at points and crossings, the shadow stays at that grey.
+    qint64 strokePeak = 0;
+    for (int k = -strokeWidth / 2; k <= strokeWidth / 2; ++k)
+        strokePeak += shadowKernel[k + shadowReach];
+    strokePeak *= 255 * shadowKernelSum;
+    for (int y = 0; y < h; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const qint64 dark =
+                (darkest * ink[size_t(y) * size_t(w) + size_t(x)] + strokePeak / 2) / strokePeak;
+            const int grey = 255 - int(std::min<qint64>(darkest, dark));
+            row[x] = qRgb(grey, grey, grey);
+        }
+    }
+}
+
+QImage drawDiagram(const Diagram &d)
+{
+    QImage image(diagramSize, QImage::Format_RGB32);
+    drawShadow(image, d);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(0.5, 0.5);
+    p.strokePath(d.lines, stroke(1));
+    drawPoints(p, d.points, Qt::red);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------
+// Button glyphs, 16 × 16, drawn pixel by pixel. Their backgrounds are opaque colours the
+// window code keys out: olive for the arrows, magenta for the printer.
+
+constexpr QRgb olive = qRgb(128, 128, 0);
+constexpr QRgb magenta = qRgb(255, 0, 255);
+constexpr int glyphSize = 16;
+
+using Shape = std::function<bool(int x, int y)>;
+
+// A head narrowing to a two-pixel tip at column 1, and a six-pixel shaft.
+bool inLeftArrow(int x, int y)
+{
+    const int fromMiddle = y < 8 ? 7 - y : y - 8;
+    if (x >= 1 && x <= 7)
+        return fromMiddle <= x - 1;
+    if (x >= 8 && x <= 14)
+        return fromMiddle <= 2;
+    return false;
+}
+
+QImage glyph(QRgb background)
+{
+    QImage image(glyphSize, glyphSize, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
+QImage arrow(const Shape &inside)
+{
+    QImage image = glyph(olive);
+    for (int y = 0; y < glyphSize; ++y)
+        for (int x = 0; x < glyphSize; ++x)
+            if (inside(x, y)) {
+                const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                                  !inside(x, y + 1);
+                image.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(255, 0, 0));
+            }
+    return image;
+}
+
+// Embossed: a dark-grey silhouette over a white one moved a pixel down and right.
+QImage disabledArrow(const Shape &inside)
+{
+    QImage image = glyph(olive);
+    for (int y = 0; y < glyphSize; ++y)
+        for (int x = 0; x < glyphSize; ++x) {
+            if (inside(x, y))
+                image.setPixel(x, y, qRgb(128, 128, 128));
+            else if (inside(x - 1, y - 1))
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    return image;
+}
+
+void box(QPainter &p, const QRect &r, const QColor &fill, const QColor &outline)
+{
+    p.fillRect(r, outline);
+    p.fillRect(r.adjusted(1, 1, -1, -1), fill);
+}
+
+void frame(QPainter &p, const QRect &r, const QColor &outline)
+{
+    p.fillRect(r.x(), r.y(), r.width(), 1, outline);
+    p.fillRect(r.x(), r.bottom(), r.width(), 1, outline);
+    p.fillRect(r.x(), r.y(), 1, r.height(), outline);
+    p.fillRect(r.right(), r.y(), 1, r.height(), outline);
+}
+
+QImage printer()
+{
+    QImage image = glyph(magenta);
+    QPainter p(&image);
+    const QColor black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128);
+    box(p, QRect(4, 1, 8, 5), white, black);                  // paper going in
+    box(p, QRect(1, 5, 14, 7), QColor(192, 192, 192), black); // body
+    p.fillRect(QRect(2, 10, 12, 1), grey);                    // shade under the slot
+    p.fillRect(QRect(12, 7, 1, 1), QColor(0, 192, 0));        // power light
+    box(p, QRect(3, 10, 10, 5), white, black);                // printed sheet
+    p.fillRect(QRect(5, 12, 6, 1), grey);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------
+// Window icon, 32 × 32 with alpha: a small spread with its type areas, clear above and below.
+
+QImage icon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QColor black(0, 0, 0), grid(208, 208, 208), diagonal(128, 128, 128);
+    const QRect pages[] = {QRect(0, 3, 16, 26), QRect(16, 3, 16, 26)};
+    for (const QRect &page : pages) {
+        p.fillRect(page, Qt::white);
+        for (int x = 4; x < 16; x += 4)
+            p.fillRect(page.x() + x, page.y() + 1, 1, page.height() - 2, grid);
+        for (int y = 4; y < 26; y += 4)
+            p.fillRect(page.x() + 1, page.y() + y, page.width() - 2, 1, grid);
+    }
+    p.setPen(diagonal);
+    p.drawLine(0, 28, 31, 3);
+    p.drawLine(15, 3, 0, 28);
+    p.drawLine(16, 3, 31, 28);
+    frame(p, QRect(3, 6, 10, 18), black);
+    frame(p, QRect(19, 6, 10, 18), black);
+    for (const QRect &page : pages)
+        frame(p, page, black);
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_resources <output directory>\n");
+        return 2;
+    }
+
+    const Shape leftArrow = inLeftArrow;
+    const Shape rightArrow = [](int x, int y) { return inLeftArrow(glyphSize - 1 - x, y); };
+    const std::vector<std::pair<QString, QImage>> pictures = {
+        {u"diagrams/paginor.png"_s, drawDiagram(paginor())},
+        {u"diagrams/konstruktion_a.png"_s, drawDiagram(konstruktionA())},
+        {u"diagrams/konstruktion_b.png"_s, drawDiagram(konstruktionB())},
+        {u"glyphs/arrow_left.png"_s, arrow(leftArrow)},
+        {u"glyphs/arrow_left_disabled.png"_s, disabledArrow(leftArrow)},
+        {u"glyphs/arrow_right.png"_s, arrow(rightArrow)},
+        {u"glyphs/arrow_right_disabled.png"_s, disabledArrow(rightArrow)},
+        {u"glyphs/printer.png"_s, printer()},
+        {u"icon/paginor.png"_s, icon()},
+    };
+
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    for (const auto &[name, image] : pictures) {
+        const QString path = out.filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+            std::fprintf(stderr, "draw_resources: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,349 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "TestSupport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString sourceDir = QStringLiteral(PAGINOR_RESOURCES_DIR);
+
+const QStringList pictures = {
+    u"diagrams/paginor.png"_s,
+    u"diagrams/konstruktion_a.png"_s,
+    u"diagrams/konstruktion_b.png"_s,
+    u"glyphs/arrow_left.png"_s,
+    u"glyphs/arrow_left_disabled.png"_s,
+    u"glyphs/arrow_right.png"_s,
+    u"glyphs/arrow_right_disabled.png"_s,
+    u"glyphs/printer.png"_s,
+    u"icon/paginor.png"_s,
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isNeutral(QRgb c)
+{
+    return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+}
+
+constexpr QRgb olive = qRgb(128, 128, 0);
+constexpr QRgb magenta = qRgb(255, 0, 255);
+constexpr QRgb red = qRgb(255, 0, 0);
+constexpr QRgb black = qRgb(0, 0, 0);
+
+// Light: white, or the faint edge of a shadow.
+enum class Tone { Black, MidGrey, Ink, Red, Shadow, Light, White };
+
+bool hasTone(QRgb c, Tone tone)
+{
+    const int v = qRed(c);
+    switch (tone) {
+    case Tone::Black:
+        return isNeutral(c) && v <= 40;
+    case Tone::MidGrey:
+        return isNeutral(c) && v >= 100 && v <= 150;
+    case Tone::Ink:
+        return isNeutral(c) && v <= 150;
+    case Tone::Red:
+        return c == red;
+    case Tone::Shadow: // the middle of a shadow
+        return isNeutral(c) && v >= 239 && v <= 241;
+    case Tone::Light:
+        return isNeutral(c) && v >= 245;
+    case Tone::White:
+        return c == qRgb(255, 255, 255);
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tone)
+
+class TestResources : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void picturesLoadFromTheLibrary_data();
+    void picturesLoadFromTheLibrary();
+    void diagramPixels_data();
+    void diagramPixels();
+    void shadowsLieSevenAndAHalfPixelsOff_data();
+    void shadowsLieSevenAndAHalfPixelsOff();
+    void glyphs_data();
+    void glyphs();
+    void iconIsASpreadBetweenClearBands();
+    void drawingAgainGivesTheCommittedFiles();
+    void qrcNamesEveryPicture();
+};
+
+void TestResources::picturesLoadFromTheLibrary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("alpha");
+
+    for (const QString &name : pictures) {
+        const QSize size = name.startsWith(u"diagrams/") ? QSize(578, 442)
+                           : name.startsWith(u"glyphs/") ? QSize(16, 16)
+                                                         : QSize(32, 32);
+        QTest::addRow("%s", qPrintable(name)) << name << size << name.startsWith(u"icon/");
+    }
+}
+
+void TestResources::picturesLoadFromTheLibrary()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(bool, alpha);
+
+    const QString resource = u":/"_s + name;
+    const QImage image(resource);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.hasAlphaChannel(), alpha);
+    if (alpha)
+        QCOMPARE(image.format(), QImage::Format_ARGB32);
+    else
+        QVERIFY2(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888,
+                 qPrintable(QString::number(image.format())));
+    QVERIFY2(contents(resource) == contents(sourceDir + u'/' + name),
+             "the library embeds another picture than the committed one");
+}
+
+void TestResources::diagramPixels_data()
+{
+    QTest::addColumn<QString>("diagram");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<Tone>("tone");
+
+    // Lines on half coordinates (the frame at 8.5, the spine at 281.5) share two pixels and
+    // show mid grey; shadows lie 7.5 pixels further right and down, darkest on their middle.
+    for (const char *d : {"paginor", "konstruktion_a", "konstruktion_b"}) {
+        const QString diagram = QString::fromLatin1(d);
+        QTest::addRow("%s frame, left edge", d) << diagram << QPoint(8, 200) << Tone::MidGrey;
+        QTest::addRow("%s frame, left edge inside", d)
+            << diagram << QPoint(9, 200) << Tone::MidGrey;
+        QTest::addRow("%s frame, top edge", d) << diagram << QPoint(150, 9) << Tone::MidGrey;
+        QTest::addRow("%s spine", d) << diagram << QPoint(281, 380) << Tone::MidGrey;
+        QTest::addRow("%s spine, right pixel", d) << diagram << QPoint(282, 380) << Tone::MidGrey;
+        QTest::addRow("%s left of the spine", d) << diagram << QPoint(280, 380) << Tone::Light;
+        QTest::addRow("%s right of the spine", d) << diagram << QPoint(283, 380) << Tone::Light;
+        QTest::addRow("%s spine shadow", d) << diagram << QPoint(289, 380) << Tone::Shadow;
+        QTest::addRow("%s spread diagonal shadow", d)
+            << diagram << QPoint(450, 100) << Tone::Shadow;
+        QTest::addRow("%s top margin", d) << diagram << QPoint(140, 32) << Tone::White;
+        QTest::addRow("%s left type area", d) << diagram << QPoint(170, 250) << Tone::White;
+    }
+
+    const QString paginor = u"paginor"_s, a = u"konstruktion_a"_s, b = u"konstruktion_b"_s;
+    QTest::addRow("paginor point") << paginor << QPoint(312, 54) << Tone::Red;
+    QTest::addRow("paginor construction vertical") << paginor << QPoint(372, 80) << Tone::MidGrey;
+    QTest::addRow("paginor construction vertical, right pixel")
+        << paginor << QPoint(373, 80) << Tone::MidGrey;
+    QTest::addRow("paginor construction vertical ends")
+        << paginor << QPoint(372, 190) << Tone::White;
+    QTest::addRow("paginor type area, left outer top") << paginor << QPoint(69, 54) << Tone::Black;
+    QTest::addRow("paginor type area, right outer bottom")
+        << paginor << QPoint(494, 327) << Tone::Black;
+    QTest::addRow("paginor has no arc") << paginor << QPoint(501, 410) << Tone::White;
+
+    QTest::addRow("konstruktion_a point") << a << QPoint(492, 325) << Tone::Red;
+    QTest::addRow("konstruktion_a point, right pixel") << a << QPoint(493, 325) << Tone::Red;
+    QTest::addRow("konstruktion_a arc") << a << QPoint(501, 410) << Tone::Ink;
+    QTest::addRow("konstruktion_a type area, right inner top")
+        << a << QPoint(317, 46) << Tone::Black;
+    QTest::addRow("konstruktion_a type area, right inner bottom")
+        << a << QPoint(317, 325) << Tone::Black;
+    QTest::addRow("konstruktion_a type area, right top edge")
+        << a << QPoint(400, 45) << Tone::MidGrey;
+
+    QTest::addRow("konstruktion_b upper point") << b << QPoint(313, 55) << Tone::Red;
+    QTest::addRow("konstruktion_b upper point, lower pixel") << b << QPoint(313, 56) << Tone::Red;
+    QTest::addRow("konstruktion_b lower point") << b << QPoint(492, 325) << Tone::Red;
+    QTest::addRow("konstruktion_b arc") << b << QPoint(501, 410) << Tone::Ink;
+    QTest::addRow("konstruktion_b type area, left inner top")
+        << b << QPoint(251, 55) << Tone::Black;
+    QTest::addRow("konstruktion_b type area, right outer top")
+        << b << QPoint(493, 55) << Tone::Black;
+    QTest::addRow("konstruktion_b type area, right inner edge")
+        << b << QPoint(312, 200) << Tone::MidGrey;
+}
+
+void TestResources::diagramPixels()
+{
+    QFETCH(QString, diagram);
+    QFETCH(QPoint, pixel);
+    QFETCH(Tone, tone);
+
+    const QImage image(u":/diagrams/"_s + diagram + u".png"_s);
+    QVERIFY(!image.isNull());
+    const QRgb c = image.pixel(pixel);
+    QVERIFY2(hasTone(c, tone),
+             qPrintable(u"(%1, %2, %3)"_s.arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))));
+}
+
+void TestResources::shadowsLieSevenAndAHalfPixelsOff_data()
+{
+    QTest::addColumn<QString>("diagram");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<QPoint>("across");
+
+    for (const char *d : {"paginor", "konstruktion_a", "konstruktion_b"}) {
+        const QString diagram = QString::fromLatin1(d);
+        QTest::addRow("%s spine", d) << diagram << QPoint(289, 380) << QPoint(1, 0);
+        QTest::addRow("%s bottom edge", d) << diagram << QPoint(150, 426) << QPoint(0, 1);
+    }
+}
+
+// The line itself lies 7.5 pixels before the centre of its shadow and covers the two pixels
+// there; everywhere else across the shadow the grey falls off alike on both sides.
+void TestResources::shadowsLieSevenAndAHalfPixelsOff()
+{
+    QFETCH(QString, diagram);
+    QFETCH(QPoint, centre);
+    QFETCH(QPoint, across);
+
+    const QImage image(u":/diagrams/"_s + diagram + u".png"_s);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(centre), qRgb(240, 240, 240));
+    for (int d = 1; d <= 12; ++d) {
+        if (d == 7 || d == 8)
+            continue;
+        QCOMPARE(image.pixel(centre - d * across), image.pixel(centre + d * across));
+    }
+    QCOMPARE(image.pixel(centre + 14 * across), qRgb(255, 255, 255));
+}
+
+void TestResources::glyphs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<int>("pointing"); // -1 left, +1 right, 0 not an arrow
+    QTest::addColumn<bool>("enabled");
+
+    QTest::addRow("arrow left") << u"arrow_left"_s << olive << -1 << true;
+    QTest::addRow("arrow left disabled") << u"arrow_left_disabled"_s << olive << -1 << false;
+    QTest::addRow("arrow right") << u"arrow_right"_s << olive << +1 << true;
+    QTest::addRow("arrow right disabled") << u"arrow_right_disabled"_s << olive << +1 << false;
+    QTest::addRow("printer") << u"printer"_s << magenta << 0 << true;
+}
+
+void TestResources::glyphs()
+{
+    QFETCH(QString, name);
+    QFETCH(QRgb, background);
+    QFETCH(int, pointing);
+    QFETCH(bool, enabled);
+
+    const QImage image(u":/glyphs/"_s + name + u".png"_s);
+    QVERIFY(!image.isNull());
+    for (QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+        QCOMPARE(image.pixel(corner), background);
+
+    bool hasRed = false, hasBlack = false, hasOtherColour = false;
+    int tipColumn = pointing > 0 ? -1 : 16;
+    QList<int> tipRows;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb c = image.pixel(x, y);
+            hasRed |= c == red;
+            hasBlack |= c == black;
+            hasOtherColour |= c != background && c != red && !isNeutral(c);
+            // The white relief of a disabled arrow lies beyond its tip, so it is left out.
+            if (c == background || c == qRgb(255, 255, 255))
+                continue;
+            if (pointing * x > pointing * tipColumn) {
+                tipColumn = x;
+                tipRows.clear();
+            }
+            if (x == tipColumn)
+                tipRows.append(y);
+        }
+    QCOMPARE(hasRed, enabled && pointing != 0);
+    QCOMPARE(hasBlack, enabled);
+    if (pointing != 0) {
+        QVERIFY(!hasOtherColour);
+        QCOMPARE(tipColumn, pointing < 0 ? 1 : 14);
+        QCOMPARE(tipRows, QList<int>({7, 8}));
+    }
+}
+
+void TestResources::iconIsASpreadBetweenClearBands()
+{
+    const QImage icon(u":/icon/paginor.png"_s);
+    QVERIFY(!icon.isNull());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb c = icon.pixel(x, y);
+            const bool clear = y < 3 || y > 28;
+            const bool frame =
+                !clear && (y == 3 || y == 28 || x == 0 || x == 31 || x == 15 || x == 16);
+            if (clear)
+                QVERIFY2(qAlpha(c) == 0, qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+            else if (frame)
+                QVERIFY2(c == black, qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+            else
+                QVERIFY2(qAlpha(c) == 255 && isNeutral(c), qPrintable(u"(%1, %2)"_s.arg(x).arg(y)));
+        }
+}
+
+void TestResources::drawingAgainGivesTheCommittedFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess draw;
+    draw.start(QStringLiteral(PAGINOR_DRAW_RESOURCES), {dir.path()});
+    QVERIFY(draw.waitForFinished(60000));
+    QVERIFY2(draw.exitStatus() == QProcess::NormalExit && draw.exitCode() == 0,
+             draw.readAllStandardError().constData());
+
+    QStringList drawn;
+    for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        drawn.append(QDir(dir.path()).relativeFilePath(it.next()));
+    drawn.sort();
+    QStringList expected = pictures;
+    expected.sort();
+    QCOMPARE(drawn, expected);
+
+    for (const QString &name : pictures)
+        QVERIFY2(contents(dir.filePath(name)) == contents(sourceDir + u'/' + name),
+                 qPrintable(name + u" differs from the committed file"_s));
+}
+
+void TestResources::qrcNamesEveryPicture()
+{
+    QFile qrc(sourceDir + u"/resources.qrc"_s);
+    QVERIFY(qrc.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&qrc);
+    QString prefix;
+    QStringList listed;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"qresource")
+            prefix = xml.attributes().value(u"prefix"_s).toString();
+        else if (xml.name() == u"file")
+            listed.append(QDir::cleanPath(prefix + u'/' + xml.readElementText()).mid(1));
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    listed.sort();
+    QStringList expected = pictures;
+    expected.sort();
+    QCOMPARE(listed, expected);
+}
+
+PAGINOR_TEST_MAIN_CORE(TestResources)
+#include "tst_resources.moc"
