@@ -3,21 +3,41 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 
 #include "Controls.h"
+#include "Dialogs.h"
 #include "Environment.h"
+#include "Failure.h"
 #include "Messages.h"
+
+#include <memory>
 
 using namespace Platform;
 
+TAbbildungsrahmen *Abbildungsrahmen = nullptr;
+
 namespace Output {
+
+int mulDiv(int number, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(number) * numerator;
+    const long long half = denominator / 2;
+    return int(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
 
 int designToScreen(int designPixels, int screenDotsPerInch)
 {
-    const long long product = static_cast<long long>(designPixels) * screenDotsPerInch;
-    const long long half = kDesignDotsPerInch / 2;
-    return int(product >= 0 ? (product + half) / kDesignDotsPerInch
-                            : (product - half) / kDesignDotsPerInch);
+    return mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
+}
+
+QSize printedSize(QSize picture, QSize printable)
+{
+    const int width = mulDiv(picture.width(), printable.height(), picture.height());
+    if (width < printable.width())
+        return {width, printable.height()};
+    return {printable.width(), mulDiv(picture.height(), printable.width(), picture.width())};
 }
 
 } // namespace Output
@@ -71,7 +91,16 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     Drucken1 = PopupMenu1->addAction(QStringLiteral("Drucken"));
     Drucken1->setObjectName(QStringLiteral("Drucken1"));
 
+    onClick(Drucken, [this] { DruckenClick(); });
+    onTriggered(Drucken1, [this] { DruckenClick(); });
+    Abbildungsrahmen = this;
     guarded([this] { FormCreate(); });
+}
+
+TAbbildungsrahmen::~TAbbildungsrahmen()
+{
+    if (Abbildungsrahmen == this)
+        Abbildungsrahmen = nullptr;
 }
 
 void TAbbildungsrahmen::FormCreate()
@@ -84,6 +113,34 @@ void TAbbildungsrahmen::FormCreate()
 void TAbbildungsrahmen::FormActivate()
 {
     Drucken->move(Label1->width() + 50, height() - 65);
+}
+
+void TAbbildungsrahmen::DruckenClick()
+{
+    Drucken->hide();
+    // Shown again however printing ends: cancelled, done or failed.
+    const std::unique_ptr<SpeedButton, void (*)(SpeedButton *)> showAgain(
+        Drucken, [](SpeedButton *button) { button->show(); });
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs().runPrintDialog(printer))
+        return;
+    printWindow(printer);
+}
+
+// One page: the client area as shown, without the hidden button, stretched to fit.
+void TAbbildungsrahmen::printWindow(QPrinter &printer)
+{
+    const bool toFile = !printer.outputFileName().isEmpty();
+    const bool toPrinter =
+        printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+    if (!toFile && !toPrinter)
+        throw Geometry::Failure(QStringLiteral("Zur Zeit ist kein Standarddrucker gewählt"));
+    const QImage window = grab().toImage();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Geometry::Failure(QStringLiteral("Druckauftrag kann nicht begonnen werden"));
+    const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    painter.drawImage(QRect(QPoint(0, 0), Output::printedSize(window.size(), printable)), window);
 }
 
 void TAbbildungsrahmen::contextMenuEvent(QContextMenuEvent *event)

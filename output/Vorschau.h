@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAction;
+class QPrinter;
 class QLabel;
 
 namespace Platform {
@@ -19,12 +20,22 @@ namespace Output {
 // built, rounding as whole-number multiply-then-divide does.
 inline constexpr int kDesignDotsPerInch = 120;
 int designToScreen(int designPixels, int screenDotsPerInch);
+// Whole-number multiply-then-divide, rounded to the nearest integer.
+int mulDiv(int number, int numerator, int denominator);
+// The window's picture stretched to fill the printable area in one direction, keeping
+// its aspect ratio.
+QSize printedSize(QSize picture, QSize printable);
 } // namespace Output
+
+class TAbbildungsrahmen;
+// The one preview window of the run, once built.
+extern TAbbildungsrahmen *Abbildungsrahmen;
 
 class TAbbildungsrahmen : public QWidget
 {
 public:
     explicit TAbbildungsrahmen(QWidget *parent = nullptr);
+    ~TAbbildungsrahmen() override;
 
     QLabel *Bild;
     Platform::SpeedButton *Drucken;
@@ -34,11 +45,14 @@ public:
 
     void FormCreate();
     void FormActivate();
+    void DruckenClick();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void printWindow(QPrinter &printer);
+
     int m_dotsPerInch;
 };

@@ -1,6 +1,10 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+
+#include "SaveDialog.h"
 
 namespace Platform {
 
@@ -14,6 +18,27 @@ public:
         QMessageBox box(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow());
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
+    }
+
+    std::optional<QString> chooseSaveFileName(const SaveDialog &settings) override
+    {
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern +
+                             QLatin1Char(')'));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
+        dialog.setDefaultSuffix(settings.defaultExtension);
+        dialog.selectFile(settings.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    bool runPrintDialog(QPrinter &printer) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 

@@ -6,13 +6,23 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <optional>
+
+class QPrinter;
+
 namespace Platform {
+
+class SaveDialog;
 
 class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
     virtual void showMessage(QMessageBox::Icon icon, const QString &title, const QString &text) = 0;
+    // The name the user confirmed, or nothing when cancelled.
+    virtual std::optional<QString> chooseSaveFileName(const SaveDialog &settings) = 0;
+    // Whether the user confirmed printing; the printer then carries the choices made.
+    virtual bool runPrintDialog(QPrinter &printer) = 0;
 };
 
 Dialogs &dialogs();

@@ -3,6 +3,13 @@
 // Answers the program's modal dialogs in tests and remembers what they showed.
 
 #include "Dialogs.h"
+#include "SaveDialog.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include <QList>
 
@@ -27,7 +34,26 @@ public:
         messages.append({icon, title, text});
     }
 
+    std::optional<QString> chooseSaveFileName(const Platform::SaveDialog &settings) override
+    {
+        proposedNames.append(settings.fileName);
+        return std::exchange(nextSaveFileName, std::nullopt);
+    }
+
+    bool runPrintDialog(QPrinter &printer) override
+    {
+        ++printDialogs;
+        if (preparePrinter)
+            preparePrinter(printer);
+        return confirmPrinting;
+    }
+
     QList<ShownMessage> messages;
+    std::optional<QString> nextSaveFileName; // answered once, then cancelled
+    QStringList proposedNames;
+    std::function<void(QPrinter &)> preparePrinter;
+    bool confirmPrinting = false;
+    int printDialogs = 0;
 };
 
 inline ShownMessage errorBox(const QString &text)

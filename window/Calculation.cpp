@@ -14,11 +14,10 @@
 #include "Messages.h"
 #include "MillimetreText.h"
 #include "PageProportion.h"
+#include "ResultSheet.h"
 #include "TypeArea.h"
 
 using namespace Geometry;
-
-long double drawingScale = 0;
 
 namespace {
 
@@ -47,7 +46,7 @@ void TFormat::Button1Click()
         Platform::showInformationBox(QStringLiteral("Falsche Eingabe: ") + e.message());
         return;
     }
-    drawingScale = 1;
+    Output::drawingScale = 1;
     const TypeArea t =
         computeTypeArea(width, height, constructionForListRow(ComboBox2->itemIndex()));
 

@@ -17,7 +17,9 @@
 #include "Messages.h"
 #include "PageProportion.h"
 #include "RadioGroup.h"
+#include "ResultSheet.h"
 #include "Rounding.h"
+#include "SaveDialog.h"
 
 using namespace Platform;
 
@@ -131,6 +133,8 @@ TFormat::TFormat(QWidget *parent)
     guarded([this] { FormCreate(); });
 }
 
+TFormat::~TFormat() = default;
+
 void TFormat::buildControls()
 {
     Label1 = label(this, "Label1", {328, 40, 113, 16}, QStringLiteral("Seitenhöhe (mm)"));
@@ -168,7 +172,7 @@ void TFormat::buildControls()
 
     StatusBar1 = place(new StatusBar({300}, this), "StatusBar1", {0, 684, 626, 19});
     StatusBar1->setPanelAlignment(1, Qt::AlignRight);
-    StatusBar1->setPanelText(1, QStringLiteral("Paginor · Satzspiegel nach klassischen Regeln"));
+    StatusBar1->setPanelText(1, Output::kCreditText);
 
     ComboBox1 = place(new ComboList(this), "ComboBox1", {36, 8, 145, 24});
     for (const Geometry::PageProportion &row : Geometry::PageProportionList())
@@ -230,6 +234,7 @@ void TFormat::buildMenus()
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     WerteinZwischenablage1 =
         item(PopupMenu2, "WerteinZwischenablage1", QStringLiteral("Werte in Zwischenablage"));
+    SaveDialog1 = std::make_unique<SaveDialog>();
     Edit6->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Edit6, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(Edit6->mapToGlobal(at)); });
@@ -259,6 +264,12 @@ void TFormat::connectHandlers()
     onClick(Button2, [this] { Button2Click(); });
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
     onClick(SpeedButton2, [this] { SpeedButton2Click(); });
+    onTriggered(WerteinZwischenablagealsText1, [this] { WerteinZwischenablagealsText1Click(); });
+    onTriggered(WerteinZwischenablagealsGrafik1, [this] { WerteinZwischenablagealsGrafik1Click(); });
+    onTriggered(GrafikalsDateiabspeichern1, [this] { GrafikalsDateiabspeichern1Click(); });
+    onTriggered(SeitenlayoutVorschauproportional1,
+                [this] { SeitenlayoutVorschauproportional1Click(); });
+    onTriggered(WerteinZwischenablage1, [this] { WerteinZwischenablage1Click(); });
 }
 
 void TFormat::FormCreate()

@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+#include "ResultFields.h"
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -16,13 +20,10 @@ class ComboList;
 class EditField;
 class PopupMenu;
 class RadioGroup;
+class SaveDialog;
 class SpeedButton;
 class StatusBar;
 } // namespace Platform
-
-// Pixels per millimetre of the picture being drawn; the calculation sets it to 1 and every
-// picture command sets its own before drawing.
-extern long double drawingScale;
 
 namespace Window {
 // Left edge of the window on a screen of this width: centred by its outer width, halves
@@ -36,6 +37,7 @@ class TFormat : public QWidget
 {
 public:
     explicit TFormat(QWidget *parent = nullptr);
+    ~TFormat() override;
 
     // Laid out in this order: labels and pictures below every field, button, list and bar.
     QLabel *Label1, *Label2;
@@ -61,6 +63,7 @@ public:
         *GrafikalsDateiabspeichern1, *SeitenlayoutVorschauproportional1;
     Platform::PopupMenu *PopupMenu2;
     QAction *WerteinZwischenablage1;
+    std::unique_ptr<Platform::SaveDialog> SaveDialog1;
 
     bool showHint() const { return m_showHint; }
     void setShowHint(bool on) { m_showHint = on; }
@@ -83,6 +86,15 @@ public:
     void SpeedButton2Click();
     // Construction choice.
     void ComboBox2Change();
+    // The context menus' output commands.
+    void WerteinZwischenablagealsText1Click();
+    void WerteinZwischenablagealsGrafik1Click();
+    void GrafikalsDateiabspeichern1Click();
+    void SeitenlayoutVorschauproportional1Click();
+    void WerteinZwischenablage1Click();
+
+    // What the output commands read back from the window.
+    Output::ResultFields resultFields() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "FormFixture.h"
 #include "Messages.h"
+#include "ResultSheet.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -90,10 +91,10 @@ void TestCalculation::writesMarginsAndTypeArea()
 void TestCalculation::unlocksTheOutputs()
 {
     Testing::FormFixture f;
-    drawingScale = 0;
+    Output::drawingScale = 0;
     f.enterSides(u"210"_s, u"297"_s);
     f.calculate();
-    QCOMPARE(drawingScale, 1.0L);
+    QCOMPARE(Output::drawingScale, 1.0L);
     for (QAction *item : f.form->PopupMenu1->actions())
         QVERIFY(item->isEnabled());
     QVERIFY(f.form->PopupMenu1->autoPopup());
@@ -142,12 +143,12 @@ void TestCalculation::badInputShowsOneMessageAndChangesNothing()
     f.form->Seitenbreite->setText(width); // as if typed, without throwing the results away
     f.form->Seitenhoehe->setText(height);
     const QStringList before = f.resultTexts();
-    drawingScale = 7;
+    Output::drawingScale = 7;
     f.calculate();
     QCOMPARE(f.dialogs.messages,
              {information ? informationBox(message) : errorBox(message)});
     QCOMPARE(f.resultTexts(), before);
-    QCOMPARE(drawingScale, information ? 7.0L : 1.0L);
+    QCOMPARE(Output::drawingScale, information ? 7.0L : 1.0L);
     QCOMPARE(f.form->Seitenbreite->text(), width);
 }
 

@@ -1,0 +1,52 @@
+#include "ResultFields.h"
+
+#include "CheckedReal.h"
+#include "MillimetreText.h"
+
+using namespace Geometry;
+
+namespace Output {
+
+namespace {
+
+// The margin's number: the field's text without its unit " mm".
+long double marginOf(const QString &field)
+{
+    return parseMillimetre(QStringView(field).left(std::max<qsizetype>(0, field.size() - 3)));
+}
+
+QString sizeLine(const QString &label, const QString &width, const QString &height)
+{
+    return label + width + QStringLiteral(" mm (Breite) × ") + height + QStringLiteral(" mm (Höhe)");
+}
+
+} // namespace
+
+TypeArea ReadResultFields(const ResultFields &fields)
+{
+    TypeArea t;
+    t.innen = marginOf(fields.innen);
+    t.oben = marginOf(fields.oben);
+    t.aussen = marginOf(fields.aussen);
+    t.unten = marginOf(fields.unten);
+    t.seitenbreite = parseMillimetre(fields.seitenbreite);
+    t.seitenhoehe = parseMillimetre(fields.seitenhoehe);
+    using R = CheckedReal;
+    t.satzspiegelbreite = (R(t.seitenbreite) - R(t.innen) - R(t.aussen)).value();
+    t.satzspiegelhoehe = (R(t.seitenhoehe) - R(t.oben) - R(t.unten)).value();
+    return t;
+}
+
+QString BuildResultText(const ResultFields &fields, const TypeArea &t)
+{
+    const QChar lineBreak(u'\r');
+    return sizeLine(QStringLiteral("Seitenmaße: "), fields.seitenbreite, fields.seitenhoehe) +
+           lineBreak +
+           sizeLine(QStringLiteral("Satzspiegel: "), millimetreText(t.satzspiegelbreite),
+                    millimetreText(t.satzspiegelhoehe)) +
+           lineBreak + QStringLiteral("Oben: ") + fields.oben + lineBreak +
+           QStringLiteral("Innen: ") + fields.innen + lineBreak + QStringLiteral("Unten: ") +
+           fields.unten + lineBreak + QStringLiteral("Außen: ") + fields.aussen;
+}
+
+} // namespace Output

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the output commands read back from the main window, and the six-line result text.
+// The commands keep no copy of a calculation: the margins come from their rounded
+// two-decimal texts, and the type-area size is recomputed from those.
+
+#include <QString>
+
+#include "TypeArea.h"
+
+namespace Output {
+
+struct ResultFields
+{
+    QString seitenbreite, seitenhoehe;     // as typed, not reformatted
+    QString oben, innen, unten, aussen;    // Edit1..Edit4, each "<number> mm"
+    QString proportion, construction;      // as the two lists show them
+};
+
+// Parses Edit2, Edit1, Edit4, Edit3, then width and height; the first text that does not
+// parse ends it with the parser's ConversionError.
+Geometry::TypeArea ReadResultFields(const ResultFields &fields);
+
+QString BuildResultText(const ResultFields &fields, const Geometry::TypeArea &typeArea);
+
+} // namespace Output

@@ -1,0 +1,54 @@
+#pragma once
+
+// The result picture: the right-hand page as a rectangle, the dotted type area inside it,
+// the four margin texts in bold, and for the exported sheet a legend of three lines below.
+// Every pixel position is rounded half to even, and rectangles cover their outline from
+// left to right - 1 and top to bottom - 1, as the classic raster drawing surface does.
+
+#include <QDateTime>
+#include <QImage>
+#include <QStringList>
+
+#include "ResultFields.h"
+#include "TypeArea.h"
+
+namespace Output {
+
+// Pixels per millimetre of the picture being drawn; 0 until the first calculation.
+extern long double drawingScale;
+
+// Nothing larger is drawn: 256 MiB of 32-bit pixels.
+inline constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;
+// Beyond this the painter's coordinates lose precision.
+inline constexpr int kMaxPictureSide = 32767;
+
+inline const QString kCreditText = QStringLiteral("Paginor · Satzspiegel nach klassischen Regeln");
+
+// Throw ArithmeticFailure (division by zero) for a side that rounds to 0 mm.
+long double ExportScale(QSize screen, long double pageWidth, long double pageHeight);
+long double PreviewScale(QSize screen, long double pageWidth, long double pageHeight);
+
+// 8 points at the screen's resolution, in pixels.
+int legendPixelSize(int screenDotsPerInch);
+
+// Throws Geometry::Failure when the page cannot be drawn at this size.
+QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const ResultFields &fields,
+                     long double scale, const QString &fontName, int extraWidth,
+                     int screenDotsPerInch);
+
+QStringList LegendLines(const ResultFields &fields, const Geometry::TypeArea &typeArea,
+                        const QDateTime &now);
+
+struct SheetContext
+{
+    QSize screen;
+    int screenDotsPerInch;
+    QString fontName;
+    QDateTime now;
+};
+
+// Sets drawingScale by ExportScale, draws the page and appends the legend.
+QImage RenderResultSheet(const Geometry::TypeArea &typeArea, const ResultFields &fields,
+                         const SheetContext &context);
+
+} // namespace Output

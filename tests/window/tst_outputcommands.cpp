@@ -1,0 +1,334 @@
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Application.h"
+#include "FormFixture.h"
+#include "JpegExport.h"
+#include "Messages.h"
+#include "ResultSheet.h"
+#include "SaveDialog.h"
+#include "TestSupport.h"
+#include "Vorschau.h"
+
+using namespace Qt::StringLiterals;
+using Testing::errorBox;
+
+class TestOutputCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void resultTextGoesToTheClipboard();
+    void unreadableResultsLeaveTheClipboardAlone();
+    void fibonacciLineIsCopiedWhole();
+    void pictureGoesToTheClipboard();
+    void savesTheSameSheetAsJpeg();
+    void cancellingTheSaveDialogWritesNothing();
+    void unwritableTargetIsReported();
+    void previewShowsThePageToScale_data();
+    void previewShowsThePageToScale();
+    void longLegendWidensThePreview();
+    void previewOfUnreadableResultsKeepsTheOldContent();
+    void printsOnePageThatFitsThePaper();
+    void printingWithoutAPrinterIsReported();
+    void cancelledPrintingPrintsNothing();
+    void printScalingFillsOneDirection_data();
+    void printScalingFillsOneDirection();
+
+private:
+    std::unique_ptr<Testing::FormFixture> m_f;
+    std::unique_ptr<TAbbildungsrahmen> m_preview;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QDir m_dir;
+};
+
+void TestOutputCommands::init()
+{
+    Platform::setClockForTesting(QDateTime(QDate(2026, 12, 15), QTime(9, 30, 0)));
+    m_temporary = std::make_unique<QTemporaryDir>();
+    m_dir = QDir(m_temporary->path());
+    m_f = std::make_unique<Testing::FormFixture>();
+    m_preview = std::make_unique<TAbbildungsrahmen>();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+}
+
+void TestOutputCommands::cleanup()
+{
+    m_preview.reset();
+    m_f.reset();
+    Platform::setClockForTesting(std::nullopt);
+}
+
+static void calculateA4(Testing::FormFixture &f)
+{
+    f.form->ComboBox1->setItemIndex(19);
+    f.form->ComboBox1Select();
+    f.calculate();
+}
+
+static void run(const std::function<void()> &command)
+{
+    Platform::guarded(command); // as the menu item runs it
+}
+
+void TestOutputCommands::resultTextGoesToTheClipboard()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->WerteinZwischenablagealsText1Click(); });
+    const QString expected = u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\r"
+                             u"Satzspiegel: 140,00 mm (Breite) × 198,00 mm (Höhe)\r"
+                             u"Oben: 33,00 mm\rInnen: 23,33 mm\rUnten: 66,00 mm\rAußen: 46,67 mm"_s;
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(m_f->form->Edit5->text(), expected);
+    QGuiApplication::clipboard()->setText(u"between"_s);
+    run([&] { m_f->form->WerteinZwischenablagealsText1Click(); });
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+}
+
+void TestOutputCommands::unreadableResultsLeaveTheClipboardAlone()
+{
+    m_f->pick(m_f->form->ComboBox2, 0);
+    m_f->enterSides(u"120"_s, u"180"_s);
+    m_f->calculate();
+    QTest::keyClicks(m_f->form->Seitenbreite, u"0"_s);
+    const std::function<void()> commands[] = {
+        [&] { m_f->form->WerteinZwischenablagealsText1Click(); },
+        [&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); },
+        [&] { m_f->form->GrafikalsDateiabspeichern1Click(); },
+    };
+    for (const auto &command : commands)
+        run(command);
+    for (const Testing::ShownMessage &m : m_f->dialogs.messages)
+        QCOMPARE(m, errorBox(u"'In' ist kein gültiger Gleitkommawert."_s));
+    QCOMPARE(m_f->dialogs.messages.size(), std::size(commands));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    QCOMPARE(m_f->form->Edit5->text(), u"Zwischenablage"_s);
+    QVERIFY(m_f->dialogs.proposedNames.isEmpty()); // no dialog before the picture exists
+}
+
+void TestOutputCommands::fibonacciLineIsCopiedWhole()
+{
+    m_f->form->ComboBox1->setItemIndex(1);
+    m_f->form->ComboBox1Select();
+    m_f->type(m_f->form->Seitenbreite, u"100"_s);
+    m_f->calculate();
+    QTest::mouseClick(m_f->form->Button2, Qt::LeftButton);
+    m_f->form->Edit6->setSelection(5, 4);
+    run([&] { m_f->form->WerteinZwischenablage1Click(); });
+    QCOMPARE(QGuiApplication::clipboard()->text(), m_f->form->Edit6->text());
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"Fibonaccireihe: ... 261,80"_s));
+    QCOMPARE(m_f->form->Edit6->cursorPosition(), 0);
+    QVERIFY(!m_f->form->Edit6->hasSelectedText());
+}
+
+void TestOutputCommands::pictureGoesToTheClipboard()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
+    const QImage first = QGuiApplication::clipboard()->image();
+    QCOMPARE(first.size(), QSize(371, 595));
+    run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
+    QCOMPARE(QGuiApplication::clipboard()->image(), first);
+    QVERIFY(Output::drawingScale > 1.76L && Output::drawingScale < 1.77L);
+}
+
+void TestOutputCommands::savesTheSameSheetAsJpeg()
+{
+    calculateA4(*m_f);
+    const QString existing = m_dir.filePath(u"sheet.jpg"_s);
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+
+    m_f->dialogs.nextSaveFileName = m_dir.filePath(u"sheet"_s); // typed without extension
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+    QCOMPARE(m_f->dialogs.proposedNames, QStringList{u"*.jpg"_s});
+    QImageReader reader(existing);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(371, 595));
+    // Same picture as on the clipboard, but for the compression.
+    run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
+    const QImage clip = QGuiApplication::clipboard()->image();
+    QCOMPARE(qGray(saved.pixel(0, 300)) < 100, qGray(clip.pixel(0, 300)) < 100);
+    QVERIFY(qGray(saved.pixel(200, 300)) > 200);
+
+    m_f->dialogs.nextSaveFileName = m_dir.filePath(u"other.jpeg"_s);
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    QCOMPARE(m_f->dialogs.proposedNames.last(), existing); // the last confirmed name
+    QVERIFY(QFile::exists(m_dir.filePath(u"other.jpeg"_s)));
+}
+
+void TestOutputCommands::cancellingTheSaveDialogWritesNothing()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    QCOMPARE(m_f->dialogs.proposedNames.size(), 1);
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+    QVERIFY(m_dir.isEmpty());
+}
+
+void TestOutputCommands::unwritableTargetIsReported()
+{
+    calculateA4(*m_f);
+    QFile plain(m_dir.filePath(u"plain.txt"_s));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString target = m_dir.filePath(u"plain.txt/sheet.jpg"_s);
+    m_f->dialogs.nextSaveFileName = target;
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    QCOMPARE(m_f->dialogs.messages,
+             {errorBox(u"Datei "_s + target + u" kann nicht erstellt werden."_s)});
+}
+
+void TestOutputCommands::previewShowsThePageToScale_data()
+{
+    QTest::addColumn<int>("proportionRow");
+    QTest::addColumn<QSize>("picture");
+    QTest::addRow("A4") << 19 << QSize(410, 579);
+    QTest::addRow("A0") << 15 << QSize(410, 579);
+}
+
+void TestOutputCommands::previewShowsThePageToScale()
+{
+    QFETCH(int, proportionRow);
+    QFETCH(QSize, picture);
+    m_f->form->ComboBox1->setItemIndex(proportionRow);
+    m_f->form->ComboBox1Select();
+    m_f->calculate();
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    TAbbildungsrahmen &preview = *m_preview;
+    QVERIFY(preview.isVisible());
+    QCOMPARE(preview.pos(), QPoint(0, 0));
+    QCOMPARE(preview.Bild->geometry(), QRect(QPoint(20, 20), picture + QSize(20, 0)));
+    const QImage shown = preview.Bild->pixmap().toImage();
+    QCOMPARE(shown.size(), picture + QSize(20, 0));
+    QVERIFY(qGray(shown.pixel(picture.width() - 1, 100)) < 100); // page frame
+    QVERIFY(qGray(shown.pixel(picture.width() + 5, 100)) > 200); // white strip
+    const int width = std::max(picture.width() + 60, preview.Label3->width() + 40);
+    QCOMPARE(preview.size(), QSize(width, picture.height() + 90));
+    QCOMPARE(preview.Label1->pos(), QPoint(20, 609));
+    QCOMPARE(preview.Label2->pos(), QPoint(20, 629));
+    QCOMPARE(preview.Label3->pos(), QPoint(20, 649));
+    QCOMPARE(preview.Label1->text(), u"Seite: %1 mm (Breite) × %2 mm (Höhe) · %3"_s.arg(
+                                         m_f->form->Seitenbreite->text(),
+                                         m_f->form->Seitenhoehe->text(),
+                                         m_f->form->ComboBox1->currentText()));
+    QVERIFY(preview.Label3->text().startsWith(u"15.12.26 · 09:30:00 · "_s));
+    preview.FormActivate();
+    QCOMPARE(preview.Drucken->pos(), QPoint(preview.Label1->width() + 50, 604));
+}
+
+void TestOutputCommands::longLegendWidensThePreview()
+{
+    m_f->pick(m_f->form->ComboBox2, 0);
+    m_f->enterSides(u"50"_s, u"700"_s); // a narrow picture
+    m_f->calculate();
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    TAbbildungsrahmen &preview = *m_preview;
+    QVERIFY(preview.Bild->width() + 40 < preview.Label3->width() + 40);
+    QCOMPARE(preview.width(), preview.Label3->width() + 40);
+}
+
+void TestOutputCommands::previewOfUnreadableResultsKeepsTheOldContent()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    const QString shown = m_preview->Label1->text();
+    m_f->form->ComboBox1->setItemIndex(0);
+    m_f->form->ComboBox1Select();
+    QTest::keyClicks(m_f->form->Seitenbreite, u"0"_s);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    QCOMPARE(m_f->dialogs.messages, {errorBox(u"'In' ist kein gültiger Gleitkommawert."_s)});
+    QCOMPARE(m_preview->Label1->text(), shown);
+}
+
+void TestOutputCommands::printsOnePageThatFitsThePaper()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    const QString pdf = m_dir.filePath(u"preview.pdf"_s);
+    bool buttonHiddenWhilePrinting = false;
+    m_f->dialogs.confirmPrinting = true;
+    m_f->dialogs.preparePrinter = [&](QPrinter &printer) {
+        buttonHiddenWhilePrinting = m_preview->Drucken->isHidden();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
+    QVERIFY(buttonHiddenWhilePrinting);
+    QVERIFY(m_preview->Drucken->isVisible());
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.startsWith("%PDF"));
+    QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), 1);
+    QVERIFY(content.contains("/Subtype /Image"));
+
+    // The context menu's item prints the same way.
+    QFile::remove(pdf);
+    run([&] { m_preview->Drucken1->trigger(); });
+    QVERIFY(QFile::exists(pdf));
+}
+
+void TestOutputCommands::printingWithoutAPrinterIsReported()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    m_f->dialogs.confirmPrinting = true;
+    m_f->dialogs.preparePrinter = [](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QString());
+    };
+    QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
+    QCOMPARE(m_f->dialogs.messages,
+             {errorBox(u"Zur Zeit ist kein Standarddrucker gewählt."_s)});
+    QVERIFY(m_preview->Drucken->isVisible());
+}
+
+void TestOutputCommands::cancelledPrintingPrintsNothing()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    const QString pdf = m_dir.filePath(u"cancelled.pdf"_s);
+    m_f->dialogs.preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
+    QCOMPARE(m_f->dialogs.printDialogs, 1);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(m_preview->Drucken->isVisible());
+}
+
+void TestOutputCommands::printScalingFillsOneDirection_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("printable");
+    QTest::addColumn<QSize>("printed");
+    QTest::addRow("tall window, full height") << QSize(470, 669) << QSize(4960, 7016) << QSize(4929, 7016);
+    QTest::addRow("wide window, full width") << QSize(1314, 508) << QSize(4960, 7016) << QSize(4960, 1918);
+    QTest::addRow("exact fit takes the width branch") << QSize(100, 200) << QSize(500, 1000) << QSize(500, 1000);
+    QTest::addRow("halves round away from zero") << QSize(3, 2) << QSize(10, 3) << QSize(5, 3);
+}
+
+void TestOutputCommands::printScalingFillsOneDirection()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, printable);
+    QTEST(Output::printedSize(picture, printable), "printed");
+}
+
+PAGINOR_TEST_MAIN_WIDGETS(TestOutputCommands)
+#include "tst_outputcommands.moc"
