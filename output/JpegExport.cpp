@@ -90,7 +90,8 @@ void passLastChunk(j_compress_ptr codec)
 
 enum class Outcome { Written, WriteFailed, OutOfMemory };
 
-// Holds only objects without destructors: error_exit lands back in this frame.
+// Holds only objects without destructors: error_exit lands back in this frame. The rows
+// are 24-bit RGB, or the 32-bit pixels of the drawn sheet read as RGB by libjpeg itself.
 Outcome compress(const QImage &rgb, QIODevice &device)
 {
     jpeg_compress_struct codec{};
@@ -113,8 +114,9 @@ Outcome compress(const QImage &rgb, QIODevice &device)
 
     codec.image_width = JDIMENSION(rgb.width());
     codec.image_height = JDIMENSION(rgb.height());
-    codec.input_components = 3;
-    codec.in_color_space = JCS_RGB;
+    const bool xrgb = rgb.format() == QImage::Format_RGB32;
+    codec.input_components = xrgb ? 4 : 3;
+    codec.in_color_space = xrgb ? JCS_EXT_BGRX : JCS_RGB;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, 80, TRUE);
     codec.dct_method = JDCT_FLOAT;
@@ -148,7 +150,11 @@ QByteArray encodeJpeg(const QImage &picture)
 
 void writeJpeg(const QImage &picture, QIODevice &device)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // 0xffRRGGBB words lie in memory as B, G, R, X on this little-endian machine.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    const QImage rgb = picture.format() == QImage::Format_RGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB888);
     // QImage answers a failed allocation with a null image.
     if (rgb.isNull() && !picture.isNull())
         throw std::bad_alloc();
