@@ -139,7 +139,9 @@ void TFormat::deriveWidthFromHeight()
     }
 }
 
-void TFormat::SeitenbreiteChange()
+// The first steps of both change handlers: whatever a page side's change makes of the
+// results, none of them is shown any longer.
+void TFormat::discardShownResults()
 {
     clearStatusText();
     resetResultFields();
@@ -147,18 +149,18 @@ void TFormat::SeitenbreiteChange()
     SpeedButton1->hide();
     SpeedButton2->hide();
     Button2->hide();
+}
+
+void TFormat::SeitenbreiteChange()
+{
+    discardShownResults();
     if (RadioGroup1->itemIndex() == kWidthGiven && !Seitenbreite->text().isEmpty())
         deriveHeightFromWidth();
 }
 
 void TFormat::SeitenhoeheChange()
 {
-    clearStatusText();
-    resetResultFields();
-    Edit6->hide();
-    SpeedButton1->hide();
-    SpeedButton2->hide();
-    Button2->hide();
+    discardShownResults();
     if (RadioGroup1->itemIndex() == kHeightGiven && !Seitenhoehe->text().isEmpty())
         deriveWidthFromHeight();
 }

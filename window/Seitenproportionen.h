@@ -111,6 +111,7 @@ private:
     void clearStatusText();
     void resetResultFields();
     void hideFibonacci();
+    void discardShownResults();
     void showDiagram(QLabel *image);
     void showFirstConstruction();
     void showCaptions(int constructionRow);

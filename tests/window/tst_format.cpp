@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "Application.h"
 #include "ComboList.h"
@@ -11,6 +12,7 @@
 #include "EditField.h"
 #include "Environment.h"
 #include "RadioGroup.h"
+#include "SaveDialog.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
@@ -34,6 +36,9 @@ private Q_SLOTS:
     void fontsAndColours();
     void menusStartLocked();
     void tabOrderFromWidthToFibonacciLine();
+    void hintShowsOnlyWhileHintsAreOn();
+    void fibonacciLineHasItsOwnMenu();
+    void saveDialogSettings();
     void placementByScreenWidth_data();
     void placementByScreenWidth();
     void theWindowItself();
@@ -266,6 +271,49 @@ void TestFormat::tabOrderFromWidthToFibonacciLine()
         w = w->nextInFocusChain();
     } while (w != format.Seitenbreite);
     QCOMPARE(chain, expected);
+}
+
+void TestFormat::hintShowsOnlyWhileHintsAreOn()
+{
+    TFormat format;
+    format.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&format));
+    const auto restOn = [&](QWidget *w) {
+        QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &rest);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(restOn(format.Image1), QString());
+    format.setShowHint(true);
+    QCOMPARE(restOn(format.Image1), format.hint());
+    QCOMPARE(restOn(format.Button1), format.hint());
+    QToolTip::hideText();
+}
+
+void TestFormat::fibonacciLineHasItsOwnMenu()
+{
+    TFormat format;
+    format.PopupMenu1->setAutoPopup(true);
+    format.show();
+    format.Edit6->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&format));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                 format.Edit6->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(format.Edit6, &rightClick);
+    QTRY_VERIFY(format.PopupMenu2->isVisible());
+    QVERIFY(!format.PopupMenu1->isVisible());
+    format.PopupMenu2->hide();
+}
+
+void TestFormat::saveDialogSettings()
+{
+    TFormat format;
+    const Platform::SaveDialog &dialog = *format.SaveDialog1;
+    QCOMPARE(dialog.filterName, u"JPEG *.jpg"_s);
+    QCOMPARE(dialog.filterPattern, u"*.jpg"_s);
+    QCOMPARE(dialog.fileName, u"*.jpg"_s);
+    QCOMPARE(dialog.defaultExtension, u"jpg"_s);
+    QVERIFY(!dialog.confirmOverwrite);
 }
 
 void TestFormat::placementByScreenWidth_data()

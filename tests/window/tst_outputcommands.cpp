@@ -32,6 +32,7 @@ private Q_SLOTS:
     void savesTheSameSheetAsJpeg();
     void cancellingTheSaveDialogWritesNothing();
     void unwritableTargetIsReported();
+    void zeroHeightPageCannotBeDrawn();
     void previewShowsThePageToScale_data();
     void previewShowsThePageToScale();
     void longLegendWidensThePreview();
@@ -189,6 +190,23 @@ void TestOutputCommands::unwritableTargetIsReported()
     run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
     QCOMPARE(m_f->dialogs.messages,
              {errorBox(u"Datei "_s + target + u" kann nicht erstellt werden."_s)});
+}
+
+// Konstruktion A computes a page of height 0 (all margins 0); no picture has a scale for it.
+void TestOutputCommands::zeroHeightPageCannotBeDrawn()
+{
+    m_f->pick(m_f->form->ComboBox2, 1);
+    m_f->enterSides(u"100"_s, u"0"_s);
+    m_f->calculate();
+    QCOMPARE(m_f->form->Edit1->text(), u"0,00 mm"_s);
+    run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    const Testing::ShownMessage byZero = errorBox(u"Gleitkommadivision durch Null."_s);
+    QCOMPARE(m_f->dialogs.messages, QList<Testing::ShownMessage>(3, byZero));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+    QVERIFY(m_f->dialogs.proposedNames.isEmpty());
+    QVERIFY(!m_preview->isVisible());
 }
 
 void TestOutputCommands::previewShowsThePageToScale_data()
