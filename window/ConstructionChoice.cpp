@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QPoint kDiagramPosition(28, 100);
 constexpr int kFreeProportionRow = 0;
 constexpr int kTwoToThreeRow = 2;
 
@@ -47,7 +46,7 @@ void TFormat::showDiagram(QLabel *image)
     for (QLabel *diagram : {Image1, Image2, Image3})
         if (diagram != image)
             diagram->hide();
-    image->setGeometry({kDiagramPosition, image->pixmap().size()});
+    image->setGeometry({Window::kDiagramPosition, image->pixmap().size()});
     image->show();
 }
 

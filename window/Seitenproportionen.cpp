@@ -35,7 +35,6 @@ int windowLeftFor(int screenWidth)
 namespace {
 
 constexpr QSize kClientSize(626, 703);
-constexpr QPoint kDiagramPosition(28, 100);
 constexpr int kItemHeight = 16;
 
 template <typename W>
@@ -139,7 +138,7 @@ void TFormat::buildControls()
 {
     Label1 = label(this, "Label1", {328, 40, 113, 16}, QStringLiteral("Seitenhöhe (mm)"));
     Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
-    Image1 = picture(this, "Image1", {kDiagramPosition, QSize(578, 442)},
+    Image1 = picture(this, "Image1", {Window::kDiagramPosition, QSize(578, 442)},
                      QStringLiteral(":/diagrams/paginor.png"));
     Image2 = picture(this, "Image2", {464, 72, 105, 21},
                      QStringLiteral(":/diagrams/konstruktion_a.png"));

@@ -31,6 +31,8 @@ namespace Window {
 int windowLeftFor(int screenWidth);
 inline constexpr int kWindowTop = 4;
 inline constexpr int kOuterWidth = 634;
+// Where every construction's diagram stands, so captions and result fields fit them all.
+inline constexpr QPoint kDiagramPosition(28, 100);
 } // namespace Window
 
 class TFormat : public QWidget
