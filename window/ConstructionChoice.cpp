@@ -32,13 +32,6 @@ const Captions kCaptions[] = {
     {u"6", u"3", u"4", u"2", u"", Window::explanationOfConstructionB},
 };
 
-void setNormalColour(QWidget *field)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    field->setPalette(palette);
-}
-
 } // namespace
 
 void TFormat::showDiagram(QLabel *image)
@@ -81,8 +74,8 @@ void TFormat::ComboBox2Change()
     } else {
         RadioGroup1->hide();
         ComboBox1->setItemIndex(kFreeProportionRow);
-        setNormalColour(Seitenhoehe);
-        setNormalColour(Seitenbreite);
+        Window::setDerivedLook(Seitenhoehe, false);
+        Window::setDerivedLook(Seitenbreite, false);
     }
 }
 
@@ -92,10 +85,10 @@ void TFormat::applyConstruction(int row)
         if (row == -1) {
             ComboBox1->setItemIndex(kFreeProportionRow);
         } else {
-            setNormalColour(Seitenbreite);
+            Window::setDerivedLook(Seitenbreite, false);
             Seitenbreite->setEnabled(true);
             Seitenhoehe->setEnabled(true);
-            setNormalColour(Seitenhoehe);
+            Window::setDerivedLook(Seitenhoehe, false);
         }
         hideFibonacci();
         showDiagram(Image1);
@@ -114,8 +107,8 @@ void TFormat::applyConstruction(int row)
         Seitenbreite->setEnabled(widthGiven);
         Seitenhoehe->setEnabled(!widthGiven);
     }
-    setNormalColour(Seitenbreite);
-    setNormalColour(Seitenhoehe);
+    Window::setDerivedLook(Seitenbreite, false);
+    Window::setDerivedLook(Seitenhoehe, false);
     RadioGroup1Click();
     Seitenhoehe->repaint();
     hideFibonacci();

@@ -19,20 +19,17 @@
 using namespace Geometry;
 
 namespace {
-
 constexpr int kWidthGiven = 0;
 constexpr int kHeightGiven = 1;
+} // namespace
 
-// The given side shows the window colour, the derived side the tooltip colour.
-void setLook(QWidget *field, bool derived)
+void Window::setDerivedLook(QWidget *field, bool derived)
 {
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(derived ? QPalette::ToolTipBase
                                                                             : QPalette::Base));
     field->setPalette(palette);
 }
-
-} // namespace
 
 void TFormat::clearStatusText()
 {
@@ -66,7 +63,7 @@ void TFormat::ComboBox1Select()
     case ProportionKind::Free:
         RadioGroup1->hide();
         for (QWidget *field : {Seitenbreite, Seitenhoehe}) {
-            setLook(field, false);
+            Window::setDerivedLook(field, false);
             field->setEnabled(true);
         }
         Seitenbreite->setFocus();
@@ -78,8 +75,8 @@ void TFormat::ComboBox1Select()
         const auto sides = FixedFormatOf(row);
         Seitenhoehe->writeText(sides->height);
         Seitenbreite->writeText(sides->width);
-        setLook(Seitenbreite, true);
-        setLook(Seitenhoehe, true);
+        Window::setDerivedLook(Seitenbreite, true);
+        Window::setDerivedLook(Seitenhoehe, true);
         Button1->setFocus();
         break;
     }
@@ -105,8 +102,8 @@ void TFormat::RadioGroup1Click()
             deriveHeightFromWidth();
         Seitenbreite->setEnabled(true);
         Seitenhoehe->setEnabled(false);
-        setLook(Seitenhoehe, true);
-        setLook(Seitenbreite, false);
+        Window::setDerivedLook(Seitenhoehe, true);
+        Window::setDerivedLook(Seitenbreite, false);
         Seitenbreite->setFocus();
         return;
     }
@@ -114,8 +111,8 @@ void TFormat::RadioGroup1Click()
         deriveWidthFromHeight();
     else
         Seitenbreite->setEnabled(false);
-    setLook(Seitenbreite, true);
-    setLook(Seitenhoehe, false);
+    Window::setDerivedLook(Seitenbreite, true);
+    Window::setDerivedLook(Seitenhoehe, false);
     Seitenhoehe->setEnabled(true);
     Seitenhoehe->setFocus();
 }

@@ -31,6 +31,9 @@ namespace Window {
 int windowLeftFor(int screenWidth);
 inline constexpr int kWindowTop = 4;
 inline constexpr int kOuterWidth = 634;
+// A page-size field's look: the window colour where the side is given, the tooltip colour
+// where it is derived.
+void setDerivedLook(QWidget *field, bool derived);
 // Where every construction's diagram stands, so captions and result fields fit them all.
 inline constexpr QPoint kDiagramPosition(28, 100);
 } // namespace Window
