@@ -3,7 +3,6 @@
 
 #include "Seitenproportionen.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
