@@ -82,6 +82,8 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
                                          kPreviewStrip, Platform::screenDotsPerInch());
 
     TAbbildungsrahmen *preview = Abbildungsrahmen;
+    if (!preview)
+        return; // built at start-up and kept for the whole run; only a bare test lacks it
     preview->move(0, 0);
     preview->Bild->setPixmap(QPixmap::fromImage(picture));
     preview->Bild->setGeometry(kPreviewMargin, kPreviewMargin, picture.width(), picture.height());
