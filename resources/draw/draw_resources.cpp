@@ -277,14 +277,6 @@ void box(QPainter &p, const QRect &r, const QColor &fill, const QColor &outline)
     p.fillRect(r.adjusted(1, 1, -1, -1), fill);
 }
 
-void frame(QPainter &p, const QRect &r, const QColor &outline)
-{
-    p.fillRect(r.x(), r.y(), r.width(), 1, outline);
-    p.fillRect(r.x(), r.bottom(), r.width(), 1, outline);
-    p.fillRect(r.x(), r.y(), 1, r.height(), outline);
-    p.fillRect(r.right(), r.y(), 1, r.height(), outline);
-}
-
 QImage printer()
 {
     QImage image = glyph(magenta);
@@ -300,32 +292,117 @@ QImage printer()
 }
 
 // ---------------------------------------------------------------------------------------
-// Window icon, 32 × 32 with alpha: a small spread with its type areas, clear above and below.
+// The icon: a small spread with its type areas, clear above and below. Its design is the
+// 32-pixel window icon; the menu sizes are drawn from the same measures, taken in 32ths of
+// the icon and fitted to their own pixel grid, so that the bands above and below stay equal
+// and a type area keeps a white margin on every side. Below 32 pixels the grid and the
+// diagonals go, which there would only blur the two type areas; above 32 the lines are smooth
+// and grow with the size, and from 64 on a finer grid joins the coarse one.
 
-QImage icon()
+constexpr int iconDesignSize = 32;
+constexpr int iconBand = 3;    // clear rows above and below the spread
+constexpr int iconGridStep = 4;
+struct Margins
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    int outer, inner, top, bottom;
+};
+constexpr Margins iconMargins{3, 3, 3, 5};
+// Between pixel centres of the design: the spread diagonal and the two page diagonals.
+constexpr QLine iconDiagonals[] = {QLine(0, 28, 31, 3), QLine(15, 3, 0, 28), QLine(16, 3, 31, 28)};
+
+struct IconScale
+{
+    int size;
+
+    qreal factor() const { return qreal(size) / iconDesignSize; }
+    int at(int design) const { return qRound(design * factor()); }
+    // Weights of the outlines and of the grid lines, at least a pixel.
+    int outline() const { return std::max(1, qRound(factor() * 0.75)); }
+    int gridLine() const { return std::max(1, qRound(factor() * 0.5)); }
+
+    QRect page(bool right) const
+    {
+        const int band = at(iconBand), half = size / 2;
+        return QRect(right ? half : 0, band, half, size - 2 * band);
+    }
+    QRect typeArea(bool right) const
+    {
+        const QRect p = page(right);
+        const int left = at(right ? iconMargins.inner : iconMargins.outer);
+        const int rightMargin = at(right ? iconMargins.outer : iconMargins.inner);
+        return p.adjusted(left, at(iconMargins.top), -rightMargin, -at(iconMargins.bottom));
+    }
+};
+
+void frame(QPainter &p, const QRect &r, int weight, const QColor &outline)
+{
+    p.fillRect(r.x(), r.y(), r.width(), weight, outline);
+    p.fillRect(r.x(), r.bottom() - weight + 1, r.width(), weight, outline);
+    p.fillRect(r.x(), r.y(), weight, r.height(), outline);
+    p.fillRect(r.right() - weight + 1, r.y(), weight, r.height(), outline);
+}
+
+// Lines every `step` design units across the page, inside its outline.
+void drawIconGrid(QPainter &p, const IconScale &scale, const QRect &page, int step,
+                  const QColor &colour)
+{
+    const QRect inside = page.adjusted(1, 1, -1, -1);
+    const int weight = scale.gridLine();
+    for (int x = step; x < iconDesignSize / 2; x += step)
+        p.fillRect(page.x() + scale.at(x), inside.y(), weight, inside.height(), colour);
+    for (int y = step; y < iconDesignSize - 2 * iconBand; y += step)
+        p.fillRect(inside.x(), page.y() + scale.at(y), inside.width(), weight, colour);
+}
+
+void drawIconDiagonals(QPainter &p, const IconScale &scale, const QColor &colour)
+{
+    if (scale.size == iconDesignSize) {
+        p.setPen(colour);
+        for (const QLine &line : iconDiagonals)
+            p.drawLine(QLine(scale.at(line.x1()), scale.at(line.y1()), scale.at(line.x2()),
+                             scale.at(line.y2())));
+        return;
+    }
+    const auto centre = [&](QPoint design) {
+        return (QPointF(design) + QPointF(0.5, 0.5)) * scale.factor();
+    };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // A smooth line's ends reach past the corners it runs between; the bands stay clear.
+    p.setClipRect(scale.page(false).united(scale.page(true)));
+    p.setPen(QPen(colour, scale.factor() * 0.75, Qt::SolidLine, Qt::FlatCap));
+    for (const QLine &line : iconDiagonals)
+        p.drawLine(centre(line.p1()), centre(line.p2()));
+    p.restore();
+}
+
+QImage icon(int size)
+{
+    const IconScale scale{size};
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    const QColor black(0, 0, 0), grid(208, 208, 208), diagonal(128, 128, 128);
-    const QRect pages[] = {QRect(0, 3, 16, 26), QRect(16, 3, 16, 26)};
-    for (const QRect &page : pages) {
+    const QColor black(0, 0, 0), grid(208, 208, 208), fineGrid(232, 232, 232),
+        diagonal(128, 128, 128);
+    for (const bool right : {false, true}) {
+        const QRect page = scale.page(right);
         p.fillRect(page, Qt::white);
-        for (int x = 4; x < 16; x += 4)
-            p.fillRect(page.x() + x, page.y() + 1, 1, page.height() - 2, grid);
-        for (int y = 4; y < 26; y += 4)
-            p.fillRect(page.x() + 1, page.y() + y, page.width() - 2, 1, grid);
+        if (size >= 2 * iconDesignSize)
+            drawIconGrid(p, scale, page, iconGridStep / 2, fineGrid);
+        if (size >= iconDesignSize)
+            drawIconGrid(p, scale, page, iconGridStep, grid);
     }
-    p.setPen(diagonal);
-    p.drawLine(0, 28, 31, 3);
-    p.drawLine(15, 3, 0, 28);
-    p.drawLine(16, 3, 31, 28);
-    frame(p, QRect(3, 6, 10, 18), black);
-    frame(p, QRect(19, 6, 10, 18), black);
-    for (const QRect &page : pages)
-        frame(p, page, black);
+    if (size >= iconDesignSize)
+        drawIconDiagonals(p, scale, diagonal);
+    for (const bool right : {false, true})
+        frame(p, scale.typeArea(right), scale.outline(), black);
+    for (const bool right : {false, true})
+        frame(p, scale.page(right), scale.outline(), black);
     return image;
 }
+
+// The sizes icon themes look for in an installation, beside the 32-pixel window icon.
+constexpr int menuIconSizes[] = {16, 24, 48, 64, 128, 256};
 
 } // namespace
 
@@ -341,7 +418,7 @@ int main(int argc, char **argv)
 
     const Shape leftArrow = inLeftArrow;
     const Shape rightArrow = [](int x, int y) { return inLeftArrow(glyphSize - 1 - x, y); };
-    const std::vector<std::pair<QString, QImage>> pictures = {
+    std::vector<std::pair<QString, QImage>> pictures = {
         {u"diagrams/paginor.png"_s, drawDiagram(paginor())},
         {u"diagrams/konstruktion_a.png"_s, drawDiagram(konstruktionA())},
         {u"diagrams/konstruktion_b.png"_s, drawDiagram(konstruktionB())},
@@ -350,8 +427,10 @@ int main(int argc, char **argv)
         {u"glyphs/arrow_right.png"_s, arrow(rightArrow)},
         {u"glyphs/arrow_right_disabled.png"_s, disabledArrow(rightArrow)},
         {u"glyphs/printer.png"_s, printer()},
-        {u"icon/paginor.png"_s, icon()},
+        {u"icon/paginor.png"_s, icon(iconDesignSize)},
     };
+    for (const int size : menuIconSizes)
+        pictures.push_back({u"icon/paginor_%1.png"_s.arg(size), icon(size)});
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const auto &[name, image] : pictures) {

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,14 @@ const QStringList pictures = {
     u"glyphs/printer.png"_s,
     u"icon/paginor.png"_s,
 };
+
+// Drawn for the installation only; the program itself shows the 32-pixel icon above.
+const QList<int> menuIconSizes = {16, 24, 48, 64, 128, 256};
+
+QString menuIcon(int size)
+{
+    return u"icon/paginor_%1.png"_s.arg(size);
+}
 
 QByteArray contents(const QString &path)
 {
@@ -85,6 +95,8 @@ private Q_SLOTS:
     void glyphs_data();
     void glyphs();
     void iconIsASpreadBetweenClearBands();
+    void menuIconsAreDrawnForTheirSize_data();
+    void menuIconsAreDrawnForTheirSize();
     void drawingAgainGivesTheCommittedFiles();
     void qrcNamesEveryPicture();
 };
@@ -300,6 +312,89 @@ void TestResources::iconIsASpreadBetweenClearBands()
         }
 }
 
+void TestResources::menuIconsAreDrawnForTheirSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("outline");
+    QTest::addColumn<int>("grid"); // weight of the coarse grid lines, 0 where there is none
+    QTest::addColumn<bool>("smooth");
+
+    QTest::addRow("16") << 16 << 1 << 0 << false;
+    QTest::addRow("24") << 24 << 1 << 0 << false;
+    QTest::addRow("48") << 48 << 1 << 1 << true;
+    QTest::addRow("64") << 64 << 2 << 1 << true;
+    QTest::addRow("128") << 128 << 3 << 2 << true;
+    QTest::addRow("256") << 256 << 6 << 4 << true;
+}
+
+// Along the middle row of the left page, from its outer edge: the page outline, white
+// margin, the type-area outline; and along the row just inside the page's top outline a
+// coarse grid line (light grey) where the size has room for one. A copy scaled from
+// another size would have its outlines and grid lines too thick or blurred.
+void TestResources::menuIconsAreDrawnForTheirSize()
+{
+    QFETCH(int, size);
+    QFETCH(int, outline);
+    QFETCH(int, grid);
+    QFETCH(bool, smooth);
+
+    const QImage icon = QImage(sourceDir + u'/' + menuIcon(size))
+                            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+
+    const auto clearRow = [&](int y) {
+        for (int x = 0; x < size; ++x)
+            if (qAlpha(icon.pixel(x, y)) != 0)
+                return false;
+        return true;
+    };
+    int above = 0, below = 0;
+    while (clearRow(above))
+        ++above;
+    while (clearRow(size - 1 - below))
+        ++below;
+    QVERIFY(above > 0);
+    QCOMPARE(below, above);
+
+    // Runs of equal pixels along a row, as (colour, length).
+    const auto runs = [&](int y, int from, int to) {
+        QList<std::pair<QRgb, int>> r;
+        for (int x = from; x < to; ++x) {
+            const QRgb c = icon.pixel(x, y);
+            if (!r.isEmpty() && r.last().first == c)
+                ++r.last().second;
+            else
+                r.append({c, 1});
+        }
+        return r;
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    const auto middle = runs(size / 2, 0, size / 2);
+    QVERIFY(middle.size() >= 3);
+    QCOMPARE(middle[0], std::make_pair(black, outline));
+    QVERIFY2(middle[1].first != black, "no margin between page and type area");
+    const auto typeArea = std::find_if(middle.begin() + 1, middle.end(),
+                                       [&](const auto &run) { return run.first == black; });
+    QVERIFY(typeArea != middle.end());
+    QCOMPARE(typeArea->second, outline);
+    QCOMPARE(middle.last(), std::make_pair(black, outline)); // half of the spine
+
+    const auto insideTop = runs(above + outline, outline, size / 2 - outline);
+    const auto coarse = std::find_if(insideTop.begin(), insideTop.end(), [](const auto &run) {
+        return run.first == qRgb(208, 208, 208);
+    });
+    QCOMPARE(coarse != insideTop.end() ? coarse->second : 0, grid);
+
+    bool blended = false;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = icon.pixel(x, y);
+            blended |= qAlpha(c) == 255 && isNeutral(c) && c != white && c != black &&
+                       qRed(c) != 208 && qRed(c) != 232 && qRed(c) != 128;
+        }
+    QCOMPARE(blended, smooth);
+}
+
 void TestResources::drawingAgainGivesTheCommittedFiles()
 {
     QTemporaryDir dir;
@@ -315,10 +410,12 @@ void TestResources::drawingAgainGivesTheCommittedFiles()
         drawn.append(QDir(dir.path()).relativeFilePath(it.next()));
     drawn.sort();
     QStringList expected = pictures;
+    for (const int size : menuIconSizes)
+        expected.append(menuIcon(size));
     expected.sort();
     QCOMPARE(drawn, expected);
 
-    for (const QString &name : pictures)
+    for (const QString &name : expected)
         QVERIFY2(contents(dir.filePath(name)) == contents(sourceDir + u'/' + name),
                  qPrintable(name + u" differs from the committed file"_s));
 }
