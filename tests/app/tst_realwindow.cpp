@@ -1,6 +1,8 @@
 // Starts the real program on the X display this test runs on (its own Xvfb, see
-// CMakeLists.txt), waits for the main window to be mapped, checks its caption and client
-// size, then closes it as a window manager would and expects a clean exit.
+// CMakeLists.txt), waits for the main window to be mapped, checks its caption, client size
+// and window class (what task bars and desktop entries match it by), then closes it as a
+// window manager would and expects a clean exit. Where the build installs the program into
+// a scratch root, the installed copy is started too.
 
 #include <QProcess>
 #include <QTest>
@@ -20,6 +22,7 @@ class TestRealWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void startsShowsAndEndsCleanly_data();
     void startsShowsAndEndsCleanly();
 };
 
@@ -51,19 +54,41 @@ static Window findWindow(Display *display, Window root, const QString &caption)
     return found;
 }
 
+static QString classOf(Display *display, Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return {};
+    const QString name = QString::fromLatin1(hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
+void TestRealWindow::startsShowsAndEndsCleanly_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addRow("built") << QStringLiteral(PAGINOR_EXECUTABLE);
+#ifdef PAGINOR_INSTALLED_EXECUTABLE
+    QTest::addRow("installed") << QStringLiteral(PAGINOR_INSTALLED_EXECUTABLE);
+#endif
+}
+
 void TestRealWindow::startsShowsAndEndsCleanly()
 {
+    QFETCH(QString, program);
+
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         QSKIP("no X display; run through the CMake test, which starts Xvfb");
 
-    QProcess program;
+    QProcess paginor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QString::fromLocal8Bit(PAGINOR_EXECUTABLE), {});
-    QVERIFY(program.waitForStarted());
+    paginor.setProcessEnvironment(environment);
+    paginor.setProcessChannelMode(QProcess::ForwardedChannels);
+    paginor.start(program, {});
+    QVERIFY(paginor.waitForStarted());
 
     const QString caption = QString::fromUtf8(kCaption);
     Window window = 0;
@@ -73,6 +98,7 @@ void TestRealWindow::startsShowsAndEndsCleanly()
                                  attributes.map_state == IsViewable,
                              20000);
     QCOMPARE(QSize(attributes.width, attributes.height), QSize(626, 703));
+    QCOMPARE(classOf(display, window), u"Paginor"_s);
 
     XEvent close{};
     close.xclient.type = ClientMessage;
@@ -84,9 +110,9 @@ void TestRealWindow::startsShowsAndEndsCleanly()
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
 
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(paginor.waitForFinished(20000));
+    QCOMPARE(paginor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(paginor.exitCode(), 0);
     XCloseDisplay(display);
 }
 

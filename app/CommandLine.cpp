@@ -1,0 +1,128 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace CommandLine {
+
+namespace {
+
+// The options QGuiApplication, QApplication and the X11 plugin take out of the arguments
+// themselves. The parser must know them, or a start with "-style fusion" would be refused;
+// it leaves them in place for QApplication.
+struct QtOption
+{
+    QStringList names;
+    QString valueName; // empty for a switch
+    QString description;
+};
+
+QList<QtOption> qtOptions()
+{
+    return {
+        {{u"platform"_s}, u"Name"_s, u"Plattform-Plugin von Qt (xcb, wayland, offscreen …)"_s},
+        {{u"platformpluginpath"_s}, u"Pfad"_s, u"Verzeichnis der Plattform-Plugins"_s},
+        {{u"platformtheme"_s}, u"Name"_s, u"Plattform-Theme von Qt"_s},
+        {{u"plugin"_s}, u"Name"_s, u"zusätzliches Qt-Plugin"_s},
+        {{u"display"_s}, u"Anzeige"_s, u"X11-Anzeige, etwa :0"_s},
+        {{u"geometry"_s, u"qwindowgeometry"_s}, u"Geometrie"_s,
+         u"Größe und Lage des ersten Fensters (X11-Schreibweise)"_s},
+        {{u"title"_s, u"qwindowtitle"_s}, u"Titel"_s, u"Titel des ersten Fensters"_s},
+        {{u"icon"_s, u"qwindowicon"_s}, u"Symbol"_s, u"Symbol der Fenster"_s},
+        {{u"name"_s}, u"Name"_s, u"Instanzteil von WM_CLASS"_s},
+        {{u"session"_s}, u"Sitzung"_s, u"Sitzung der Sitzungsverwaltung"_s},
+        {{u"style"_s}, u"Stil"_s, u"Qt-Stil der Bedienelemente"_s},
+        {{u"stylesheet"_s}, u"Datei"_s, u"Qt-Stylesheet aus einer Datei"_s},
+        {{u"reverse"_s}, {}, u"Anordnung von rechts nach links"_s},
+        {{u"widgetcount"_s}, {}, u"am Ende die Zahl der Bedienelemente melden"_s},
+        {{u"sync"_s}, {}, u"X11 synchron ansprechen (Fehlersuche)"_s},
+        {{u"nograb"_s}, {}, u"Maus und Tastatur nie exklusiv belegen"_s},
+        {{u"dograb"_s}, {}, u"Maus und Tastatur exklusiv belegen dürfen"_s},
+    };
+}
+
+struct Parser
+{
+    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption helpAll = QCommandLineOption(u"help-all"_s);
+    QCommandLineOption version;
+
+    // Qt's options stay out of the short help; --help-all shows them.
+    explicit Parser(bool showQtOptions)
+        : help(parser.addHelpOption()), version(parser.addVersionOption())
+    {
+        // Qt spells its options with one dash ("-platform xcb", "-style=fusion").
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(
+            u"Berechnet den Satzspiegel einer Buchseite: Seitenbreite und -höhe in Millimetern,\n"
+            u"eine von drei klassischen Randkonstruktionen; heraus kommen die vier Ränder und\n"
+            u"die Größe des Satzspiegels. Ohne Optionen öffnet sich das Fenster."_s);
+        for (const QtOption &o : qtOptions()) {
+            QCommandLineOption option(o.names, o.description, o.valueName);
+            if (!showQtOptions)
+                option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+    }
+};
+
+QString programName(const QStringList &arguments)
+{
+    const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    return name.isEmpty() ? u"paginor"_s : quotable(name);
+}
+
+Decision usageError(const QString &program, const QString &message)
+{
+    const QString hint = u"„%1 --help“ zeigt, was möglich ist."_s.arg(program);
+    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', Usage};
+}
+
+} // namespace
+
+QString quotable(const QString &argument)
+{
+    constexpr qsizetype longest = 40;
+    QString text = argument.size() > longest ? argument.left(longest) + u'…' : argument;
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
+Decision decide(const QStringList &arguments)
+{
+    Parser p(false);
+    const QString program = programName(arguments);
+    if (!p.parser.parse(arguments)) {
+        const QStringList unknown = p.parser.unknownOptionNames();
+        // Quoted by this code, not Qt's, so that a huge or garbled argument stays one short line.
+        const QString message =
+            unknown.isEmpty()
+                ? p.parser.errorText()
+                : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
+                      .arg(quotable(unknown.first()));
+        return usageError(program, message);
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        const QString stray = p.parser.positionalArguments().first();
+        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
+    }
+    if (p.parser.isSet(p.helpAll))
+        return {false, Parser(true).parser.helpText(), {}, Success};
+    if (p.parser.isSet(p.help))
+        return {false, p.parser.helpText(), {}, Success};
+    if (p.parser.isSet(p.version))
+        return {false,
+                QCoreApplication::applicationName() + u' ' +
+                    QCoreApplication::applicationVersion() + u'\n',
+                {},
+                Success};
+    return {true, {}, {}, Success};
+}
+
+} // namespace CommandLine

@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line is read before any window system is touched: the arguments go through one
+// parser, which either hands over to the window (with Qt's own options such as -platform left
+// for QApplication) or answers with text and an exit status and nothing opens.
+
+#include <QString>
+#include <QStringList>
+
+namespace CommandLine {
+
+// Exit statuses of a run that opens no window.
+enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
+
+struct Decision
+{
+    bool openWindow = false;
+    QString standardOutput;
+    QString standardError;
+    int exitStatus = Success;
+};
+
+// `arguments` as QCoreApplication::arguments() gives them, the program first. Texts come
+// out in the language of the installed translators.
+Decision decide(const QStringList &arguments);
+
+// An argument as it may be quoted in a one-line message: control characters replaced and
+// anything beyond a few dozen characters cut off with an ellipsis.
+QString quotable(const QString &argument);
+
+} // namespace CommandLine

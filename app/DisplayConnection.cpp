@@ -1,0 +1,84 @@
+#include "DisplayConnection.h"
+
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace DisplayConnection {
+
+namespace {
+
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+
+std::vector<HeldMessage> held;
+QString explicitPlatform;
+
+QString reason()
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!explicitPlatform.isEmpty())
+        return u"die Qt-Plattform „%1“ lässt sich nicht starten"_s.arg(
+            CommandLine::quotable(explicitPlatform));
+    if (display.isEmpty() && wayland.isEmpty())
+        return u"keine Anzeige erreichbar (DISPLAY und WAYLAND_DISPLAY sind leer)"_s;
+    return u"die Anzeige „%1“ ist nicht erreichbar"_s.arg(
+        CommandLine::quotable(display.isEmpty() ? wayland : display));
+}
+
+void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        const QByteArray line =
+            (u"paginor: Das Fenster kann nicht geöffnet werden: "_s + reason() + u".\n"_s)
+                .toLocal8Bit();
+        std::fputs(line.constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(CommandLine::Failure);
+    }
+    held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+// The platform named on the command line or in the environment, as QGuiApplication reads it.
+QString platformAskedFor(int argc, char **argv)
+{
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform")
+            platform = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return platform;
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> open(int &argc, char **argv)
+{
+    explicitPlatform = platformAskedFor(argc, argv);
+    if (explicitPlatform == u"xcb"_s || explicitPlatform.startsWith(u"wayland"_s))
+        explicitPlatform.clear(); // for these the display is what is missing
+    const QtMessageHandler previous = qInstallMessageHandler(holdWhileConnecting);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const HeldMessage &m : held)
+        qt_message_output(m.type,
+                          QMessageLogContext(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                             m.function.isNull() ? nullptr : m.function.constData(),
+                                             m.category.isNull() ? nullptr : m.category.constData()),
+                          m.text);
+    held.clear();
+    return application;
+}
+
+} // namespace DisplayConnection
