@@ -1,0 +1,239 @@
+// The installed files as a desktop and a package manager see them: the layout under a
+// scratch root, the freedesktop validators, the one application id in every file, the
+// installed program answering without a display, and the Debian package holding exactly
+// the installation with the dependencies it needs.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSupport.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString root = QStringLiteral(PAGINOR_DESTDIR);
+const QString appId = QStringLiteral(PAGINOR_APP_ID);
+const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+QString installed(const QString &path)
+{
+    return root + u"/usr/"_s + path;
+}
+
+QString iconPath(int size)
+{
+    return u"share/icons/hicolor/%1x%1/apps/%2.png"_s.arg(size).arg(appId);
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+enum class Output { Both, ErrorsOnly };
+
+Run run(const QString &program, const QStringList &arguments, Output kept = Output::Both)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    if (kept == Output::Both)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    Run result;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(kept == Output::Both ? process.readAll()
+                                                            : process.readAllStandardError());
+    return result;
+}
+
+QStringList filesUnder(const QString &directory)
+{
+    QStringList files;
+    for (QDirIterator it(directory, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files.append(QDir(directory).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// The value of `key` in a "Key: value" or "Key=value" listing.
+QString field(const QString &text, const QString &key, QChar separator)
+{
+    const QRegularExpression line(u"^\\s*"_s + QRegularExpression::escape(key) + u"\\s*"_s +
+                                      QRegularExpression::escape(QString(separator)) +
+                                      u"\\s*(.*)$"_s,
+                                  QRegularExpression::MultilineOption);
+    return line.match(text).captured(1).trimmed();
+}
+
+QString contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestInstallation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filesLandWherePackagersExpectThem();
+    void validatorsFindNothingToSay_data();
+    void validatorsFindNothingToSay();
+    void everyFileNamesTheSameApplication();
+    void installedProgramAnswersWithoutADisplay();
+    void packageHoldsTheInstallationAndItsDependencies();
+};
+
+void TestInstallation::filesLandWherePackagersExpectThem()
+{
+    QStringList expected = {
+        u"usr/bin/paginor"_s,
+        u"usr/share/applications/%1.desktop"_s.arg(appId),
+        u"usr/share/metainfo/%1.metainfo.xml"_s.arg(appId),
+        u"usr/share/man/man1/paginor.1"_s,
+        u"usr/share/man/de/man1/paginor.1"_s,
+    };
+    for (const int size : iconSizes)
+        expected.append(u"usr/"_s + iconPath(size));
+    expected.sort();
+    QCOMPARE(filesUnder(root), expected);
+
+    QVERIFY(QFileInfo(installed(u"bin/paginor"_s)).isExecutable());
+    for (const int size : iconSizes)
+        QCOMPARE(QImage(installed(iconPath(size))).size(), QSize(size, size));
+}
+
+void TestInstallation::validatorsFindNothingToSay_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("silent");  // says nothing at all when content
+    QTest::addColumn<bool>("document"); // writes its document to standard output
+
+    const QString desktop = installed(u"share/applications/%1.desktop"_s.arg(appId));
+    const QString metainfo = installed(u"share/metainfo/%1.metainfo.xml"_s.arg(appId));
+    QTest::addRow("desktop entry")
+        << QStringLiteral(DESKTOP_FILE_VALIDATE) << QStringList{desktop} << true << false;
+    QTest::addRow("AppStream file") << QStringLiteral(APPSTREAMCLI)
+                                    << QStringList{u"validate"_s, u"--no-net"_s, metainfo} << false
+                                    << false;
+    // The whole tree: the launchable's desktop entry and the icons must be there too.
+    QTest::addRow("AppStream tree") << QStringLiteral(APPSTREAMCLI)
+                                    << QStringList{u"validate-tree"_s, u"--no-net"_s, root} << false
+                                    << false;
+    for (const QString &page : {u"man1/paginor.1"_s, u"de/man1/paginor.1"_s})
+        QTest::addRow("manual page %s", qPrintable(page))
+            << QStringLiteral(MAN)
+            << QStringList{u"--warnings"_s, u"-l"_s, installed(u"share/man/"_s + page)} << true
+            << true;
+}
+
+// AppStream's infos pass (the developer tag is newer than Debian 12's validator); its
+// errors and warnings fail, as does any word from the other two.
+void TestInstallation::validatorsFindNothingToSay()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, silent);
+    QFETCH(bool, document);
+
+    const Run r = run(program, arguments, document ? Output::ErrorsOnly : Output::Both);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    if (silent)
+        QCOMPARE(r.output, QString());
+    else
+        QVERIFY2(!QRegularExpression(u"^[EW]: "_s, QRegularExpression::MultilineOption)
+                      .match(r.output)
+                      .hasMatch(),
+                 qPrintable(r.output));
+}
+
+void TestInstallation::everyFileNamesTheSameApplication()
+{
+    const QString desktop = contents(installed(u"share/applications/%1.desktop"_s.arg(appId)));
+    QCOMPARE(field(desktop, u"Name"_s, u'='), u"Paginor"_s);
+    QCOMPARE(field(desktop, u"Exec"_s, u'='), u"paginor"_s);
+    QCOMPARE(field(desktop, u"Icon"_s, u'='), appId);
+    QCOMPARE(field(desktop, u"StartupWMClass"_s, u'='), u"Paginor"_s);
+
+    const QString metainfo = contents(installed(u"share/metainfo/%1.metainfo.xml"_s.arg(appId)));
+    QVERIFY(metainfo.contains(u"<id>%1</id>"_s.arg(appId)));
+    QVERIFY(metainfo.contains(u"<launchable type=\"desktop-id\">%1.desktop</launchable>"_s.arg(appId)));
+    QVERIFY(metainfo.contains(u"<binary>paginor</binary>"_s));
+    QVERIFY(metainfo.contains(u"<release version=\"%1\""_s.arg(QStringLiteral(PAGINOR_VERSION))));
+
+    const QString manual = contents(installed(u"share/man/man1/paginor.1"_s));
+    QVERIFY(manual.contains(u"\"Paginor %1\""_s.arg(QStringLiteral(PAGINOR_VERSION))));
+}
+
+void TestInstallation::installedProgramAnswersWithoutADisplay()
+{
+    const Run r = run(installed(u"bin/paginor"_s), {u"--version"_s});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.output, u"Paginor "_s + QStringLiteral(PAGINOR_VERSION) + u'\n');
+}
+
+void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const Run cpack =
+        run(QStringLiteral(CPACK),
+            {u"--config"_s, QStringLiteral(PAGINOR_BUILD_DIR) + u"/CPackConfig.cmake"_s, u"-B"_s,
+             scratch.path()});
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+
+    const Run architecture = run(u"dpkg"_s, {u"--print-architecture"_s});
+    const QString package = scratch.filePath(u"paginor_%1_%2.deb"_s.arg(
+        QStringLiteral(PAGINOR_VERSION), architecture.output.trimmed()));
+    QVERIFY2(QFileInfo::exists(package), qPrintable(cpack.output));
+
+    const Run info = run(QStringLiteral(DPKG_DEB), {u"--info"_s, package});
+    QCOMPARE(info.exitCode, 0);
+    QCOMPARE(field(info.output, u"Package"_s, u':'), u"paginor"_s);
+    QCOMPARE(field(info.output, u"Version"_s, u':'), QStringLiteral(PAGINOR_VERSION));
+    QCOMPARE(field(info.output, u"Section"_s, u':'), u"graphics"_s);
+    QCOMPARE(field(info.output, u"Recommends"_s, u':'), u"qt6-translations-l10n"_s);
+    QVERIFY(field(info.output, u"Maintainer"_s, u':').contains(u'@'));
+    QVERIFY(!field(info.output, u"Description"_s, u':').isEmpty());
+    const QStringList depends = field(info.output, u"Depends"_s, u':').split(u", "_s);
+    QVERIFY2(depends.contains(u"fonts-liberation2"_s), qPrintable(info.output));
+    // Found in the binary by dpkg-shlibdeps, with the versions it needs.
+    for (const QString &library : {u"libqt6widgets6"_s, u"libqt6printsupport6"_s,
+                                   u"libjpeg62-turbo"_s, u"libc6"_s}) {
+        const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
+            return d.startsWith(library + u" (>= "_s);
+        });
+        QVERIFY2(found, qPrintable(library + u" missing from: "_s + depends.join(u", "_s)));
+    }
+
+    const Run listing = run(QStringLiteral(DPKG_DEB), {u"--contents"_s, package});
+    QCOMPARE(listing.exitCode, 0);
+    QStringList packaged;
+    for (const QString &line : listing.output.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(u'-'))
+            packaged.append(line.section(u' ', -1).mid(2)); // "./usr/…" without "./"
+    packaged.sort();
+    QCOMPARE(packaged, filesUnder(root));
+}
+
+PAGINOR_TEST_MAIN_CORE(TestInstallation)
+#include "tst_installation.moc"
