@@ -54,12 +54,14 @@ static Window findWindow(Display *display, Window root, const QString &caption)
     return found;
 }
 
+// WM_CLASS as "instance, class".
 static QString classOf(Display *display, Window window)
 {
     XClassHint hint{};
     if (!XGetClassHint(display, window, &hint))
         return {};
-    const QString name = QString::fromLatin1(hint.res_class);
+    const QString name =
+        QString::fromLatin1(hint.res_name) + u", "_s + QString::fromLatin1(hint.res_class);
     XFree(hint.res_name);
     XFree(hint.res_class);
     return name;
@@ -68,15 +70,25 @@ static QString classOf(Display *display, Window window)
 void TestRealWindow::startsShowsAndEndsCleanly_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addRow("built") << QStringLiteral(PAGINOR_EXECUTABLE);
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("windowClass");
+
+    const QString built = QStringLiteral(PAGINOR_EXECUTABLE);
+    QTest::addRow("built") << built << QStringList() << u"paginor, Paginor"_s;
+    // Qt's own options pass the command line on to the window.
+    QTest::addRow("built, with Qt's -name")
+        << built << QStringList{u"-name"_s, u"satz"_s} << u"satz, Paginor"_s;
 #ifdef PAGINOR_INSTALLED_EXECUTABLE
-    QTest::addRow("installed") << QStringLiteral(PAGINOR_INSTALLED_EXECUTABLE);
+    QTest::addRow("installed") << QStringLiteral(PAGINOR_INSTALLED_EXECUTABLE) << QStringList()
+                               << u"paginor, Paginor"_s;
 #endif
 }
 
 void TestRealWindow::startsShowsAndEndsCleanly()
 {
     QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, windowClass);
 
     Display *display = XOpenDisplay(nullptr);
     if (!display)
@@ -87,7 +99,7 @@ void TestRealWindow::startsShowsAndEndsCleanly()
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     paginor.setProcessEnvironment(environment);
     paginor.setProcessChannelMode(QProcess::ForwardedChannels);
-    paginor.start(program, {});
+    paginor.start(program, arguments);
     QVERIFY(paginor.waitForStarted());
 
     const QString caption = QString::fromUtf8(kCaption);
@@ -98,7 +110,7 @@ void TestRealWindow::startsShowsAndEndsCleanly()
                                  attributes.map_state == IsViewable,
                              20000);
     QCOMPARE(QSize(attributes.width, attributes.height), QSize(626, 703));
-    QCOMPARE(classOf(display, window), u"Paginor"_s);
+    QCOMPARE(classOf(display, window), windowClass);
 
     XEvent close{};
     close.xclient.type = ClientMessage;
