@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Geometry;
 using namespace Output;
 
 namespace {

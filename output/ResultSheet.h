@@ -32,11 +32,11 @@ long double PreviewScale(QSize screen, long double pageWidth, long double pageHe
 int legendPixelSize(int screenDotsPerInch);
 
 // Throws Geometry::Failure when the page cannot be drawn at this size.
-QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const ResultFields &fields,
+QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,
                      long double scale, const QString &fontName, int extraWidth,
                      int screenDotsPerInch);
 
-QStringList LegendLines(const ResultFields &fields, const Geometry::TypeArea &typeArea,
+QStringList LegendLines(const Geometry::ResultFields &fields, const Geometry::TypeArea &typeArea,
                         const QDateTime &now);
 
 struct SheetContext
@@ -48,7 +48,7 @@ struct SheetContext
 };
 
 // Sets drawingScale by ExportScale, draws the page and appends the legend.
-QImage RenderResultSheet(const Geometry::TypeArea &typeArea, const ResultFields &fields,
+QImage RenderResultSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,
                          const SheetContext &context);
 
 } // namespace Output

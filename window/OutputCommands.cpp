@@ -17,6 +17,7 @@
 #include "SaveDialog.h"
 #include "Vorschau.h"
 
+using namespace Geometry;
 using namespace Output;
 
 namespace {

@@ -99,7 +99,7 @@ public:
     void WerteinZwischenablage1Click();
 
     // What the output commands read back from the window.
-    Output::ResultFields resultFields() const;
+    Geometry::ResultFields resultFields() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -8,6 +8,7 @@
 #include "ResultSheet.h"
 #include "TestSupport.h"
 
+using namespace Geometry;
 using namespace Output;
 using namespace Qt::StringLiterals;
 

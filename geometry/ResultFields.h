@@ -1,14 +1,15 @@
 #pragma once
 
-// What the output commands read back from the main window, and the six-line result text.
-// The commands keep no copy of a calculation: the margins come from their rounded
-// two-decimal texts, and the type-area size is recomputed from those.
+// The results as the main window shows them, read back into numbers, and the six-line
+// result text. Nothing keeps a copy of a calculation: the margins come from their rounded
+// two-decimal texts, and the type-area size is recomputed from those. The window's output
+// commands and the command line's text both go through here.
 
 #include <QString>
 
 #include "TypeArea.h"
 
-namespace Output {
+namespace Geometry {
 
 struct ResultFields
 {
@@ -23,4 +24,4 @@ Geometry::TypeArea ReadResultFields(const ResultFields &fields);
 
 QString BuildResultText(const ResultFields &fields, const Geometry::TypeArea &typeArea);
 
-} // namespace Output
+} // namespace Geometry

@@ -3,9 +3,7 @@
 #include "CheckedReal.h"
 #include "MillimetreText.h"
 
-using namespace Geometry;
-
-namespace Output {
+namespace Geometry {
 
 namespace {
 
@@ -49,4 +47,4 @@ QString BuildResultText(const ResultFields &fields, const TypeArea &t)
            fields.unten + lineBreak + QStringLiteral("Außen: ") + fields.aussen;
 }
 
-} // namespace Output
+} // namespace Geometry

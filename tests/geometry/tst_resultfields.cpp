@@ -4,10 +4,10 @@
 #include "ResultFields.h"
 #include "TestSupport.h"
 
-using namespace Output;
+using namespace Geometry;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(Output::ResultFields)
+Q_DECLARE_METATYPE(Geometry::ResultFields)
 
 class TestResultFields : public QObject
 {
