@@ -1,25 +1,34 @@
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
-#include "Application.h"
 #include "CommandLine.h"
-#include "DisplayConnection.h"
-#include "Seitenproportionen.h"
-#include "Vorschau.h"
+#include "Translations.h"
+#include "WindowModule.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
 
-// Read with a QCoreApplication of its own, so that answering --help or a wrong option
-// needs no display. Qt's GUI options stay in argv for the QApplication that follows.
-CommandLine::Decision readCommandLine(int argc, char **argv)
+struct Start
+{
+    CommandLine::Decision decision;
+    QString windowModule;
+};
+
+// Read with a QCoreApplication of its own, so that answering --help, a calculation or a
+// wrong option needs no display. Qt's GUI options stay in argv for the window.
+Start readCommandLine(int argc, char **argv)
 {
     std::vector<char *> arguments(argv, argv + argc + 1);
     int count = argc;
     QCoreApplication core(count, arguments.data());
-    Platform::installGermanTranslations(core);
-    return CommandLine::decide(QCoreApplication::arguments());
+    Translations::installGerman(core);
+    return {CommandLine::decide(QCoreApplication::arguments()),
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral(PAGINOR_WINDOW_MODULE))};
 }
 
 void write(const QString &text, std::FILE *stream)
@@ -28,28 +37,30 @@ void write(const QString &text, std::FILE *stream)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+int runWindow(const QString &modulePath, int argc, char **argv)
+{
+    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    auto *run = module ? reinterpret_cast<RunWindow *>(dlsym(module, kRunWindowSymbol)) : nullptr;
+    if (!run) {
+        write(QStringLiteral("paginor: Das Fenster kann nicht geöffnet werden: %1\n")
+                  .arg(QString::fromLocal8Bit(dlerror())),
+              stderr);
+        return CommandLine::Failure;
+    }
+    return run(&argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Paginor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(PAGINOR_APP_ID));
 
-    const CommandLine::Decision decision = readCommandLine(argc, argv);
-    if (!decision.openWindow) {
-        write(decision.standardOutput, stdout);
-        write(decision.standardError, stderr);
-        return decision.exitStatus;
-    }
-
-    const auto app = DisplayConnection::open(argc, argv);
-    Platform::installGermanTranslations(*app);
-    Platform::setApplicationTitle(QStringLiteral("Paginor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
-
-    TFormat format;
-    TAbbildungsrahmen preview;
-    format.show();
-    return app->exec();
+    const Start start = readCommandLine(argc, argv);
+    if (start.decision.openWindow)
+        return runWindow(start.windowModule, argc, argv);
+    write(start.decision.standardOutput, stdout);
+    write(start.decision.standardError, stderr);
+    return start.decision.exitStatus;
 }

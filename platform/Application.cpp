@@ -1,9 +1,6 @@
 #include "Application.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace Platform {
 
@@ -30,16 +27,6 @@ void setApplicationTitle(const QString &t)
 bool fontFaceAvailable(const QString &family)
 {
     return QFontDatabase::hasFamily(family);
-}
-
-void installGermanTranslations(QCoreApplication &app)
-{
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_de"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
 }
 
 } // namespace Platform

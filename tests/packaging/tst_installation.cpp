@@ -99,6 +99,8 @@ private Q_SLOTS:
     void validatorsFindNothingToSay();
     void everyFileNamesTheSameApplication();
     void installedProgramAnswersWithoutADisplay();
+    void onlyTheWindowLoadsTheGuiLibraries_data();
+    void onlyTheWindowLoadsTheGuiLibraries();
     void packageHoldsTheInstallationAndItsDependencies();
 };
 
@@ -106,6 +108,7 @@ void TestInstallation::filesLandWherePackagersExpectThem()
 {
     QStringList expected = {
         u"usr/bin/paginor"_s,
+        u"usr/%1/paginor/paginor-window.so"_s.arg(QStringLiteral(PAGINOR_LIBDIR)),
         u"usr/share/applications/%1.desktop"_s.arg(appId),
         u"usr/share/metainfo/%1.metainfo.xml"_s.arg(appId),
         u"usr/share/man/man1/paginor.1"_s,
@@ -189,6 +192,35 @@ void TestInstallation::installedProgramAnswersWithoutADisplay()
     const Run r = run(installed(u"bin/paginor"_s), {u"--version"_s});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.output, u"Paginor "_s + QStringLiteral(PAGINOR_VERSION) + u'\n');
+}
+
+void TestInstallation::onlyTheWindowLoadsTheGuiLibraries_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("gui");
+
+    QTest::addRow("program") << u"bin/paginor"_s << false;
+    QTest::addRow("window module")
+        << u"%1/paginor/paginor-window.so"_s.arg(QStringLiteral(PAGINOR_LIBDIR)) << true;
+}
+
+// A run that only prints must not pay for loading Qt's GUI: the program itself links
+// Qt Core alone and loads the window module when a start asks for the window.
+void TestInstallation::onlyTheWindowLoadsTheGuiLibraries()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, gui);
+
+    const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, installed(file)});
+    QCOMPARE(r.exitCode, 0);
+    QStringList needed;
+    const QRegularExpression library(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
+    for (auto it = library.globalMatch(r.output); it.hasNext();)
+        needed.append(it.next().captured(1));
+    QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
+    for (const QString &library : {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s,
+                                   u"libQt6PrintSupport.so.6"_s})
+        QVERIFY2(needed.contains(library) == gui, qPrintable(needed.join(u' ')));
 }
 
 void TestInstallation::packageHoldsTheInstallationAndItsDependencies()

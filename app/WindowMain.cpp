@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include <type_traits>
+
+#include "Application.h"
+#include "DisplayConnection.h"
+#include "Seitenproportionen.h"
+#include "Translations.h"
+#include "Vorschau.h"
+#include "WindowModule.h"
+
+extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral(PAGINOR_APP_ID));
+    const auto app = DisplayConnection::open(*argc, argv);
+    Translations::installGerman(*app);
+    Platform::setApplicationTitle(QStringLiteral("Paginor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
+
+    TFormat format;
+    TAbbildungsrahmen preview;
+    format.show();
+    return app->exec();
+}
+
+static_assert(std::is_same_v<decltype(paginorRunWindow), RunWindow>);
