@@ -4,6 +4,13 @@ namespace Geometry {
 
 Failure::Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
+QString withFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
 ConversionError::ConversionError(const QString &rejectedText)
     : Failure(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(rejectedText))
 {

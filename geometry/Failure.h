@@ -23,6 +23,11 @@ private:
     QByteArray m_utf8;
 };
 
+// How a failure's message is shown as a sentence: a full stop is appended when the last
+// character sorts after it (a letter or a digit), so "Systemressourcen erschöpft." keeps
+// its single stop.
+QString withFullStop(const QString &message);
+
 // A text the millimetre parser rejects.
 class ConversionError : public Failure
 {

@@ -8,16 +8,10 @@
 
 namespace Platform {
 
-QString withFullStop(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 void showErrorBox(const QString &message)
 {
-    dialogs().showMessage(QMessageBox::Critical, applicationTitle(), withFullStop(message));
+    dialogs().showMessage(QMessageBox::Critical, applicationTitle(),
+                             Geometry::withFullStop(message));
 }
 
 void showInformationBox(const QString &message)

@@ -6,10 +6,6 @@
 
 namespace Platform {
 
-// The error box's rule: a full stop is appended when the last character sorts after it
-// (a letter or a digit), so "Systemressourcen erschöpft." keeps its single stop.
-QString withFullStop(const QString &message);
-
 // The application-wide error box: the application title, the error icon, one "OK".
 void showErrorBox(const QString &message);
 // The calculate command's box for input errors: "Information", the information icon.

@@ -173,7 +173,7 @@ void TestEventRules::fullStopRule_data()
 void TestEventRules::fullStopRule()
 {
     QFETCH(QString, message);
-    QTEST(withFullStop(message), "shown");
+    QTEST(Geometry::withFullStop(message), "shown");
 }
 
 void TestEventRules::guardShowsWhatWasThrown_data()
