@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "Calculation.h"
+#include "ResultFormats.h"
+
 using namespace Qt::StringLiterals;
 
 namespace CommandLine {
@@ -44,12 +47,51 @@ QList<QtOption> qtOptions()
     };
 }
 
+// The options that make a run a calculation instead of a window.
+struct CalculationOption
+{
+    QString name, valueName, description;
+    std::optional<QString> CalculationArguments::*argument;
+};
+
+QList<CalculationOption> calculationOptions()
+{
+    return {
+        {u"width"_s, u"mm"_s, u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma"_s,
+         &CalculationArguments::width},
+        {u"height"_s, u"mm"_s, u"Seitenhöhe in Millimetern"_s, &CalculationArguments::height},
+        {u"ratio"_s, u"Verhältnis"_s,
+         u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s),
+         &CalculationArguments::ratio},
+        {u"page"_s, u"Format"_s, u"ein A-Format: "_s + pageNames().join(u", "_s),
+         &CalculationArguments::page},
+        {u"construction"_s, u"Name"_s, u"paginor (Vorgabe), a oder b"_s,
+         &CalculationArguments::construction},
+        {u"binding"_s, u"mm"_s,
+         u"Bindekorrektur: geht vor der Konstruktion von der Breite ab und kommt danach zum "
+         u"inneren Rand hinzu (Vorgabe 0)"_s,
+         &CalculationArguments::binding},
+        {u"format"_s, u"Ausgabe"_s, u"text (Vorgabe), json, latex, typst oder css"_s,
+         &CalculationArguments::format},
+    };
+}
+
+const QString kExamples = uR"(
+Beispiele:
+  paginor --width 210 --height 297
+  paginor --page A5 --construction a --format json
+  paginor --width 170 --ratio golden --binding 8 --format latex
+  paginor --height 240 --ratio 2:3 --format typst
+  paginor --width 148,5 --height 210 --construction b --format css
+)"_s;
+
 struct Parser
 {
     QCommandLineParser parser;
     QCommandLineOption help;
     QCommandLineOption helpAll = QCommandLineOption(u"help-all"_s);
     QCommandLineOption version;
+    QList<CalculationOption> calculation = calculationOptions();
 
     // Qt's options stay out of the short help; --help-all shows them.
     explicit Parser(bool showQtOptions)
@@ -60,7 +102,10 @@ struct Parser
         parser.setApplicationDescription(
             u"Berechnet den Satzspiegel einer Buchseite: Seitenbreite und -höhe in Millimetern,\n"
             u"eine von drei klassischen Randkonstruktionen; heraus kommen die vier Ränder und\n"
-            u"die Größe des Satzspiegels. Ohne Optionen öffnet sich das Fenster."_s);
+            u"die Größe des Satzspiegels. Ohne Optionen öffnet sich das Fenster; mit --width,\n"
+            u"--height, --ratio oder --page rechnet es ohne Fenster und gibt das Ergebnis aus."_s);
+        for (const CalculationOption &o : calculation)
+            parser.addOption(QCommandLineOption(o.name, o.description, o.valueName));
         for (const QtOption &o : qtOptions()) {
             QCommandLineOption option(o.names, o.description, o.valueName);
             if (!showQtOptions)
@@ -74,6 +119,12 @@ QString programName(const QStringList &arguments)
 {
     const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     return name.isEmpty() ? u"paginor"_s : quotable(name);
+}
+
+// Nothing on standard output, one line on standard error.
+Decision refused(const Refusal &refusal)
+{
+    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus};
 }
 
 Decision usageError(const QString &program, const QString &message)
@@ -113,16 +164,34 @@ Decision decide(const QStringList &arguments)
         return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
     }
     if (p.parser.isSet(p.helpAll))
-        return {false, Parser(true).parser.helpText(), {}, Success};
+        return {false, Parser(true).parser.helpText() + kExamples, {}, Success};
     if (p.parser.isSet(p.help))
-        return {false, p.parser.helpText(), {}, Success};
+        return {false, p.parser.helpText() + kExamples, {}, Success};
     if (p.parser.isSet(p.version))
         return {false,
                 QCoreApplication::applicationName() + u' ' +
                     QCoreApplication::applicationVersion() + u'\n',
                 {},
                 Success};
-    return {true, {}, {}, Success};
+
+    CalculationArguments given;
+    bool calculating = false;
+    for (const CalculationOption &o : p.calculation) {
+        const QStringList values = p.parser.values(o.name);
+        if (values.size() > 1)
+            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), Usage});
+        if (!values.isEmpty()) {
+            given.*o.argument = values.first();
+            calculating = true;
+        }
+    }
+    if (!calculating)
+        return {true, {}, {}, Success};
+    try {
+        return {false, formatCalculation(calculate(given)), {}, Success};
+    } catch (const Refusal &refusal) {
+        return refused(refusal);
+    }
 }
 
 } // namespace CommandLine

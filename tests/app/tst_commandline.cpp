@@ -1,50 +1,21 @@
 // Runs the real program with command lines that must be answered without a window, in an
 // environment with no display at all, as over ssh.
 
-#include <QProcess>
 #include <QTest>
 
+#include "ProgramRun.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
+using Testing::paginor;
+using Testing::ProgramRun;
+using Testing::runProgram;
+using Testing::withoutDisplay;
+
 namespace {
 
 const QString hint = u"„paginor --help“ zeigt, was möglich ist.\n"_s;
-
-struct Run
-{
-    int exitCode = -1;
-    QString standardOutput, standardError;
-};
-
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
-    return environment;
-}
-
-Run run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment = withoutDisplay())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    result.standardError = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-Run paginor(const QStringList &arguments)
-{
-    return run(QStringLiteral(PAGINOR_EXECUTABLE), arguments);
-}
 
 } // namespace
 
@@ -83,7 +54,7 @@ void TestCommandLine::answersWithoutAWindow()
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
 
-    const Run r = paginor(arguments);
+    const ProgramRun r = paginor(arguments);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.standardError, QString());
     if (expected.endsWith(u'\n'))
@@ -133,7 +104,7 @@ void TestCommandLine::refusesWithOneLineAndAHint()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    const Run r = paginor(arguments);
+    const ProgramRun r = paginor(arguments);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n' + hint);
@@ -142,7 +113,7 @@ void TestCommandLine::refusesWithOneLineAndAHint()
 void TestCommandLine::bytesThatAreNoTextAreShownReplaced()
 {
     // QProcess passes text only; the shell puts the raw bytes into the argument.
-    const Run r = run(u"/bin/sh"_s,
+    const ProgramRun r = runProgram(u"/bin/sh"_s,
                       {u"-c"_s, u"exec \"$0\" \"$(printf '\\377\\376')\" --\"$(printf '\\377')\""_s,
                        QStringLiteral(PAGINOR_EXECUTABLE)});
     QCOMPARE(r.exitCode, 2);
@@ -175,7 +146,7 @@ void TestCommandLine::windowWithoutADisplaySaysWhy()
     QProcessEnvironment environment = withoutDisplay();
     if (!display.isEmpty())
         environment.insert(u"DISPLAY"_s, display);
-    const Run r = run(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment);
+    const ProgramRun r = runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError,

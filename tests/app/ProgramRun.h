@@ -1,0 +1,50 @@
+#pragma once
+
+// Runs the real program as a script or a shell would, in an environment with no display.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace Testing {
+
+struct ProgramRun
+{
+    int exitCode = -1; // -1 when it did not end normally
+    QString standardOutput, standardError;
+};
+
+inline QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                QStringLiteral("QT_QPA_PLATFORM")})
+        environment.remove(name);
+    return environment;
+}
+
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QProcessEnvironment &environment = withoutDisplay())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    result.standardError = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The program under test, with the locale a row asks for.
+inline ProgramRun paginor(const QStringList &arguments, const QString &locale = {})
+{
+    QProcessEnvironment environment = withoutDisplay();
+    if (!locale.isEmpty())
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+    return runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment);
+}
+
+} // namespace Testing
