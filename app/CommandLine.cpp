@@ -77,7 +77,7 @@ QList<CalculationOption> calculationOptions()
 }
 
 const QString kExamples = uR"(
-Beispiele:
+Beispiele, eines je Ausgabe:
   paginor --width 210 --height 297
   paginor --page A5 --construction a --format json
   paginor --width 170 --ratio golden --binding 8 --format latex

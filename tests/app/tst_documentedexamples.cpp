@@ -1,0 +1,106 @@
+// The worked examples of the README and the manual pages are what the program prints,
+// and --help offers the same commands.
+
+#include <QFile>
+#include <QTest>
+
+#include "ProgramRun.h"
+#include "TestSupport.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Example
+{
+    QString command; // "paginor …"
+    QString output;
+};
+
+QString contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// "$ paginor …" and the lines after it, up to a line that ends the block.
+QList<Example> examples(const QStringList &lines, const std::function<bool(const QString &)> &ends)
+{
+    QList<Example> found;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(u"$ paginor "_s))
+            continue;
+        Example e{lines[i].mid(2), {}};
+        while (++i < lines.size() && !ends(lines[i]) && !lines[i].startsWith(u"$ "_s))
+            e.output += lines[i] + u'\n';
+        --i;
+        found.append(e);
+    }
+    return found;
+}
+
+QList<Example> readmeExamples()
+{
+    return examples(contents(QStringLiteral(PAGINOR_SOURCE_DIR "/README.md")).split(u'\n'),
+                    [](const QString &line) { return line.isEmpty() || line.startsWith(u"```"_s); });
+}
+
+QList<Example> manualExamples(const QString &page)
+{
+    QString text = contents(QStringLiteral(PAGINOR_SOURCE_DIR "/packaging/") + page);
+    text.replace(u"\\-"_s, u"-"_s).replace(u"\\&"_s, QString()).replace(u"\\e"_s, u"\\"_s);
+    return examples(text.split(u'\n'), [](const QString &line) { return line == u".EE"_s; });
+}
+
+} // namespace
+
+class TestDocumentedExamples : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void examplesPrintWhatTheySay_data();
+    void examplesPrintWhatTheySay();
+    void helpOffersTheSameCommands();
+};
+
+void TestDocumentedExamples::examplesPrintWhatTheySay_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("output");
+
+    const std::pair<const char *, QList<Example>> documents[] = {
+        {"README", readmeExamples()},
+        {"manual page", manualExamples(u"paginor.1.in"_s)},
+        {"German manual page", manualExamples(u"paginor.de.1.in"_s)},
+    };
+    for (const auto &[document, found] : documents) {
+        QVERIFY2(found.size() == 5, document); // one for each format
+        for (const Example &e : found)
+            QTest::addRow("%s: %s", document, qPrintable(e.command)) << e.command << e.output;
+    }
+}
+
+// The text example is shown under a German locale; the other formats do not depend on it.
+void TestDocumentedExamples::examplesPrintWhatTheySay()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, output);
+
+    const Testing::ProgramRun r =
+        Testing::paginor(command.split(u' ').mid(1), u"de_DE.UTF-8"_s);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.standardOutput, output);
+}
+
+void TestDocumentedExamples::helpOffersTheSameCommands()
+{
+    const QString help = Testing::paginor({u"--help"_s}).standardOutput;
+    for (const Example &e : readmeExamples())
+        QVERIFY2(help.contains(u"\n  "_s + e.command + u'\n'), qPrintable(e.command));
+}
+
+PAGINOR_TEST_MAIN_CORE(TestDocumentedExamples)
+#include "tst_documentedexamples.moc"
