@@ -173,6 +173,9 @@ void TestCalculationCommand::refusesWithOneLine_data()
         unreadable(u"--width"_s, u"1.000,5"_s));
     row("unit", u"--width 210mm --height 3"_s, 2, unreadable(u"--width"_s, u"210mm"_s));
     row("empty value", u"--width= --height 3"_s, 2, sidesMissing);
+    const QString digits(100000, u'9');
+    row("100,000 digits", u"--width "_s + digits + u" --height 3"_s, 2,
+        unreadable(u"--width"_s, digits.left(40) + u'…'));
     row("one side only", u"--width 210"_s, 2, sidesMissing);
     row("only a format", u"--format json"_s, 2, sidesMissing);
     row("repeated option", u"--width 1 --width 2 --height 3"_s, 2,
