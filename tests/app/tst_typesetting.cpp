@@ -87,6 +87,22 @@ QList<PdfPage> measure(const QString &pdf, const QString &directory)
     return pages;
 }
 
+// A right-hand page, then a left-hand one, each of the expected size and with its first
+// word where the margin on its left puts it: the inner margin first, then the outer.
+void checkRightThenLeftPage(const QList<PdfPage> &pages, const Page &expected, double tolerance)
+{
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].word, u"Rechts"_s);
+    for (const PdfPage &p : pages) {
+        QVERIFY(qAbs(p.width - expected.width) < 0.01);
+        QVERIFY(qAbs(p.height - expected.height) < 0.01);
+    }
+    QVERIFY2(qAbs(pages[0].wordLeft - expected.inner) < tolerance,
+             qPrintable(u"%1 %2"_s.arg(pages[0].wordLeft).arg(expected.inner)));
+    QVERIFY2(qAbs(pages[1].wordLeft - expected.outer) < tolerance,
+             qPrintable(u"%1 %2"_s.arg(pages[1].wordLeft).arg(expected.outer)));
+}
+
 // ---------------------------------------------------------------------------------------
 // Typst: a set rule is `#set` and a function call; arguments are named (`name: value`) or
 // positional; a dictionary is `(key: value, …)`; a length is a number with a unit.
@@ -241,17 +257,8 @@ void TestTypesetting::latexSetsThePagesWithTheMargins()
     const QString logText = QString::fromUtf8(log.readAll());
     QVERIFY2(!logText.contains(u"geometry Warning"_s), qPrintable(logText.right(2000)));
 
-    const QList<PdfPage> pages = measure(u"page.pdf"_s, dir.path());
-    QCOMPARE(pages.size(), 2);
-    for (const PdfPage &p : pages) {
-        QVERIFY(qAbs(p.width - expected.width) < 0.01);
-        QVERIFY(qAbs(p.height - expected.height) < 0.01);
-    }
     // A glyph's side bearing stands between the margin and the ink.
-    QVERIFY2(qAbs(pages[0].wordLeft - expected.inner) < 0.1,
-             qPrintable(u"%1 %2"_s.arg(pages[0].wordLeft).arg(expected.inner)));
-    QVERIFY2(qAbs(pages[1].wordLeft - expected.outer) < 0.1,
-             qPrintable(u"%1 %2"_s.arg(pages[1].wordLeft).arg(expected.outer)));
+    checkRightThenLeftPage(measure(u"page.pdf"_s, dir.path()), expected, 0.1);
 }
 
 void TestTypesetting::cssSetsThePagesWithTheMargins()
@@ -273,17 +280,11 @@ void TestTypesetting::cssSetsThePagesWithTheMargins()
     QCOMPARE(weasyprint.standardError, QString());
 
     const QList<PdfPage> pages = measure(u"page.pdf"_s, dir.path());
-    QCOMPARE(pages.size(), 2);
-    QCOMPARE(pages[0].word, u"Rechts"_s); // the first page is a right-hand page
-    for (const PdfPage &p : pages) {
-        QVERIFY(qAbs(p.width - expected.width) < 0.01);
-        QVERIFY(qAbs(p.height - expected.height) < 0.01);
+    checkRightThenLeftPage(pages, expected, 0.05);
+    if (QTest::currentTestFailed())
+        return;
+    for (const PdfPage &p : pages)
         QVERIFY2(qAbs(p.wordTop - expected.top) < 0.05, qPrintable(QString::number(p.wordTop)));
-    }
-    QVERIFY2(qAbs(pages[0].wordLeft - expected.inner) < 0.05,
-             qPrintable(QString::number(pages[0].wordLeft)));
-    QVERIFY2(qAbs(pages[1].wordLeft - expected.outer) < 0.05,
-             qPrintable(QString::number(pages[1].wordLeft)));
 }
 
 void TestTypesetting::typstLineIsAPageSetRule()
