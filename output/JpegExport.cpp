@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QIODevice>
-#include <QSaveFile>
 
 // jpeglib.h expects size_t and FILE to be declared before it.
 #include <csetjmp>
@@ -15,16 +14,12 @@
 #include <jerror.h>
 
 #include "Failure.h"
+#include "FileReplacement.h"
 
 namespace Output {
 namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
-
-QString streamWriteFailure()
-{
-    return QStringLiteral("Stream-Schreibfehler");
-}
 
 // libjpeg's error_exit must not return. Ours jumps back into compress(); no frame in
 // between holds an object with a destructor when it is called.
@@ -171,14 +166,7 @@ void writeJpeg(const QImage &picture, QIODevice &device)
 
 void writeJpegFile(const QImage &picture, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Geometry::Failure(
-            QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName));
-    }
-    writeJpeg(picture, file);
-    if (!file.commit())
-        throw Geometry::Failure(streamWriteFailure());
+    replaceFile(fileName, [&picture](QIODevice &file) { writeJpeg(picture, file); });
 }
 
 } // namespace Output

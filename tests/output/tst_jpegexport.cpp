@@ -480,6 +480,9 @@ void TestJpegExport::uncreatableFileIsReported_data()
     QTest::addRow("spelling kept as typed") << u"./plain.txt//picture.jpg"_s;
     QTest::addRow("folder missing") << u"missing/picture.jpg"_s;
     QTest::addRow("name of a folder") << u"folder"_s;
+    // The file system takes 255 bytes a name; the dialog counts characters.
+    QTest::addRow("name of 300 letters") << QString(300, u'a') + u".jpg"_s;
+    QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".jpg"_s;
 }
 
 void TestJpegExport::uncreatableFileIsReported()
@@ -504,20 +507,23 @@ void TestJpegExport::uncreatableFileIsReported()
 
 void TestJpegExport::failedFileWriteKeepsTheOldFile_data()
 {
+    QTest::addColumn<QImage>("picture");
     QTest::addColumn<int>("sizeLimit");
-    QTest::addRow("within the first chunk") << 1000;
-    QTest::addRow("after two chunks") << int(2 * kChunk + 1000);
+    QTest::addRow("within the first chunk") << noisePicture() << 1000;
+    QTest::addRow("after two chunks") << noisePicture() << int(2 * kChunk + 1000);
+    // Written in one piece small enough for the file's buffer, which is flushed last.
+    QTest::addRow("small file, all of it buffered") << blockPicture() << 1000;
 }
 
 void TestJpegExport::failedFileWriteKeepsTheOldFile()
 {
+    QFETCH(QImage, picture);
     QFETCH(int, sizeLimit);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(u"picture.jpg"_s);
     const QByteArray oldContent("the picture saved before\n");
     QVERIFY(writeFile(target, oldContent));
-    const QImage picture = noisePicture();
     QVERIFY(encodeJpeg(picture).size() > sizeLimit);
 
     {
