@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Environment.h"
-#include "Failure.h"
 #include "Messages.h"
+#include "Printing.h"
 
 #include <memory>
 
@@ -30,14 +29,6 @@ int mulDiv(int number, int numerator, int denominator)
 int designToScreen(int designPixels, int screenDotsPerInch)
 {
     return mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
-}
-
-QSize printedSize(QSize picture, QSize printable)
-{
-    const int width = mulDiv(picture.width(), printable.height(), picture.height());
-    if (width < printable.width())
-        return {width, printable.height()};
-    return {printable.width(), mulDiv(picture.height(), printable.width(), picture.width())};
 }
 
 } // namespace Output
@@ -124,23 +115,8 @@ void TAbbildungsrahmen::DruckenClick()
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs().runPrintDialog(printer))
         return;
-    printWindow(printer);
-}
-
-// One page: the client area as shown, without the hidden button, stretched to fit.
-void TAbbildungsrahmen::printWindow(QPrinter &printer)
-{
-    const bool toFile = !printer.outputFileName().isEmpty();
-    const bool toPrinter =
-        printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-    if (!toFile && !toPrinter)
-        throw Geometry::Failure(QStringLiteral("Zur Zeit ist kein Standarddrucker gewählt"));
-    const QImage window = grab().toImage();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Geometry::Failure(QStringLiteral("Druckauftrag kann nicht begonnen werden"));
-    const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    painter.drawImage(QRect(QPoint(0, 0), Output::printedSize(window.size(), printable)), window);
+    // One page: the client area as shown, without the hidden button.
+    Output::printPage(grab().toImage(), printer);
 }
 
 void TAbbildungsrahmen::contextMenuEvent(QContextMenuEvent *event)

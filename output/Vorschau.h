@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QAction;
-class QPrinter;
 class QLabel;
 
 namespace Platform {
@@ -22,9 +21,6 @@ inline constexpr int kDesignDotsPerInch = 120;
 int designToScreen(int designPixels, int screenDotsPerInch);
 // Whole-number multiply-then-divide, rounded to the nearest integer.
 int mulDiv(int number, int numerator, int denominator);
-// The window's picture stretched to fill the printable area in one direction, keeping
-// its aspect ratio.
-QSize printedSize(QSize picture, QSize printable);
 } // namespace Output
 
 class TAbbildungsrahmen;
@@ -52,7 +48,5 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void printWindow(QPrinter &printer);
-
     int m_dotsPerInch;
 };

@@ -9,18 +9,18 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include <jpeglib.h>
 
 #include "Failure.h"
+#include "FileFaults.h"
 #include "JpegExport.h"
 #include "TestSupport.h"
 
 using namespace Output;
 using namespace Qt::StringLiterals;
+using namespace Testing;
 
 namespace {
 
@@ -231,24 +231,6 @@ QImage noisePicture()
     return picture;
 }
 
-QByteArray fileContent(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &content)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
 // Takes bytes until it is full, as a filling disk does: a write that does not fit takes
 // what still fits, the next one fails.
 class FillingDevice : public QIODevice
@@ -279,35 +261,6 @@ private:
     QByteArray m_taken;
     bool m_failed = false;
     bool m_askedAgain = false;
-};
-
-// Lowers the largest file the process may write; beyond it, write() fails with EFBIG
-// instead of the process being killed by SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    bool lower(rlim_t bytes)
-    {
-        if (getrlimit(RLIMIT_FSIZE, &m_saved) != 0)
-            return false;
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        m_lowered = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-        return m_lowered;
-    }
-    ~FileSizeLimit()
-    {
-        if (m_lowered)
-            setrlimit(RLIMIT_FSIZE, &m_saved);
-        if (m_savedHandler != SIG_ERR)
-            std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = SIG_ERR;
-    bool m_lowered = false;
 };
 
 } // namespace

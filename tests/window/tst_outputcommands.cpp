@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "Application.h"
+#include "FileFaults.h"
 #include "FormFixture.h"
 #include "JpegExport.h"
 #include "Messages.h"
@@ -39,9 +40,8 @@ private Q_SLOTS:
     void previewOfUnreadableResultsKeepsTheOldContent();
     void printsOnePageThatFitsThePaper();
     void printingWithoutAPrinterIsReported();
+    void failedPrintToFileKeepsTheOldFile();
     void cancelledPrintingPrintsNothing();
-    void printScalingFillsOneDirection_data();
-    void printScalingFillsOneDirection();
 
 private:
     std::unique_ptr<Testing::FormFixture> m_f;
@@ -315,6 +315,30 @@ void TestOutputCommands::printingWithoutAPrinterIsReported()
     QVERIFY(m_preview->Drucken->isVisible());
 }
 
+// A disk with 1000 bytes left: the error box tells, the old file stays, the button is back.
+void TestOutputCommands::failedPrintToFileKeepsTheOldFile()
+{
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    const QString pdf = m_dir.filePath(u"preview.pdf"_s);
+    const QByteArray oldContent("%PDF-1.4 printed before\n");
+    QVERIFY(Testing::writeFile(pdf, oldContent));
+    m_f->dialogs.confirmPrinting = true;
+    m_f->dialogs.preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    {
+        Testing::FileSizeLimit limit;
+        QVERIFY(limit.lower(1000));
+        QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
+    }
+    QCOMPARE(m_f->dialogs.messages, {errorBox(u"Stream-Schreibfehler."_s)});
+    QCOMPARE(Testing::fileContent(pdf), oldContent);
+    QCOMPARE(Testing::entries(m_dir.path()), QStringList{u"preview.pdf"_s});
+    QVERIFY(m_preview->Drucken->isVisible());
+}
+
 void TestOutputCommands::cancelledPrintingPrintsNothing()
 {
     calculateA4(*m_f);
@@ -328,24 +352,6 @@ void TestOutputCommands::cancelledPrintingPrintsNothing()
     QCOMPARE(m_f->dialogs.printDialogs, 1);
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(m_preview->Drucken->isVisible());
-}
-
-void TestOutputCommands::printScalingFillsOneDirection_data()
-{
-    QTest::addColumn<QSize>("picture");
-    QTest::addColumn<QSize>("printable");
-    QTest::addColumn<QSize>("printed");
-    QTest::addRow("tall window, full height") << QSize(470, 669) << QSize(4960, 7016) << QSize(4929, 7016);
-    QTest::addRow("wide window, full width") << QSize(1314, 508) << QSize(4960, 7016) << QSize(4960, 1918);
-    QTest::addRow("exact fit takes the width branch") << QSize(100, 200) << QSize(500, 1000) << QSize(500, 1000);
-    QTest::addRow("halves round away from zero") << QSize(3, 2) << QSize(10, 3) << QSize(5, 3);
-}
-
-void TestOutputCommands::printScalingFillsOneDirection()
-{
-    QFETCH(QSize, picture);
-    QFETCH(QSize, printable);
-    QTEST(Output::printedSize(picture, printable), "printed");
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestOutputCommands)

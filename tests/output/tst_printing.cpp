@@ -1,0 +1,298 @@
+#include <QApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Application.h"
+#include "Failure.h"
+#include "FileFaults.h"
+#include "Printing.h"
+#include "TestSupport.h"
+
+using namespace Output;
+using namespace Qt::StringLiterals;
+using namespace Testing;
+
+namespace {
+
+// Stands in for a printer's driver: takes the page and then reports the job's end as the
+// test asks, refused or ending in the error state.
+class PrinterDriver : public QPaintEngine, public QPrintEngine
+{
+public:
+    bool refuseStart = false;
+    bool refuseEnd = false;
+    bool errorAtEnd = false;
+    int imagesDrawn = 0;
+
+    PrinterDriver() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return !refuseStart; }
+    bool end() override
+    {
+        m_state = errorAtEnd ? QPrinter::Error : QPrinter::Idle;
+        return !refuseEnd;
+    }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    {
+        ++imagesDrawn;
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    void setProperty(PrintEnginePropertyKey, const QVariant &) override {}
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        switch (key) {
+        case PPK_PrinterName:
+            return u"Testdrucker"_s;
+        case PPK_Resolution:
+            return kDotsPerInch;
+        case PPK_QPageLayout:
+            return QVariant::fromValue(
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        default:
+            return {};
+        }
+    }
+    bool newPage() override { return true; }
+    bool abort() override { return true; }
+    int metric(QPaintDevice::PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case QPaintDevice::PdmWidth:
+            return 2480;
+        case QPaintDevice::PdmHeight:
+            return 3508;
+        case QPaintDevice::PdmWidthMM:
+            return 210;
+        case QPaintDevice::PdmHeightMM:
+            return 297;
+        case QPaintDevice::PdmDepth:
+            return 32;
+        case QPaintDevice::PdmNumColors:
+            return INT_MAX;
+        case QPaintDevice::PdmDevicePixelRatio:
+            return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return kDotsPerInch;
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return m_state; }
+
+private:
+    static constexpr int kDotsPerInch = 300;
+    QPrinter::PrinterState m_state = QPrinter::Idle;
+};
+
+class DriverPrinter : public QPrinter
+{
+public:
+    explicit DriverPrinter(PrinterDriver &driver) : QPrinter(QPrinter::HighResolution)
+    {
+        setEngines(&driver, &driver);
+    }
+};
+
+// Noise, so that the page's file is far larger than the room a full disk leaves.
+QImage windowPicture()
+{
+    QImage picture(470, 669, QImage::Format_RGB32);
+    QRandomGenerator random(20261215);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, random.generate() | 0xFF000000u);
+    }
+    return picture;
+}
+
+std::optional<QString> failureOf(const std::function<void()> &job)
+{
+    try {
+        job();
+    } catch (const Geometry::Failure &failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> printToFile(const QString &fileName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    return failureOf([&] { printPage(windowPicture(), printer); });
+}
+
+int pageCount(const QByteArray &pdf)
+{
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"));
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void printsOnePdfPage_data();
+    void printsOnePdfPage();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void uncreatableFileIsReported_data();
+    void uncreatableFileIsReported();
+    void failedPrinterJobIsReported_data();
+    void failedPrinterJobIsReported();
+    void scalingFillsOneDirection_data();
+    void scalingFillsOneDirection();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_target;
+};
+
+void TestPrinting::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_target = m_dir->filePath(u"vorschau.pdf"_s);
+}
+
+void TestPrinting::printsOnePdfPage_data()
+{
+    QTest::addColumn<QByteArray>("oldContent");
+    QTest::addRow("new file") << QByteArray();
+    QTest::addRow("replaces an old file") << QByteArray(1 << 20, 'x');
+}
+
+void TestPrinting::printsOnePdfPage()
+{
+    QFETCH(QByteArray, oldContent);
+    if (!oldContent.isEmpty())
+        QVERIFY(writeFile(m_target, oldContent));
+
+    QCOMPARE(printToFile(m_target), std::nullopt);
+    const QByteArray pdf = fileContent(m_target);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pageCount(pdf), 1);
+    QVERIFY(pdf.contains("/Subtype /Image"));
+    QCOMPARE(entries(m_dir->path()), QStringList{u"vorschau.pdf"_s});
+}
+
+void TestPrinting::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addRow("nothing fits") << 0;
+    QTest::addRow("16 KiB left") << 16 * 1024;
+    QTest::addRow("all but the last bytes") << -16;
+}
+
+void TestPrinting::failedWriteKeepsTheOldFile()
+{
+    QFETCH(int, room);
+    const QByteArray oldContent("%PDF-1.4 the page printed before\n");
+    QVERIFY(writeFile(m_target, oldContent));
+    QCOMPARE(printToFile(m_dir->filePath(u"probe.pdf"_s)), std::nullopt);
+    const qsizetype whole = fileContent(m_dir->filePath(u"probe.pdf"_s)).size();
+    QVERIFY(QFile::remove(m_dir->filePath(u"probe.pdf"_s)));
+    if (room < 0)
+        room += int(whole);
+    QVERIFY(room < whole);
+
+    std::optional<QString> failure;
+    {
+        FileSizeLimit limit;
+        QVERIFY(limit.lower(rlim_t(room)));
+        failure = printToFile(m_target);
+    }
+    QCOMPARE(failure, u"Stream-Schreibfehler"_s);
+    QCOMPARE(fileContent(m_target), oldContent);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"vorschau.pdf"_s});
+}
+
+void TestPrinting::uncreatableFileIsReported_data()
+{
+    QTest::addColumn<QString>("relativeName");
+    QTest::addRow("folder is a plain file") << u"plain.txt/vorschau.pdf"_s;
+    QTest::addRow("folder missing") << u"missing/vorschau.pdf"_s;
+    QTest::addRow("name of a folder") << u"folder"_s;
+    QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".pdf"_s;
+}
+
+void TestPrinting::uncreatableFileIsReported()
+{
+    QFETCH(QString, relativeName);
+    QVERIFY(writeFile(m_dir->filePath(u"plain.txt"_s), "text\n"));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    const QString fileName = m_dir->path() + u'/' + relativeName;
+
+    QCOMPARE(printToFile(fileName), u"Datei %1 kann nicht erstellt werden"_s.arg(fileName));
+    QCOMPARE(entries(m_dir->path()), (QStringList{u"folder"_s, u"plain.txt"_s}));
+    QVERIFY(entries(m_dir->filePath(u"folder"_s)).isEmpty());
+    QCOMPARE(fileContent(m_dir->filePath(u"plain.txt"_s)), QByteArray("text\n"));
+}
+
+void TestPrinting::failedPrinterJobIsReported_data()
+{
+    QTest::addColumn<bool>("refuseStart");
+    QTest::addColumn<bool>("refuseEnd");
+    QTest::addColumn<bool>("errorAtEnd");
+    QTest::addColumn<std::optional<QString>>("failure");
+    QTest::addRow("job printed") << false << false << false << std::optional<QString>();
+    QTest::addRow("start refused") << true << false << false
+                                   << std::optional(u"Druckauftrag kann nicht begonnen werden"_s);
+    QTest::addRow("end refused") << false << true << false
+                                 << std::optional(u"Druckauftrag kann nicht abgeschlossen werden"_s);
+    QTest::addRow("printer in error after the end")
+        << false << false << true << std::optional(u"Druckauftrag kann nicht abgeschlossen werden"_s);
+}
+
+void TestPrinting::failedPrinterJobIsReported()
+{
+    QFETCH(bool, refuseStart);
+    QFETCH(bool, refuseEnd);
+    QFETCH(bool, errorAtEnd);
+    PrinterDriver driver;
+    driver.refuseStart = refuseStart;
+    driver.refuseEnd = refuseEnd;
+    driver.errorAtEnd = errorAtEnd;
+    if (refuseStart)
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    {
+        DriverPrinter printer(driver);
+        QTEST(failureOf([&] { printOnPrinter(windowPicture(), printer); }), "failure");
+    }
+    QCOMPARE(driver.imagesDrawn, refuseStart ? 0 : 1);
+}
+
+void TestPrinting::scalingFillsOneDirection_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("printable");
+    QTest::addColumn<QSize>("printed");
+    QTest::addRow("tall window, full height") << QSize(470, 669) << QSize(4960, 7016) << QSize(4929, 7016);
+    QTest::addRow("wide window, full width") << QSize(1314, 508) << QSize(4960, 7016) << QSize(4960, 1918);
+    QTest::addRow("exact fit takes the width branch") << QSize(100, 200) << QSize(500, 1000) << QSize(500, 1000);
+    QTest::addRow("halves round away from zero") << QSize(3, 2) << QSize(10, 3) << QSize(5, 3);
+}
+
+void TestPrinting::scalingFillsOneDirection()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, printable);
+    QTEST(printedSize(picture, printable), "printed");
+}
+
+PAGINOR_TEST_MAIN_WIDGETS(TestPrinting)
+#include "tst_printing.moc"
