@@ -1,10 +1,9 @@
 #include "Dialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPrintDialog>
 
-#include "SaveDialog.h"
+#include "SaveFileDialog.h"
 
 namespace Platform {
 
@@ -22,14 +21,7 @@ public:
 
     std::optional<QString> chooseSaveFileName(const SaveDialog &settings) override
     {
-        QFileDialog dialog(QApplication::activeWindow());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(settings.filterName + QStringLiteral(" (") + settings.filterPattern +
-                             QLatin1Char(')'));
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
-        dialog.setDefaultSuffix(settings.defaultExtension);
-        dialog.selectFile(settings.fileName);
+        SaveFileDialog dialog(settings, QApplication::activeWindow());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

@@ -22,4 +22,8 @@ public:
     std::optional<QString> execute();
 };
 
+// A name with "*" or "?" is a pattern that picks the files the dialog lists, as the
+// proposed "*.jpg" does, and never the name of a file to write.
+bool isFilePattern(const QString &fileName);
+
 } // namespace Platform

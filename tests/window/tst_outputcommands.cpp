@@ -32,6 +32,7 @@ private Q_SLOTS:
     void pictureGoesToTheClipboard();
     void savesTheSameSheetAsJpeg();
     void cancellingTheSaveDialogWritesNothing();
+    void theProposedPatternIsNeverWritten();
     void unwritableTargetIsReported();
     void zeroHeightPageCannotBeDrawn();
     void previewShowsThePageToScale_data();
@@ -175,6 +176,20 @@ void TestOutputCommands::cancellingTheSaveDialogWritesNothing()
     calculateA4(*m_f);
     run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
     QCOMPARE(m_f->dialogs.proposedNames.size(), 1);
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+    QVERIFY(m_dir.isEmpty());
+}
+
+// Return on the proposed name: the pattern is no file name, and the dialog is asked again.
+void TestOutputCommands::theProposedPatternIsNeverWritten()
+{
+    calculateA4(*m_f);
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    m_f->dialogs.nextSaveFileName = u"*.jpg"_s;
+    run([&] { m_f->form->GrafikalsDateiabspeichern1Click(); });
+    QDir::setCurrent(workingFolder);
+    QCOMPARE(m_f->dialogs.proposedNames, QStringList(2, u"*.jpg"_s));
     QVERIFY(m_f->dialogs.messages.isEmpty());
     QVERIFY(m_dir.isEmpty());
 }
