@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Calculation.h"
+#include "Failure.h"
 #include "ResultFormats.h"
 
 using namespace Qt::StringLiterals;
@@ -137,8 +138,7 @@ Decision usageError(const QString &program, const QString &message)
 
 QString quotable(const QString &argument)
 {
-    constexpr qsizetype longest = 40;
-    QString text = argument.size() > longest ? argument.left(longest) + u'…' : argument;
+    QString text = Geometry::quotedExcerpt(argument);
     for (QChar &c : text)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = QChar::ReplacementCharacter;

@@ -11,8 +11,14 @@ QString withFullStop(const QString &message)
     return message;
 }
 
+QString quotedExcerpt(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    return text.size() > kLongest ? text.left(kLongest) + QChar(u'…') : text;
+}
+
 ConversionError::ConversionError(const QString &rejectedText)
-    : Failure(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(rejectedText))
+    : Failure(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(quotedExcerpt(rejectedText)))
 {
 }
 

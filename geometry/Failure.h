@@ -28,7 +28,11 @@ private:
 // its single stop.
 QString withFullStop(const QString &message);
 
-// A text the millimetre parser rejects.
+// A text quoted in a message: beyond 40 characters it is cut there and ends in "…", so a
+// pasted page of text stays a line of the box. Quoting a quoted text changes nothing.
+QString quotedExcerpt(const QString &text);
+
+// A text the millimetre parser rejects, quoted in the message as quotedExcerpt() has it.
 class ConversionError : public Failure
 {
 public:

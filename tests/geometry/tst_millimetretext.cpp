@@ -24,6 +24,7 @@ private Q_SLOTS:
     void parses();
     void rejects_data();
     void rejects();
+    void rejectionQuotesTheTextAsTyped_data();
     void rejectionQuotesTheTextAsTyped();
     void longPastedTextsEndQuickly();
     void formattedValuesParseBack_data();
@@ -182,13 +183,28 @@ void TestMillimetreText::rejects()
     QVERIFY_THROWS_EXCEPTION(ConversionError, parseMillimetre(text, separator));
 }
 
+void TestMillimetreText::rejectionQuotesTheTextAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString forty = u"1x"_s.repeated(20);
+    QTest::addRow("blanks kept") << u" 1x "_s << u" 1x "_s;
+    QTest::addRow("40 characters whole") << forty << forty;
+    QTest::addRow("41 characters cut") << forty + u'9' << forty + u'…';
+    QTest::addRow("a pasted page") << forty + QString(9960, u'x') << forty + u'…';
+    QTest::addRow("an ellipsis of its own") << forty + u'…' << forty + u'…';
+}
+
+// A long text stays whole in its field; only the message shortens it.
 void TestMillimetreText::rejectionQuotesTheTextAsTyped()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
     try {
-        parseMillimetre(u" 1x ", u',');
+        parseMillimetre(text, u',');
         QFAIL("accepted");
     } catch (const ConversionError &e) {
-        QCOMPARE(e.message(), u"' 1x ' ist kein gültiger Gleitkommawert"_s);
+        QCOMPARE(e.message(), u"'%1' ist kein gültiger Gleitkommawert"_s.arg(quoted));
     }
 }
 

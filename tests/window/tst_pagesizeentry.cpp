@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "Application.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void fixedSidesStartTheNextRatio();
     void choosingTheSameFormatAgainKeepsTheResults();
     void unparsableTextOnlyInTheGivenDirection();
+    void pastedPageOfTextIsQuotedShort();
     void trailingSeparatorChangesNoDerivedText();
     void derivedFieldCanBeOverwritten();
     void overflowLeavesTheOtherSide();
@@ -169,6 +171,24 @@ void TestPageSizeEntry::unparsableTextOnlyInTheGivenDirection()
     QTest::keyClicks(f.form->Seitenbreite, u"y"_s);
     QCOMPARE(f.dialogs.messages.size(), 2);
     QCOMPARE(f.form->Seitenbreite->text(), u"xy"_s);
+}
+
+// The boxes stay a few lines high; the field keeps every character pasted.
+void TestPageSizeEntry::pastedPageOfTextIsQuotedShort()
+{
+    Testing::FormFixture f; // row 12, width given: the paste is parsed at once
+    const QString page = u"210 mm "_s.repeated(1430);
+    QGuiApplication::clipboard()->setText(page);
+    f.form->Seitenbreite->setFocus();
+    QTest::keyClick(f.form->Seitenbreite, Qt::Key_V, Qt::ControlModifier);
+    f.type(f.form->Seitenhoehe, u"297"_s);
+    f.calculate();
+
+    QCOMPARE(f.form->Seitenbreite->text(), page);
+    const QString quoted = u"'210 mm 210 mm 210 mm 210 mm 210 mm 210 m…' ist kein gültiger Gleitkommawert"_s;
+    QCOMPARE(f.dialogs.messages, (QList<Testing::ShownMessage>{
+                                     errorBox(quoted + u'.'),
+                                     Testing::informationBox(u"Falsche Eingabe: "_s + quoted)}));
 }
 
 void TestPageSizeEntry::trailingSeparatorChangesNoDerivedText()
