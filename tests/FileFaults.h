@@ -1,17 +1,32 @@
 #pragma once
 
 // Faults of the file system made on purpose, and what a test looks at afterwards: a full
-// disk (a lowered file-size limit), and the bytes and names a folder holds.
+// disk (a lowered file-size limit), a picture large enough to fill it midway, and the bytes
+// and names a folder holds.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <csignal>
 #include <sys/resource.h>
 
 namespace Testing {
+
+// Noise compresses badly: its file is large for its size, and the same for the same seed.
+inline QImage noisePicture(QSize size, quint32 seed)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, random.generate() | 0xFF000000u);
+    }
+    return picture;
+}
 
 inline QByteArray fileContent(const QString &fileName)
 {

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -219,16 +218,10 @@ QImage blockPicture(QImage::Format format = QImage::Format_RGB32)
     return picture.convertToFormat(format);
 }
 
-// Noise compresses badly, so its file spans several chunks.
+// Its file spans several chunks.
 QImage noisePicture()
 {
-    QImage picture(512, 512, QImage::Format_RGB32);
-    QRandomGenerator random(20240611);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, random.generate() | 0xFF000000u);
-    }
-    return picture;
+    return Testing::noisePicture(QSize(512, 512), 20240611);
 }
 
 // Takes bytes until it is full, as a filling disk does: a write that does not fit takes

@@ -4,7 +4,6 @@
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,13 +104,7 @@ public:
 // Noise, so that the page's file is far larger than the room a full disk leaves.
 QImage windowPicture()
 {
-    QImage picture(470, 669, QImage::Format_RGB32);
-    QRandomGenerator random(20261215);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, random.generate() | 0xFF000000u);
-    }
-    return picture;
+    return noisePicture(QSize(470, 669), 20261215);
 }
 
 std::optional<QString> failureOf(const std::function<void()> &job)
