@@ -73,10 +73,10 @@ bool completePdf(const QByteArray &bytes)
 }
 
 // Watches the window between actions and names the first broken promise.
-class Inspector
+class Watcher
 {
 public:
-    Inspector(FormFixture &f, TAbbildungsrahmen &preview, const QString &scratch)
+    Watcher(FormFixture &f, TAbbildungsrahmen &preview, const QString &scratch)
         : m_f(f), m_preview(preview), m_scratch(scratch)
     {
         m_plainContent = fileContent(path(kPlainFile));
@@ -335,7 +335,7 @@ void TestRandomSoak::randomUse()
         FormFixture f;
         TAbbildungsrahmen preview;
         RandomUser user(f, preview, scratch.path(), seed, verbose);
-        Inspector inspector(f, preview, scratch.path());
+        Watcher watcher(f, preview, scratch.path());
         QStringList recent;
         QElapsedTimer clock;
         clock.start();
@@ -346,13 +346,13 @@ void TestRandomSoak::randomUse()
             recent.append(action);
             if (recent.size() > 12)
                 recent.removeFirst();
-            const QString problem = inspector.problemAfter(user);
+            const QString problem = watcher.problemAfter(user);
             if (!problem.isEmpty() || QTest::currentTestFailed()) {
                 QFAIL(qPrintable(u"seed %1, action %2: %3\nlast actions:\n  %4"_s.arg(seed).arg(done).arg(
                     problem, recent.join(u"\n  "_s))));
             }
         }
-        const auto &t = inspector.tally;
+        const auto &t = watcher.tally;
         qInfo("%d actions in %lld ms: results shown after %d, %d boxes, %d pictures saved, "
               "%d pages printed",
               done, clock.elapsed(), t.results, t.boxes, t.saved, t.printed);
