@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,6 +142,8 @@ private Q_SLOTS:
     void init();
     void printsOnePdfPage_data();
     void printsOnePdfPage();
+    void pdfIsThePrintersOwn_data();
+    void pdfIsThePrintersOwn();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
     void uncreatableFileIsReported_data();
@@ -181,6 +185,49 @@ void TestPrinting::printsOnePdfPage()
     QCOMPARE(pageCount(pdf), 1);
     QVERIFY(pdf.contains("/Subtype /Image"));
     QCOMPARE(entries(m_dir->path()), QStringList{u"vorschau.pdf"_s});
+}
+
+void TestPrinting::pdfIsThePrintersOwn_data()
+{
+    QTest::addColumn<std::function<void(QPrinter &)>>("choose");
+    QTest::addRow("as the dialog opens") << std::function([](QPrinter &) {});
+    QTest::addRow("A5 across, margins, a title") << std::function([](QPrinter &printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPageMargins(QMarginsF(20, 15, 10, 5), QPageLayout::Millimeter);
+        printer.setDocName(u"Vorschau"_s);
+    });
+    QTest::addRow("600 dpi") << std::function([](QPrinter &printer) {
+        printer.setResolution(600);
+    });
+    QTest::addRow("full page") << std::function([](QPrinter &printer) {
+        printer.setFullPage(true);
+    });
+}
+
+// What QPrinter writes for the same choices, drawn as the print path did before it wrote
+// through a replacing file; only the moment of creation differs. (A grey page is grey
+// either way, but the writer has no grey mode to store it as QPrinter does.)
+void TestPrinting::pdfIsThePrintersOwn()
+{
+    QFETCH(std::function<void(QPrinter &)>, choose);
+    const auto printed = [&](const QString &fileName, bool direct) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        choose(printer);
+        if (direct) {
+            QPainter painter(&printer);
+            const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+            painter.drawImage(QRect(QPoint(0, 0), printedSize(windowPicture().size(), printable)),
+                              windowPicture());
+        } else {
+            printPage(windowPicture(), printer);
+        }
+        static const QRegularExpression created(u"/CreationDate \\(D:\\d+Z\\)"_s);
+        return QString::fromLatin1(fileContent(fileName)).remove(created);
+    };
+    QCOMPARE(printed(m_target, false), printed(m_dir->filePath(u"qprinter.pdf"_s), true));
 }
 
 void TestPrinting::failedWriteKeepsTheOldFile_data()
