@@ -1,5 +1,6 @@
 #include "SaveFileDialog.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 
