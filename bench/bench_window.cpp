@@ -1,6 +1,6 @@
-// The main window against bare Qt widgets doing the same visible work: building and
-// showing the windows at start-up, and a keystroke in the width field, which under a
-// ratio row derives the height and throws the results away every time.
+// The main window against bare Qt widgets doing the same visible work: a keystroke in the
+// width field, which under a ratio row derives the height and throws the results away every
+// time. The start of the window is measured as a whole process in bench_startup.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,29 +12,8 @@
 #include "EditField.h"
 #include "RatioReport.h"
 #include "Seitenproportionen.h"
-#include "Vorschau.h"
 
 namespace {
-
-void startOurs(benchmark::State &state)
-{
-    for (auto _ : state) {
-        TFormat format;
-        TAbbildungsrahmen preview;
-        format.show();
-        QApplication::processEvents();
-    }
-}
-
-void startFloor(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(626, 703);
-        window.show();
-        QApplication::processEvents();
-    }
-}
 
 // Two keystrokes an iteration: a digit and its deletion, so the text stays short.
 void typeKeys(QLineEdit *field, benchmark::State &state)
@@ -79,7 +58,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
-    Bench::registerPair("start-up: build and show the windows", startOurs, startFloor);
     Bench::registerPair("keystroke in the width field", keystrokeOurs, keystrokeFloor);
     benchmark::RegisterBenchmark("Button1Click", calculate);
     return Bench::runAll(argc, argv);

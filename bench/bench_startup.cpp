@@ -1,0 +1,263 @@
+// The window's start as a user meets it, as whole processes: from launching paginor to the
+// first paint of its main window, and the process's peak resident memory, against a bare Qt
+// Widgets program showing one empty window of the same size. Both run alternately, in turn
+// first and second, on an X server the bench starts for itself; the medians are compared.
+//
+// The first paint is seen from outside, as the X server sees it: DAMAGE on the root window
+// reports the first drawing on the screen after the window is mapped (nothing else draws
+// there). The window is then closed as a window manager closes it, and wait4 gives the peak
+// resident set, the figure /usr/bin/time -v reports.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kRuns = 15, kWarmUp = 2;
+constexpr int kWidth = 626, kHeight = 703;
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+    std::exit(1);
+}
+
+pid_t spawn(const std::vector<std::string> &command, char **environment,
+            posix_spawn_file_actions_t *actions = nullptr)
+{
+    std::vector<char *> argv;
+    for (const std::string &word : command)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environment) != 0)
+        fail("cannot start " + command[0]);
+    return pid;
+}
+
+// An X server of its own, on the first free display; Xvfb names it through a pipe.
+struct Server
+{
+    pid_t pid = 0;
+    std::string display;
+
+    Server()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            fail("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        pid = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
+                     "1024x768x24", "-nolisten", "tcp"},
+                    environ, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        // Read up to the newline: Xvfb gives up if the pipe closes before it has written all.
+        std::string number;
+        char c = 0;
+        while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeEnds[0]);
+        if (number.empty())
+            fail("Xvfb did not start");
+        display = ":" + number;
+    }
+    ~Server()
+    {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+struct Launch
+{
+    double secondsToPaint;
+    double peakMiB;
+};
+
+class Watcher
+{
+public:
+    explicit Watcher(const std::string &displayName)
+    {
+        m_display = XOpenDisplay(displayName.c_str());
+        if (!m_display)
+            fail("cannot open " + displayName);
+        int error = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageEvent, &error))
+            fail("the X server has no DAMAGE");
+        m_root = DefaultRootWindow(m_display);
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        m_damage = XDamageCreate(m_display, m_root, XDamageReportNonEmpty);
+        for (char **e = environ; *e; ++e) {
+            const std::string entry(*e);
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+                entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                m_environmentEntries.push_back(entry);
+        }
+        m_environmentEntries.push_back("DISPLAY=" + displayName);
+        // As in a desktop session; without it Qt warns on every start.
+        char runtime[] = "/tmp/paginor-bench-XXXXXX";
+        if (!mkdtemp(runtime))
+            fail("no runtime directory");
+        m_runtimeDirectory = runtime;
+        m_environmentEntries.push_back("XDG_RUNTIME_DIR=" + m_runtimeDirectory);
+        m_environmentEntries.push_back("QT_QPA_PLATFORM=xcb");
+        for (std::string &entry : m_environmentEntries)
+            m_environment.push_back(entry.data());
+        m_environment.push_back(nullptr);
+    }
+    ~Watcher()
+    {
+        XCloseDisplay(m_display);
+        rmdir(m_runtimeDirectory.c_str());
+    }
+
+    Launch launch(const std::vector<std::string> &command)
+    {
+        drain();
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = spawn(command, m_environment.data());
+        const Window window = waitForFirstPaint(command[0]);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        closeWindow(window);
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            fail(command[0] + " did not end cleanly");
+        return {seconds, double(usage.ru_maxrss) / 1024.0};
+    }
+
+private:
+    // What the last launch left behind: its window's unmapping repaints the root.
+    void drain()
+    {
+        XSync(m_display, False);
+        XEvent event;
+        while (XPending(m_display))
+            XNextEvent(m_display, &event);
+        XDamageSubtract(m_display, m_damage, None, None);
+        XSync(m_display, False);
+    }
+
+    Window waitForFirstPaint(const std::string &program)
+    {
+        Window mapped = 0;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline) {
+            if (!XPending(m_display)) {
+                pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+                poll(&fd, 1, 100);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify && !mapped && isMainWindow(event.xmap.window))
+                mapped = event.xmap.window;
+            if (event.type == m_damageEvent + XDamageNotify) {
+                XDamageSubtract(m_display, m_damage, None, None);
+                if (mapped)
+                    return mapped;
+            }
+        }
+        fail(program + " painted no window");
+    }
+
+    bool isMainWindow(Window window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(m_display, window, &attributes) &&
+               attributes.width == kWidth && attributes.height == kHeight;
+    }
+
+    void closeWindow(Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &close);
+        XFlush(m_display);
+    }
+
+    Display *m_display = nullptr;
+    Window m_root = 0;
+    Damage m_damage = 0;
+    int m_damageEvent = 0;
+    std::string m_runtimeDirectory;
+    std::vector<std::string> m_environmentEntries;
+    std::vector<char *> m_environment;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    const Server server;
+    Watcher watcher(server.display);
+    const std::vector<std::string> ours = {PAGINOR_EXECUTABLE}, floor = {QT_WIDGETS_FLOOR};
+
+    for (int i = 0; i < kWarmUp; ++i) {
+        watcher.launch(ours);
+        watcher.launch(floor);
+    }
+    std::vector<double> oursTime, floorTime, oursPeak, floorPeak;
+    const auto record = [&](const std::vector<std::string> &command, std::vector<double> &time,
+                            std::vector<double> &peak) {
+        const Launch l = watcher.launch(command);
+        time.push_back(l.secondsToPaint);
+        peak.push_back(l.peakMiB);
+    };
+    for (int i = 0; i < kRuns; ++i) {
+        if (i % 2 == 0) {
+            record(ours, oursTime, oursPeak);
+            record(floor, floorTime, floorPeak);
+        } else {
+            record(floor, floorTime, floorPeak);
+            record(ours, oursTime, oursPeak);
+        }
+    }
+
+    const double time = median(oursTime), timeFloor = median(floorTime);
+    const double peak = median(oursPeak), peakFloor = median(floorPeak);
+    std::printf("paginor's window against an empty Qt Widgets window, %d launches each, "
+                "alternating; medians\n",
+                kRuns);
+    std::printf("  %-40s %7.1f ms    [floor] %7.1f ms\n", "launch to first paint", time * 1e3,
+                timeFloor * 1e3);
+    std::printf("  %-40s %7.1f MiB   [floor] %7.1f MiB\n", "peak resident memory", peak, peakFloor);
+    std::printf("\nratio to floor (same run):\n");
+    std::printf("  %-40s %6.2f x\n", "launch to first paint", time / timeFloor);
+    std::printf("  %-40s %6.2f x\n", "peak resident memory", peak / peakFloor);
+    return 0;
+}
