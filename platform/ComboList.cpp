@@ -56,12 +56,14 @@ void ComboList::setItemHeight(int pixels)
     view()->setItemDelegate(new FixedHeightDelegate(pixels, view()));
 }
 
+// A row's text is the only text that matches it, so the same row means the same text too.
 void ComboList::picked(int index)
 {
+    const bool changed = index != m_index;
     m_index = index;
     if (m_select)
         guarded(m_select);
-    else if (m_change)
+    else if (m_change && changed)
         guarded(m_change);
 }
 

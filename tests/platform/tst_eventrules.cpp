@@ -149,11 +149,18 @@ void TestEventRules::listPicksAndTyping()
 
     Q_EMIT withSelect.activated(1);
     Q_EMIT changeOnly.activated(1);
+    // Picking the row already current changes neither row nor text: no change handler.
+    Q_EMIT withSelect.activated(1);
+    Q_EMIT changeOnly.activated(1);
     QTest::keyClicks(changeOnly.lineEdit(), u"x"_s);
     changeOnly.lineEdit()->clear();
     QTest::keyClicks(changeOnly.lineEdit(), u"Paginor"_s);
-    QCOMPARE(seen.mid(0, 3), (QStringList{u"select 1"_s, u"only 1"_s, u"only -1"_s}));
+    QCOMPARE(seen.mid(0, 4),
+             (QStringList{u"select 1"_s, u"only 1"_s, u"select 1"_s, u"only -1"_s}));
     QCOMPARE(seen.last(), u"only 0"_s);
+    const qsizetype runs = seen.size();
+    Q_EMIT changeOnly.activated(0); // the typed text already made row 0 current
+    QCOMPARE(seen.size(), runs);
 }
 
 void TestEventRules::fullStopRule_data()
