@@ -51,6 +51,8 @@ void TFormat::showCaptions(int constructionRow)
     Label6->setText(QString::fromUtf16(c.label6));
     Label7->setText(c.explanation());
     Label8->setText(QString::fromUtf16(c.label8));
+    // Its white box keeps the caption legible over the diagonal; empty, it would only hide it.
+    Label8->setAutoFillBackground(!Label8->text().isEmpty());
 }
 
 void TFormat::showFirstConstruction()

@@ -33,17 +33,18 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
     QTest::addColumn<bool>("radioShown");
     QTest::addColumn<QStringList>("captions"); // Label4, Label3, Label5, Label8, Label6
     QTest::addColumn<QString>("explanation");
+    QTest::addColumn<bool>("middleCaptionBoxed"); // Label8's white box hides the diagram
 
     QTest::addRow("Paginor") << 0 << u"Image1"_s << 0 << false
                              << QStringList{u"1/9 der Seitenhöhe"_s, u"2/9 der Seitenhöhe"_s,
                                             u"2/9"_s, u"der Seitenbreite"_s, u"1/9"_s}
-                             << Window::explanationOfNinePart();
+                             << Window::explanationOfNinePart() << true;
     QTest::addRow("Konstruktion A") << 1 << u"Image2"_s << 2 << true
                                     << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
-                                    << Window::explanationOfConstructionA();
+                                    << Window::explanationOfConstructionA() << false;
     QTest::addRow("Konstruktion B") << 2 << u"Image3"_s << 2 << true
                                     << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
-                                    << Window::explanationOfConstructionB();
+                                    << Window::explanationOfConstructionB() << false;
 }
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
@@ -66,6 +67,25 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
     QTEST(captions, "captions");
     QTEST(f.form->Label7->text(), "explanation");
     QVERIFY(f.dialogs.messages.isEmpty());
+
+    // Where the middle caption stands, the left page diagonal runs through the diagram.
+    const QRect middle = f.form->Label8->geometry();
+    auto *shown = f.form->findChild<QLabel *>(image);
+    const QImage painted = f.form->grab(middle).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = shown->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(
+        middle.translated(-shown->pos()));
+    QTEST(painted != drawn, "middleCaptionBoxed");
+
+    // Picking the entry already shown changes neither the entry nor the text: the shown
+    // calculation stays.
+    f.enterSides(u"120"_s, u"180"_s);
+    f.calculate();
+    const QStringList results = f.resultTexts();
+    QVERIFY(f.form->PopupMenu1->autoPopup());
+    f.pick(f.form->ComboBox2, construction);
+    QCOMPARE(f.resultTexts(), results);
+    QVERIFY(results != Testing::placeholders());
+    QVERIFY(f.form->PopupMenu1->autoPopup());
 }
 
 void TestConstructionChoice::constructionAAfterStartKeepsWidthGiven()
