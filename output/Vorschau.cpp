@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Environment.h"
+#include "LightPalette.h"
 #include "Messages.h"
 #include "Printing.h"
 
@@ -46,10 +47,7 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     setObjectName(QStringLiteral("Abbildungsrahmen"));
     setWindowTitle(QStringLiteral("Paginor [Seitenlayout Vorschau]"));
     setFixedSize(scaled(0, 0, 513, 513).size());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
+    setPalette(lightPalette());
     setAutoFillBackground(true);
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(Output::designToScreen(13, m_dotsPerInch));

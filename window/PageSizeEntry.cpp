@@ -5,13 +5,13 @@
 
 #include "Seitenproportionen.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ComboList.h"
 #include "Controls.h"
 #include "EditField.h"
+#include "LightPalette.h"
 #include "MillimetreText.h"
 #include "PageProportion.h"
 #include "RadioGroup.h"
@@ -26,8 +26,8 @@ constexpr int kHeightGiven = 1;
 void Window::setDerivedLook(QWidget *field, bool derived)
 {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, QApplication::palette().color(derived ? QPalette::ToolTipBase
-                                                                            : QPalette::Base));
+    palette.setColor(QPalette::Base, Platform::lightPalette().color(
+                                         derived ? QPalette::ToolTipBase : QPalette::Base));
     field->setPalette(palette);
 }
 

@@ -14,6 +14,7 @@
 #include "EditField.h"
 #include "Environment.h"
 #include "Explanations.h"
+#include "LightPalette.h"
 #include "Messages.h"
 #include "PageProportion.h"
 #include "RadioGroup.h"
@@ -84,14 +85,6 @@ SpeedButton *speedButton(QWidget *parent, const char *name, QRect geometry, cons
     return button;
 }
 
-void setWhiteBackground(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void setBold(QWidget *widget)
 {
     QFont font = widget->font();
@@ -119,7 +112,8 @@ TFormat::TFormat(QWidget *parent)
         QStringLiteral("Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
     setFixedSize(kClientSize);
-    setWhiteBackground(this);
+    setPalette(lightPalette()); // white, as every control in it inherits
+    setAutoFillBackground(true);
     setFont(interfaceFont(QStringLiteral("Verdana")));
 
     buildControls();
@@ -153,14 +147,14 @@ void TFormat::buildControls()
     SpeedButton1 = speedButton(this, "SpeedButton1", {0, 664, 23, 22}, "arrow_left");
     SpeedButton2 = speedButton(this, "SpeedButton2", {600, 664, 27, 22}, "arrow_right");
     Label8 = label(this, "Label8", {136, 268, 106, 16}, QStringLiteral("der Seitenbreite"));
-    setWhiteBackground(Label8);
+    Label8->setAutoFillBackground(true);
 
     Seitenhoehe = edit(this, "Seitenhoehe", {324, 8, 113, 24}, QString());
     Seitenbreite = edit(this, "Seitenbreite", {196, 8, 113, 24}, QString());
     Button1 = place(new QPushButton(QStringLiteral("Berechnen"), this), "Button1",
                     {452, 36, 133, 25});
     Panel1 = place(new QWidget(this), "Panel1", {28, 548, 577, 133});
-    setWhiteBackground(Panel1);
+    Panel1->setAutoFillBackground(true);
     Label7 = label(Panel1, "Label7", {8, 12, 561, 109}, QString());
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "EditField.h"
 #include "Environment.h"
+#include "LightPalette.h"
 #include "RadioGroup.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
@@ -79,7 +80,7 @@ public:
     bool derivedLook(QWidget *field) const
     {
         return field->palette().color(QPalette::Base) ==
-               QApplication::palette().color(QPalette::ToolTipBase);
+               Platform::lightPalette().color(QPalette::ToolTipBase);
     }
 
     RecordingDialogs dialogs;
