@@ -15,7 +15,7 @@ extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
     const auto app = DisplayConnection::open(*argc, argv);
     Translations::installGerman(*app);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
+    QApplication::setWindowIcon(Window::paginorIcon());
 
     TFormat format;
     TAbbildungsrahmen preview;

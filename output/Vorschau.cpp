@@ -61,7 +61,7 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     Drucken = new SpeedButton(this);
     Drucken->setObjectName(QStringLiteral("Drucken"));
     Drucken->setGeometry(scaled(416, 448, 25, 21));
-    const QImage printer(QStringLiteral(":/glyphs/printer.png"));
+    const QString printer = QStringLiteral(":/glyphs/printer");
     Drucken->setGlyph(printer, printer, QColor(255, 0, 255));
 
     const auto label = [&](const char *name, int top) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "Messages.h"
+#include "Pictures.h"
 
 namespace Platform {
 
@@ -23,12 +24,9 @@ SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent)
     setIconSize(QSize(16, 16));
 }
 
-void SpeedButton::setGlyph(const QImage &normal, const QImage &disabled, QColor transparentKey)
+void SpeedButton::setGlyph(const QString &normal, const QString &disabled, QColor transparentKey)
 {
-    QIcon icon;
-    icon.addPixmap(glyphFromBitmap(normal, transparentKey), QIcon::Normal);
-    icon.addPixmap(glyphFromBitmap(disabled, transparentKey), QIcon::Disabled);
-    setIcon(icon);
+    setIcon(glyphIcon(normal, disabled, transparentKey));
 }
 
 StatusBar::StatusBar(const QList<int> &fixedPanelWidths, QWidget *parent)

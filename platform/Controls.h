@@ -23,7 +23,8 @@ class SpeedButton : public QToolButton
 {
 public:
     explicit SpeedButton(QWidget *parent = nullptr);
-    void setGlyph(const QImage &normal, const QImage &disabled, QColor transparentKey);
+    // Glyph pictures as Pictures.h names them, drawn for every pixel ratio.
+    void setGlyph(const QString &normal, const QString &disabled, QColor transparentKey);
 };
 
 class StatusBar : public QFrame

@@ -29,7 +29,9 @@ inline void pinEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
-    qputenv("QT_SCALE_FACTOR", "1");
+    // Device pixel ratio 1, unless the test is registered to run at another one.
+    const QByteArray ratio = qgetenv("PAGINOR_TEST_PIXEL_RATIO");
+    qputenv("QT_SCALE_FACTOR", ratio.isEmpty() ? QByteArray("1") : ratio);
     QLocale::setDefault(commaLocale());
 }
 

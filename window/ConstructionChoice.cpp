@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "EditField.h"
 #include "Explanations.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 
 namespace {
@@ -33,12 +34,12 @@ const Captions kCaptions[] = {
 
 } // namespace
 
-void TFormat::showDiagram(QLabel *image)
+void TFormat::showDiagram(Platform::PictureLabel *image)
 {
-    for (QLabel *diagram : {Image1, Image2, Image3})
+    for (Platform::PictureLabel *diagram : {Image1, Image2, Image3})
         if (diagram != image)
             diagram->hide();
-    image->setGeometry({Window::kDiagramPosition, image->pixmap().size()});
+    image->setGeometry({Window::kDiagramPosition, image->pictureSize()});
     image->show();
 }
 

@@ -17,6 +17,7 @@
 #include "LightPalette.h"
 #include "Messages.h"
 #include "PageProportion.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "ResultSheet.h"
 #include "Rounding.h"
@@ -25,6 +26,11 @@
 using namespace Platform;
 
 namespace Window {
+
+QIcon paginorIcon()
+{
+    return iconForEveryRatio(QStringLiteral(":/icon/paginor"));
+}
 
 int windowLeftFor(int screenWidth)
 {
@@ -51,12 +57,9 @@ QLabel *label(QWidget *parent, const char *name, QRect geometry, const QString &
     return place(new QLabel(text, parent), name, geometry);
 }
 
-QLabel *picture(QWidget *parent, const char *name, QRect geometry, const QString &resource)
+PictureLabel *picture(QWidget *parent, const char *name, QRect geometry, const QString &resource)
 {
-    QLabel *image = place(new QLabel(parent), name, geometry);
-    image->setPixmap(QPixmap(resource));
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return image;
+    return place(new PictureLabel(resource, parent), name, geometry);
 }
 
 EditField *edit(QWidget *parent, const char *name, QRect geometry, const QString &text)
@@ -79,8 +82,7 @@ SpeedButton *speedButton(QWidget *parent, const char *name, QRect geometry, cons
 {
     SpeedButton *button = place(new SpeedButton(parent), name, geometry);
     const QString base = QStringLiteral(":/glyphs/%1").arg(QLatin1String(glyph));
-    button->setGlyph(QImage(base + QStringLiteral(".png")),
-                     QImage(base + QStringLiteral("_disabled.png")), QColor(128, 128, 0));
+    button->setGlyph(base, base + QStringLiteral("_disabled"), QColor(128, 128, 0));
     button->hide();
     return button;
 }
@@ -110,7 +112,7 @@ TFormat::TFormat(QWidget *parent)
     setObjectName(QStringLiteral("Format"));
     setWindowTitle(
         QStringLiteral("Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/paginor.png")));
+    setWindowIcon(Window::paginorIcon());
     setFixedSize(kClientSize);
     setPalette(lightPalette()); // white, as every control in it inherits
     setAutoFillBackground(true);
@@ -133,12 +135,10 @@ void TFormat::buildControls()
     Label1 = label(this, "Label1", {328, 40, 113, 16}, QStringLiteral("Seitenhöhe (mm)"));
     Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
     Image1 = picture(this, "Image1", {Window::kDiagramPosition, QSize(578, 442)},
-                     QStringLiteral(":/diagrams/paginor.png"));
-    Image2 = picture(this, "Image2", {464, 72, 105, 21},
-                     QStringLiteral(":/diagrams/konstruktion_a.png"));
+                     QStringLiteral(":/diagrams/paginor"));
+    Image2 = picture(this, "Image2", {464, 72, 105, 21}, QStringLiteral(":/diagrams/konstruktion_a"));
     Image2->hide();
-    Image3 = picture(this, "Image3", {352, 68, 105, 21},
-                     QStringLiteral(":/diagrams/konstruktion_b.png"));
+    Image3 = picture(this, "Image3", {352, 68, 105, 21}, QStringLiteral(":/diagrams/konstruktion_b"));
     Image3->hide();
     Label3 = label(this, "Label3", {136, 448, 127, 16}, QStringLiteral("2/9 der Seitenhöhe"));
     Label4 = label(this, "Label4", {136, 120, 127, 16}, QStringLiteral("1/9 der Seitenhöhe"));

@@ -5,6 +5,7 @@
 // in panel 0 of StatusBar1. Events reach the handlers below through the platform layer's
 // guard; handlers call each other, and field writes run change handlers, as plain calls.
 
+#include <QIcon>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QPushButton;
 namespace Platform {
 class ComboList;
 class EditField;
+class PictureLabel;
 class PopupMenu;
 class RadioGroup;
 class SaveDialog;
@@ -26,6 +28,8 @@ class StatusBar;
 } // namespace Platform
 
 namespace Window {
+// The window's and the application's icon.
+QIcon paginorIcon();
 // Left edge of the window on a screen of this width: centred by its outer width, halves
 // to the even neighbour; may be negative on a narrow screen.
 int windowLeftFor(int screenWidth);
@@ -46,7 +50,7 @@ public:
 
     // Laid out in this order: labels and pictures below every field, button, list and bar.
     QLabel *Label1, *Label2;
-    QLabel *Image1, *Image2, *Image3;
+    Platform::PictureLabel *Image1, *Image2, *Image3;
     QLabel *Label3, *Label4, *Label5, *Label6;
     Platform::SpeedButton *SpeedButton1, *SpeedButton2;
     QLabel *Label8;
@@ -117,7 +121,7 @@ private:
     void resetResultFields();
     void hideFibonacci();
     void discardShownResults();
-    void showDiagram(QLabel *image);
+    void showDiagram(Platform::PictureLabel *image);
     void showFirstConstruction();
     void showCaptions(int constructionRow);
     void applyConstruction(int row);

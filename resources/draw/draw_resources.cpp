@@ -1,6 +1,10 @@
 // Draws every picture the windows show and writes them as PNG files below the directory
 // given as the only argument. The pictures committed beside this folder come from here:
 // after changing a drawing, build the target update_resources and commit the result.
+//
+// Each picture is drawn for every device pixel ratio the windows are shown at: name.png for 1,
+// name@1.5x.png and name@2x.png beside it, from the same geometry at that scale. A line one
+// pixel wide is 1.5 and 2 device pixels wide there, never a 1x bitmap scaled up.
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +14,11 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -127,21 +133,30 @@ void drawPoints(QPainter &p, const QList<QPointF> &points, const QColor &colour)
         p.drawEllipse(point, pointRadius, pointRadius);
 }
 
-// Three passes of a nine-pixel box: close to a Gaussian, reaching twelve pixels either
-// side, and integer-only so the files come out the same on every machine.
-constexpr int shadowReach = 12;
-constexpr int shadowKernelSize = 2 * shadowReach + 1;
-constexpr std::array<int, shadowKernelSize> shadowKernel = [] {
-    std::array<int, shadowKernelSize> k{};
-    for (int a = 0; a < 9; ++a)
-        for (int b = 0; b < 9; ++b)
-            for (int c = 0; c < 9; ++c)
-                ++k[a + b + c];
-    return k;
-}();
-constexpr int shadowKernelSum = 9 * 9 * 9;
+// Three passes of a box nine pixels wide at ratio 1: close to a Gaussian, reaching twelve
+// pixels either side, and integer-only so the files come out the same on every machine.
+struct ShadowKernel
+{
+    int reach;
+    std::vector<qint64> weights; // from -reach to +reach
+    qint64 sum;                  // of the weights
 
-std::vector<qint64> blur(const std::vector<qint64> &in, int width, int height, bool alongRows)
+    explicit ShadowKernel(qreal ratio)
+    {
+        const int half = qRound(4 * ratio), box = 2 * half + 1;
+        reach = 3 * half;
+        weights.assign(size_t(2 * reach + 1), 0);
+        for (int a = 0; a < box; ++a)
+            for (int b = 0; b < box; ++b)
+                for (int c = 0; c < box; ++c)
+                    ++weights[size_t(a + b + c)];
+        sum = qint64(box) * box * box;
+    }
+    qint64 at(int offset) const { return weights[size_t(offset + reach)]; }
+};
+
+std::vector<qint64> blur(const std::vector<qint64> &in, int width, int height, bool alongRows,
+                         const ShadowKernel &kernel)
 {
     const int length = alongRows ? width : height;
     const int step = alongRows ? 1 : width;
@@ -151,19 +166,53 @@ std::vector<qint64> blur(const std::vector<qint64> &in, int width, int height, b
             const int along = alongRows ? x : y;
             const int i = y * width + x;
             qint64 sum = 0;
-            for (int k = -shadowReach; k <= shadowReach; ++k)
+            for (int k = -kernel.reach; k <= kernel.reach; ++k)
                 if (along + k >= 0 && along + k < length)
-                    sum += shadowKernel[k + shadowReach] * in[i + k * step];
+                    sum += kernel.at(k) * in[i + k * step];
             out[i] = sum;
         }
     return out;
 }
 
-// The line art again, moved down and right, blurred and laid under the drawing as light grey.
-void drawShadow(QImage &image, const Diagram &d)
+constexpr qreal shadowOffset = 7.5;
+constexpr int shadowStrokeWidth = 3;
+
+// Design coordinates name pixel centres; the painter maps them onto the device pixels.
+void toDesign(QPainter &p, qreal ratio, qreal offset)
 {
-    constexpr qreal offset = 7.5;
-    constexpr int strokeWidth = 3;
+    if (ratio != 1)
+        p.scale(ratio, ratio);
+    p.translate(0.5 + offset, 0.5 + offset);
+}
+
+// The shadow of a long straight stroke at its middle, blurred along and across: the ink that
+// reaches the darkest grey. Measured on the frame's top edge as the mask draws it.
+qint64 strokePeak(qreal ratio, const ShadowKernel &kernel)
+{
+    QImage column(1, qCeil((top + shadowOffset + 4) * ratio) + 2, QImage::Format_ARGB32_Premultiplied);
+    column.fill(Qt::transparent);
+    {
+        QPainter p(&column);
+        p.setRenderHint(QPainter::Antialiasing);
+        toDesign(p, ratio, shadowOffset);
+        QPainterPath edge;
+        addLine(edge, {-4 - shadowOffset, top}, {4, top});
+        p.strokePath(edge, stroke(shadowStrokeWidth));
+    }
+    qint64 peak = 0;
+    for (int y = 0; y < column.height(); ++y) {
+        qint64 across = 0;
+        for (int k = -kernel.reach; k <= kernel.reach; ++k)
+            if (y + k >= 0 && y + k < column.height())
+                across += kernel.at(k) * qAlpha(column.pixel(0, y + k));
+        peak = std::max(peak, across);
+    }
+    return peak * kernel.sum;
+}
+
+// The line art again, moved down and right, blurred and laid under the drawing as light grey.
+void drawShadow(QImage &image, const Diagram &d, qreal ratio)
+{
     constexpr int darkest = 15; // 240 of 255
 
     QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
@@ -171,13 +220,14 @@ void drawShadow(QImage &image, const Diagram &d)
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
-        p.translate(0.5 + offset, 0.5 + offset);
+        toDesign(p, ratio, shadowOffset);
         // Wide and not cosmetic: every stroke, whatever its slope, lays down the same ink
         // per unit of length and so casts an equally dark shadow.
-        p.strokePath(d.lines, stroke(strokeWidth));
+        p.strokePath(d.lines, stroke(shadowStrokeWidth));
         drawPoints(p, d.points, Qt::black);
     }
 
+    const ShadowKernel kernel(ratio);
     const int w = image.width(), h = image.height();
     std::vector<qint64> ink(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
@@ -185,89 +235,99 @@ void drawShadow(QImage &image, const Diagram &d)
         for (int x = 0; x < w; ++x)
             ink[size_t(y) * size_t(w) + size_t(x)] = qAlpha(row[x]);
     }
-    ink = blur(blur(ink, w, h, true), w, h, false);
+    ink = blur(blur(ink, w, h, true, kernel), w, h, false, kernel);
 
     // The middle of a long straight stroke reaches the darkest grey; where more ink comes
     // together, at points and crossings, the shadow stays at that grey.
-    qint64 strokePeak = 0;
-    for (int k = -strokeWidth / 2; k <= strokeWidth / 2; ++k)
-        strokePeak += shadowKernel[k + shadowReach];
-    strokePeak *= 255 * shadowKernelSum;
+    const qint64 peak = strokePeak(ratio, kernel);
     for (int y = 0; y < h; ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const qint64 dark =
-                (darkest * ink[size_t(y) * size_t(w) + size_t(x)] + strokePeak / 2) / strokePeak;
+            const qint64 dark = (darkest * ink[size_t(y) * size_t(w) + size_t(x)] + peak / 2) / peak;
             const int grey = 255 - int(std::min<qint64>(darkest, dark));
             row[x] = qRgb(grey, grey, grey);
         }
     }
 }
 
-QImage drawDiagram(const Diagram &d)
+QImage drawDiagram(const Diagram &d, qreal ratio)
 {
-    QImage image(diagramSize, QImage::Format_RGB32);
-    drawShadow(image, d);
+    QImage image(diagramSize * ratio, QImage::Format_RGB32);
+    drawShadow(image, d, ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(0.5, 0.5);
+    toDesign(p, ratio, 0);
     p.strokePath(d.lines, stroke(1));
     drawPoints(p, d.points, Qt::red);
     return image;
 }
 
 // ---------------------------------------------------------------------------------------
-// Button glyphs, 16 × 16, drawn pixel by pixel. Their backgrounds are opaque colours the
-// window code keys out: olive for the arrows, magenta for the printer.
+// Button glyphs, 16 × 16 at ratio 1, drawn pixel by pixel without smoothing: their backgrounds
+// are opaque colours the window code keys out (olive for the arrows, magenta for the
+// printer), which a blended edge would turn into a coloured fringe.
 
 constexpr QRgb olive = qRgb(128, 128, 0);
 constexpr QRgb magenta = qRgb(255, 0, 255);
 constexpr int glyphSize = 16;
 
-using Shape = std::function<bool(int x, int y)>;
+// A point of the glyph's 16-unit square, y downwards.
+using Shape = std::function<bool(qreal x, qreal y)>;
 
-// A head narrowing to a two-pixel tip at column 1, and a six-pixel shaft.
-bool inLeftArrow(int x, int y)
+// A head from a tip at (1, 8) widening to the full height at x = 8, and a shaft five units
+// high from there to x = 15. At ratio 1 the tip covers two pixels and the shaft six rows.
+bool inLeftArrow(qreal x, qreal y)
 {
-    const int fromMiddle = y < 8 ? 7 - y : y - 8;
-    if (x >= 1 && x <= 7)
+    const qreal fromMiddle = std::abs(y - glyphSize / 2);
+    if (x >= 1 && x < 8)
         return fromMiddle <= x - 1;
-    if (x >= 8 && x <= 14)
-        return fromMiddle <= 2;
+    if (x >= 8 && x < 15)
+        return fromMiddle <= 2.5;
     return false;
 }
 
-QImage glyph(QRgb background)
+QImage glyph(QRgb background, qreal ratio)
 {
-    QImage image(glyphSize, glyphSize, QImage::Format_RGB32);
+    QImage image(QSize(glyphSize, glyphSize) * ratio, QImage::Format_RGB32);
     image.fill(background);
     return image;
 }
 
-QImage arrow(const Shape &inside)
+// Each device pixel takes the colour of the glyph at its centre, in glyph units.
+template <typename Colour>
+void paintPixels(QImage &image, qreal ratio, Colour colourAt)
 {
-    QImage image = glyph(olive);
-    for (int y = 0; y < glyphSize; ++y)
-        for (int x = 0; x < glyphSize; ++x)
-            if (inside(x, y)) {
-                const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                                  !inside(x, y + 1);
-                image.setPixel(x, y, edge ? qRgb(0, 0, 0) : qRgb(255, 0, 0));
-            }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const std::optional<QRgb> c = colourAt((x + 0.5) / ratio, (y + 0.5) / ratio))
+                image.setPixel(x, y, *c);
+}
+
+// Red inside a black outline one unit wide.
+QImage arrow(const Shape &inside, qreal ratio)
+{
+    QImage image = glyph(olive, ratio);
+    paintPixels(image, ratio, [&](qreal x, qreal y) -> std::optional<QRgb> {
+        if (!inside(x, y))
+            return std::nullopt;
+        const bool edge =
+            !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        return edge ? qRgb(0, 0, 0) : qRgb(255, 0, 0);
+    });
     return image;
 }
 
-// Embossed: a dark-grey silhouette over a white one moved a pixel down and right.
-QImage disabledArrow(const Shape &inside)
+// Embossed: a dark-grey silhouette over a white one moved a unit down and right.
+QImage disabledArrow(const Shape &inside, qreal ratio)
 {
-    QImage image = glyph(olive);
-    for (int y = 0; y < glyphSize; ++y)
-        for (int x = 0; x < glyphSize; ++x) {
-            if (inside(x, y))
-                image.setPixel(x, y, qRgb(128, 128, 128));
-            else if (inside(x - 1, y - 1))
-                image.setPixel(x, y, qRgb(255, 255, 255));
-        }
+    QImage image = glyph(olive, ratio);
+    paintPixels(image, ratio, [&](qreal x, qreal y) -> std::optional<QRgb> {
+        if (inside(x, y))
+            return qRgb(128, 128, 128);
+        if (inside(x - 1, y - 1))
+            return qRgb(255, 255, 255);
+        return std::nullopt;
+    });
     return image;
 }
 
@@ -277,10 +337,12 @@ void box(QPainter &p, const QRect &r, const QColor &fill, const QColor &outline)
     p.fillRect(r.adjusted(1, 1, -1, -1), fill);
 }
 
-QImage printer()
+QImage printer(qreal ratio)
 {
-    QImage image = glyph(magenta);
+    QImage image = glyph(magenta, ratio);
     QPainter p(&image);
+    if (ratio != 1)
+        p.scale(ratio, ratio);
     const QColor black(0, 0, 0), white(255, 255, 255), grey(128, 128, 128);
     box(p, QRect(4, 1, 8, 5), white, black);                  // paper going in
     box(p, QRect(1, 5, 14, 7), QColor(192, 192, 192), black); // body
@@ -404,6 +466,9 @@ QImage icon(int size)
 // The sizes icon themes look for in an installation, beside the 32-pixel window icon.
 constexpr int menuIconSizes[] = {16, 24, 48, 64, 128, 256};
 
+// The device pixel ratios drawn beside ratio 1, and how their files are named.
+const std::pair<qreal, QString> higherPixelRatios[] = {{1.5, u"@1.5x"_s}, {2, u"@2x"_s}};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -417,18 +482,25 @@ int main(int argc, char **argv)
     }
 
     const Shape leftArrow = inLeftArrow;
-    const Shape rightArrow = [](int x, int y) { return inLeftArrow(glyphSize - 1 - x, y); };
-    std::vector<std::pair<QString, QImage>> pictures = {
-        {u"diagrams/paginor.png"_s, drawDiagram(paginor())},
-        {u"diagrams/konstruktion_a.png"_s, drawDiagram(konstruktionA())},
-        {u"diagrams/konstruktion_b.png"_s, drawDiagram(konstruktionB())},
-        {u"glyphs/arrow_left.png"_s, arrow(leftArrow)},
-        {u"glyphs/arrow_left_disabled.png"_s, disabledArrow(leftArrow)},
-        {u"glyphs/arrow_right.png"_s, arrow(rightArrow)},
-        {u"glyphs/arrow_right_disabled.png"_s, disabledArrow(rightArrow)},
-        {u"glyphs/printer.png"_s, printer()},
-        {u"icon/paginor.png"_s, icon(iconDesignSize)},
+    const Shape rightArrow = [](qreal x, qreal y) { return inLeftArrow(glyphSize - x, y); };
+    const std::pair<QString, std::function<QImage(qreal)>> drawings[] = {
+        {u"diagrams/paginor"_s, [](qreal r) { return drawDiagram(paginor(), r); }},
+        {u"diagrams/konstruktion_a"_s, [](qreal r) { return drawDiagram(konstruktionA(), r); }},
+        {u"diagrams/konstruktion_b"_s, [](qreal r) { return drawDiagram(konstruktionB(), r); }},
+        {u"glyphs/arrow_left"_s, [&](qreal r) { return arrow(leftArrow, r); }},
+        {u"glyphs/arrow_left_disabled"_s, [&](qreal r) { return disabledArrow(leftArrow, r); }},
+        {u"glyphs/arrow_right"_s, [&](qreal r) { return arrow(rightArrow, r); }},
+        {u"glyphs/arrow_right_disabled"_s, [&](qreal r) { return disabledArrow(rightArrow, r); }},
+        {u"glyphs/printer"_s, printer},
     };
+    std::vector<std::pair<QString, QImage>> pictures;
+    for (const auto &[name, draw] : drawings) {
+        pictures.push_back({name + u".png"_s, draw(1)});
+        for (const auto &[ratio, suffix] : higherPixelRatios)
+            pictures.push_back({name + suffix + u".png"_s, draw(ratio)});
+    }
+    // The window icon at 1.5 and 2 is the menu icon of 48 and 64 pixels; resources.qrc names them.
+    pictures.push_back({u"icon/paginor.png"_s, icon(iconDesignSize)});
     for (const int size : menuIconSizes)
         pictures.push_back({u"icon/paginor_%1.png"_s.arg(size), icon(size)});
 

@@ -1,5 +1,6 @@
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,17 +17,37 @@ namespace {
 
 const QString sourceDir = QStringLiteral(PAGINOR_RESOURCES_DIR);
 
-const QStringList pictures = {
-    u"diagrams/paginor.png"_s,
-    u"diagrams/konstruktion_a.png"_s,
-    u"diagrams/konstruktion_b.png"_s,
-    u"glyphs/arrow_left.png"_s,
-    u"glyphs/arrow_left_disabled.png"_s,
-    u"glyphs/arrow_right.png"_s,
-    u"glyphs/arrow_right_disabled.png"_s,
-    u"glyphs/printer.png"_s,
-    u"icon/paginor.png"_s,
+// Every picture the windows show, each drawn for the pixel ratios 1, 1.5 and 2.
+const QStringList drawnPictures = {
+    u"diagrams/paginor"_s,
+    u"diagrams/konstruktion_a"_s,
+    u"diagrams/konstruktion_b"_s,
+    u"glyphs/arrow_left"_s,
+    u"glyphs/arrow_left_disabled"_s,
+    u"glyphs/arrow_right"_s,
+    u"glyphs/arrow_right_disabled"_s,
+    u"glyphs/printer"_s,
 };
+const QList<std::pair<qreal, QString>> ratios = {{1, u""_s}, {1.5, u"@1.5x"_s}, {2, u"@2x"_s}};
+
+// The pictures drawn for the library, by the name the program reads them under.
+const QStringList pictures = [] {
+    QStringList names;
+    for (const QString &base : drawnPictures)
+        for (const auto &[ratio, suffix] : ratios)
+            names.append(base + suffix + u".png"_s);
+    names.append(u"icon/paginor.png"_s);
+    return names;
+}();
+
+// The window icon at the larger ratios is the menu icon of that size, under another name.
+const QMap<QString, QString> iconAliases = {{u"icon/paginor@1.5x.png"_s, u"icon/paginor_48.png"_s},
+                                            {u"icon/paginor@2x.png"_s, u"icon/paginor_64.png"_s}};
+
+qreal ratioOf(const QString &name)
+{
+    return name.contains(u"@1.5x"_s) ? 1.5 : name.contains(u"@2x"_s) ? 2 : 1;
+}
 
 // Drawn for the installation only; the program itself shows the 32-pixel icon above.
 const QList<int> menuIconSizes = {16, 24, 48, 64, 128, 256};
@@ -94,6 +115,8 @@ private Q_SLOTS:
     void shadowsLieSevenAndAHalfPixelsOff();
     void glyphs_data();
     void glyphs();
+    void linesAtRatioTwoAreTwoSolidPixels_data();
+    void linesAtRatioTwoAreTwoSolidPixels();
     void iconIsASpreadBetweenClearBands();
     void menuIconsAreDrawnForTheirSize_data();
     void menuIconsAreDrawnForTheirSize();
@@ -107,11 +130,12 @@ void TestResources::picturesLoadFromTheLibrary_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("alpha");
 
-    for (const QString &name : pictures) {
+    for (const QString &name : pictures + iconAliases.keys()) {
         const QSize size = name.startsWith(u"diagrams/") ? QSize(578, 442)
                            : name.startsWith(u"glyphs/") ? QSize(16, 16)
                                                          : QSize(32, 32);
-        QTest::addRow("%s", qPrintable(name)) << name << size << name.startsWith(u"icon/");
+        QTest::addRow("%s", qPrintable(name))
+            << name << size * ratioOf(name) << name.startsWith(u"icon/");
     }
 }
 
@@ -131,7 +155,7 @@ void TestResources::picturesLoadFromTheLibrary()
     else
         QVERIFY2(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888,
                  qPrintable(QString::number(image.format())));
-    QVERIFY2(contents(resource) == contents(sourceDir + u'/' + name),
+    QVERIFY2(contents(resource) == contents(sourceDir + u'/' + iconAliases.value(name, name)),
              "the library embeds another picture than the committed one");
 }
 
@@ -245,12 +269,28 @@ void TestResources::glyphs_data()
     QTest::addColumn<QRgb>("background");
     QTest::addColumn<int>("pointing"); // -1 left, +1 right, 0 not an arrow
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("tipInset");     // from the side the arrow points to
+    QTest::addColumn<QList<int>>("tipRows"); // the tip, one unit of the 16-unit glyph high
 
-    QTest::addRow("arrow left") << u"arrow_left"_s << olive << -1 << true;
-    QTest::addRow("arrow left disabled") << u"arrow_left_disabled"_s << olive << -1 << false;
-    QTest::addRow("arrow right") << u"arrow_right"_s << olive << +1 << true;
-    QTest::addRow("arrow right disabled") << u"arrow_right_disabled"_s << olive << +1 << false;
-    QTest::addRow("printer") << u"printer"_s << magenta << 0 << true;
+    const struct
+    {
+        const char *suffix;
+        int size, tipInset;
+        QList<int> tipRows;
+    } drawings[] = {{"", 16, 1, {7, 8}}, {"@1.5x", 24, 2, {11, 12}}, {"@2x", 32, 2, {15, 16}}};
+    for (const auto &d : drawings) {
+        const auto row = [&](const char *name, QRgb background, int pointing, bool enabled) {
+            QTest::addRow("%s%s", name, d.suffix)
+                << QString::fromLatin1(name) + QString::fromLatin1(d.suffix) << background
+                << pointing << enabled << d.size << d.tipInset << d.tipRows;
+        };
+        row("arrow_left", olive, -1, true);
+        row("arrow_left_disabled", olive, -1, false);
+        row("arrow_right", olive, +1, true);
+        row("arrow_right_disabled", olive, +1, false);
+        row("printer", magenta, 0, true);
+    }
 }
 
 void TestResources::glyphs()
@@ -259,17 +299,19 @@ void TestResources::glyphs()
     QFETCH(QRgb, background);
     QFETCH(int, pointing);
     QFETCH(bool, enabled);
+    QFETCH(int, size);
 
     const QImage image(u":/glyphs/"_s + name + u".png"_s);
     QVERIFY(!image.isNull());
-    for (QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+    const int last = size - 1;
+    for (QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
         QCOMPARE(image.pixel(corner), background);
 
     bool hasRed = false, hasBlack = false, hasOtherColour = false;
-    int tipColumn = pointing > 0 ? -1 : 16;
+    int tipColumn = pointing > 0 ? -1 : size;
     QList<int> tipRows;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             const QRgb c = image.pixel(x, y);
             hasRed |= c == red;
             hasBlack |= c == black;
@@ -287,10 +329,48 @@ void TestResources::glyphs()
     QCOMPARE(hasRed, enabled && pointing != 0);
     QCOMPARE(hasBlack, enabled);
     if (pointing != 0) {
-        QVERIFY(!hasOtherColour);
-        QCOMPARE(tipColumn, pointing < 0 ? 1 : 14);
-        QCOMPARE(tipRows, QList<int>({7, 8}));
+        QVERIFY(!hasOtherColour); // drawn unsmoothed: nothing to blend with the key colour
+        QFETCH(int, tipInset);
+        QCOMPARE(tipColumn, pointing < 0 ? tipInset : last - tipInset);
+        QTEST(tipRows, "tipRows");
     }
+}
+
+// At ratio 2 a line of one window pixel covers two device pixels, solid black, whether it
+// lies on a pixel (type-area edges) or between two (the frame, the spine): nothing beside it
+// is grey, only the white or the faint shadow edge.
+void TestResources::linesAtRatioTwoAreTwoSolidPixels_data()
+{
+    QTest::addColumn<QString>("diagram");
+    QTest::addColumn<QPoint>("first"); // the first of the two pixels, in device pixels
+    QTest::addColumn<QPoint>("across");
+
+    for (const char *d : {"paginor", "konstruktion_a", "konstruktion_b"}) {
+        const QString diagram = QString::fromLatin1(d);
+        QTest::addRow("%s spine", d) << diagram << QPoint(563, 760) << QPoint(1, 0);
+        QTest::addRow("%s frame, left edge", d) << diagram << QPoint(17, 400) << QPoint(1, 0);
+        QTest::addRow("%s frame, top edge", d) << diagram << QPoint(300, 17) << QPoint(0, 1);
+    }
+    QTest::addRow("paginor type area, left edge") << u"paginor"_s << QPoint(138, 300) << QPoint(1, 0);
+    QTest::addRow("konstruktion_b type area, top edge")
+        << u"konstruktion_b"_s << QPoint(300, 110) << QPoint(0, 1);
+}
+
+void TestResources::linesAtRatioTwoAreTwoSolidPixels()
+{
+    QFETCH(QString, diagram);
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, across);
+
+    const QImage image(u":/diagrams/"_s + diagram + u"@2x.png"_s);
+    QVERIFY(!image.isNull());
+    const auto show = [](QRgb c) {
+        return qPrintable(u"(%1, %2, %3)"_s.arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)));
+    };
+    for (const QPoint p : {first, first + across})
+        QVERIFY2(image.pixel(p) == black, show(image.pixel(p)));
+    for (const QPoint p : {first - across, first + 2 * across})
+        QVERIFY2(hasTone(image.pixel(p), Tone::Light), show(image.pixel(p)));
 }
 
 void TestResources::iconIsASpreadBetweenClearBands()
@@ -432,12 +512,17 @@ void TestResources::qrcNamesEveryPicture()
             continue;
         if (xml.name() == u"qresource")
             prefix = xml.attributes().value(u"prefix"_s).toString();
-        else if (xml.name() == u"file")
-            listed.append(QDir::cleanPath(prefix + u'/' + xml.readElementText()).mid(1));
+        else if (xml.name() == u"file") {
+            const QString alias = xml.attributes().value(u"alias"_s).toString();
+            const QString file = xml.readElementText();
+            if (!alias.isEmpty())
+                QCOMPARE(file, iconAliases.value(alias));
+            listed.append(QDir::cleanPath(prefix + u'/' + (alias.isEmpty() ? file : alias)).mid(1));
+        }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     listed.sort();
-    QStringList expected = pictures;
+    QStringList expected = pictures + iconAliases.keys();
     expected.sort();
     QCOMPARE(listed, expected);
 }

@@ -14,6 +14,7 @@
 #include "EditField.h"
 #include "Environment.h"
 #include "LightPalette.h"
+#include "Pictures.h"
 #include "RadioGroup.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"

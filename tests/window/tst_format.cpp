@@ -10,6 +10,7 @@
 #include "ComboList.h"
 #include "Controls.h"
 #include "EditField.h"
+#include "Pictures.h"
 #include "Environment.h"
 #include "RadioGroup.h"
 #include "SaveDialog.h"
@@ -72,10 +73,12 @@ static QString kindOf(const QWidget *w)
         return u"image button"_s;
     if (dynamic_cast<const Platform::StatusBar *>(w))
         return u"status bar"_s;
+    if (dynamic_cast<const Platform::PictureLabel *>(w))
+        return u"picture"_s;
     if (qobject_cast<const QPushButton *>(w))
         return u"button"_s;
-    if (auto *label = qobject_cast<const QLabel *>(w))
-        return label->pixmap().isNull() ? u"label"_s : u"picture"_s;
+    if (qobject_cast<const QLabel *>(w))
+        return u"label"_s;
     return u"panel"_s;
 }
 
@@ -191,9 +194,11 @@ void TestFormat::startState()
     QCOMPARE(format.StatusBar1->panel(0)->geometry(), QRect(0, 0, 300, 19));
     QCOMPARE(format.StatusBar1->panel(1)->geometry(), QRect(300, 0, 326, 19));
     QVERIFY(format.StatusBar1->panel(1)->alignment() & Qt::AlignRight);
+    for (Platform::PictureLabel *diagram : {format.Image1, format.Image2, format.Image3})
+        QCOMPARE(diagram->pictureSize(), QSize(578, 442));
     QCOMPARE(format.Image1->pixmap().size(), QSize(578, 442));
-    QCOMPARE(format.Image2->pixmap().size(), QSize(578, 442));
-    QCOMPARE(format.Image3->pixmap().size(), QSize(578, 442));
+    // Read when first shown, by the construction choice.
+    QVERIFY(format.Image2->pixmap().isNull() && format.Image3->pixmap().isNull());
     QCOMPARE(format.focusWidget(), format.Seitenbreite);
     QVERIFY(m_dialogs->messages.isEmpty());
 }
