@@ -60,6 +60,7 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
 
     Drucken = new SpeedButton(this);
     Drucken->setObjectName(QStringLiteral("Drucken"));
+    Drucken->setAccessibleName(QStringLiteral("Drucken"));
     Drucken->setGeometry(scaled(416, 448, 25, 21));
     const QString printer = QStringLiteral(":/glyphs/printer");
     Drucken->setGlyph(printer, printer, QColor(255, 0, 255));

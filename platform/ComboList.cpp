@@ -56,6 +56,12 @@ void ComboList::setItemHeight(int pixels)
     view()->setItemDelegate(new FixedHeightDelegate(pixels, view()));
 }
 
+void ComboList::setAccessibleNames(const QString &name)
+{
+    setAccessibleName(name);
+    lineEdit()->setAccessibleName(name);
+}
+
 // A row's text is the only text that matches it, so the same row means the same text too.
 void ComboList::picked(int index)
 {

@@ -20,6 +20,9 @@ public:
     // The text shown with no row current, as the list stands before anything is chosen.
     void showTextWithoutRow(const QString &text);
     void setItemHeight(int pixels);
+    // What the list chooses. On Linux Qt names a list by its current text; a screen reader
+    // lands on the text field, which carries the name there.
+    void setAccessibleNames(const QString &name);
 
     void setSelectHandler(std::function<void()> handler) { m_select = std::move(handler); }
     void setChangeHandler(std::function<void()> handler) { m_change = std::move(handler); }

@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBitmap>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 
 #include "Messages.h"
@@ -65,6 +69,42 @@ void StatusBar::resizeEvent(QResizeEvent *event)
         m_panels[i]->setGeometry(left, 0, width, height());
         left += width;
     }
+}
+
+namespace {
+
+class ShiftF10Menu : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // Sees the key at the control it goes to, the focused one, before that control does.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        // Where Qt places a menu the Menu key opens.
+        const QPoint at = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at),
+                               key->modifiers());
+        QCoreApplication::sendEvent(widget, &menu);
+        return true;
+    }
+};
+
+} // namespace
+
+void openContextMenuWithShiftF10()
+{
+    static QPointer<ShiftF10Menu> installed;
+    if (installed)
+        return;
+    installed = new ShiftF10Menu(qApp);
+    qApp->installEventFilter(installed);
 }
 
 void onClick(QAbstractButton *button, std::function<void()> handler)

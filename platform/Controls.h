@@ -58,6 +58,10 @@ private:
     bool m_autoPopup = true;
 };
 
+// Shift+F10 opens the context menu of the focused control wherever the Menu key does; the
+// platform makes a context-menu event of the Menu key only. Once for the application.
+void openContextMenuWithShiftF10();
+
 void onClick(QAbstractButton *button, std::function<void()> handler);
 void onTriggered(QAction *action, std::function<void()> handler);
 

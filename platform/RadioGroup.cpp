@@ -1,5 +1,6 @@
 #include "RadioGroup.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -8,9 +9,24 @@
 
 namespace Platform {
 
+namespace {
+
+// A screen reader announces the group, by its name, around the item it enters; a plain frame
+// it would pass over.
+QAccessibleInterface *groupingFor(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(RadioGroup::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+}
+
+} // namespace
+
 RadioGroup::RadioGroup(const QStringList &items, QWidget *parent)
     : QFrame(parent), m_group(new QButtonGroup(this))
 {
+    static const bool accessibleAsGroup = (QAccessible::installFactory(groupingFor), true);
+    Q_UNUSED(accessibleAsGroup);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
     auto *layout = new QVBoxLayout(this);

@@ -14,6 +14,8 @@ namespace Platform {
 // already selected runs nothing.
 class RadioGroup : public QFrame
 {
+    Q_OBJECT
+
 public:
     RadioGroup(const QStringList &items, QWidget *parent = nullptr);
 

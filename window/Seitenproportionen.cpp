@@ -119,9 +119,11 @@ TFormat::TFormat(QWidget *parent)
     setFont(interfaceFont(QStringLiteral("Verdana")));
 
     buildControls();
+    nameControls();
     buildMenus();
     setTabOrder();
     connectHandlers();
+    openContextMenuWithShiftF10();
     Seitenbreite->setFocus();
     qApp->installEventFilter(this);
 
@@ -202,6 +204,32 @@ void TFormat::buildControls()
     tooltipColours.setColor(QPalette::Base, tooltipColours.color(QPalette::ToolTipBase));
     Edit6->setPalette(tooltipColours);
     Edit6->hide();
+}
+
+// What a screen reader says for each control. Fields and lists have no text of their own
+// that tells what they hold; the diagrams none at all.
+void TFormat::nameControls()
+{
+    Label2->setBuddy(Seitenbreite);
+    Label1->setBuddy(Seitenhoehe);
+    Edit1->setAccessibleName(QStringLiteral("Oberer Rand"));
+    Edit2->setAccessibleName(QStringLiteral("Innerer Rand"));
+    Edit3->setAccessibleName(QStringLiteral("Unterer Rand"));
+    Edit4->setAccessibleName(QStringLiteral("Äußerer Rand"));
+    ComboBox1->setAccessibleNames(QStringLiteral("Seitenverhältnis"));
+    RadioGroup1->setAccessibleName(QStringLiteral("Gegebene Seite"));
+    ComboBox2->setAccessibleNames(QStringLiteral("Konstruktion"));
+    Image1->setAccessibleName(QStringLiteral(
+        "Konstruktion Paginor: Seiten- und Doppelseitendiagonalen teilen die Seite in Neuntel"));
+    Image2->setAccessibleName(QStringLiteral(
+        "Konstruktion A: ein Kreisbogen um die linke untere Ecke schneidet die rechte "
+        "Seitendiagonale"));
+    Image3->setAccessibleName(QStringLiteral(
+        "Konstruktion B: derselbe Kreisbogen; den oberen Rand geben Seiten- und "
+        "Doppelseitendiagonale"));
+    Edit6->setAccessibleName(QStringLiteral("Fibonacci-Reihe"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Zum Anfang der Fibonacci-Reihe"));
+    SpeedButton2->setAccessibleName(QStringLiteral("Zum Ende der Fibonacci-Reihe"));
 }
 
 void TFormat::buildMenus()

@@ -113,6 +113,7 @@ protected:
 
 private:
     void buildControls();
+    void nameControls();
     void buildMenus();
     void setTabOrder();
     void connectHandlers();
