@@ -15,9 +15,9 @@ extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
     const auto app = DisplayConnection::open(*argc, argv);
     Translations::installGerman(*app);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
-    QApplication::setWindowIcon(Window::paginorIcon());
 
     TFormat format;
+    QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
     TAbbildungsrahmen preview;
     format.show();
     return app->exec();
