@@ -63,6 +63,11 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString colourText(QRgb c)
+{
+    return u"(%1, %2, %3)"_s.arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
 bool isNeutral(QRgb c)
 {
     return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
@@ -227,8 +232,7 @@ void TestResources::diagramPixels()
     const QImage image(u":/diagrams/"_s + diagram + u".png"_s);
     QVERIFY(!image.isNull());
     const QRgb c = image.pixel(pixel);
-    QVERIFY2(hasTone(c, tone),
-             qPrintable(u"(%1, %2, %3)"_s.arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c))));
+    QVERIFY2(hasTone(c, tone), qPrintable(colourText(c)));
 }
 
 void TestResources::shadowsLieSevenAndAHalfPixelsOff_data()
@@ -364,13 +368,10 @@ void TestResources::linesAtRatioTwoAreTwoSolidPixels()
 
     const QImage image(u":/diagrams/"_s + diagram + u"@2x.png"_s);
     QVERIFY(!image.isNull());
-    const auto show = [](QRgb c) {
-        return qPrintable(u"(%1, %2, %3)"_s.arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)));
-    };
     for (const QPoint p : {first, first + across})
-        QVERIFY2(image.pixel(p) == black, show(image.pixel(p)));
+        QVERIFY2(image.pixel(p) == black, qPrintable(colourText(image.pixel(p))));
     for (const QPoint p : {first - across, first + 2 * across})
-        QVERIFY2(hasTone(image.pixel(p), Tone::Light), show(image.pixel(p)));
+        QVERIFY2(hasTone(image.pixel(p), Tone::Light), qPrintable(colourText(image.pixel(p))));
 }
 
 void TestResources::iconIsASpreadBetweenClearBands()

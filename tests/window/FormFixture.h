@@ -14,10 +14,13 @@
 #include "EditField.h"
 #include "Environment.h"
 #include "LightPalette.h"
+#include "Messages.h"
+#include "PageProportion.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
+#include "Vorschau.h"
 
 #include <memory>
 
@@ -86,6 +89,23 @@ public:
 
     RecordingDialogs dialogs;
     std::unique_ptr<TFormat> form;
+};
+
+// The golden section with its width given and its height derived, a calculation, its
+// Fibonacci line and the preview: every control and text of both windows on show.
+struct EveryControlShown
+{
+    EveryControlShown()
+    {
+        f.form->ComboBox1->setItemIndex(Geometry::kGoldenSectionRow);
+        f.form->ComboBox1Select();
+        f.type(f.form->Seitenbreite, QStringLiteral("210"));
+        f.calculate();
+        QTest::mouseClick(f.form->Button2, Qt::LeftButton);
+        Platform::guarded([this] { f.form->SeitenlayoutVorschauproportional1Click(); });
+    }
+    FormFixture f;
+    TAbbildungsrahmen preview;
 };
 
 inline QStringList placeholders()

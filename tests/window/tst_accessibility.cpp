@@ -6,8 +6,6 @@
 
 #include "Application.h"
 #include "FormFixture.h"
-#include "Messages.h"
-#include "PageProportion.h"
 #include "TestSupport.h"
 #include "Vorschau.h"
 
@@ -15,22 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The golden section with the width given and the height derived, a calculation, its
-// Fibonacci line and the preview: every control on show.
-struct EveryControlShown
-{
-    EveryControlShown()
-    {
-        f.form->ComboBox1->setItemIndex(Geometry::kGoldenSectionRow);
-        f.form->ComboBox1Select();
-        f.type(f.form->Seitenbreite, u"210"_s);
-        f.calculate();
-        QTest::mouseClick(f.form->Button2, Qt::LeftButton);
-        Platform::guarded([this] { f.form->SeitenlayoutVorschauproportional1Click(); });
-    }
-    Testing::FormFixture f;
-    TAbbildungsrahmen preview;
-};
+using Testing::EveryControlShown;
 
 QWidget *controlAt(EveryControlShown &shown, const QString &path)
 {

@@ -3,12 +3,9 @@
 #include <QTest>
 
 #include <cmath>
-#include <memory>
 
 #include "Application.h"
 #include "FormFixture.h"
-#include "Messages.h"
-#include "PageProportion.h"
 #include "TestSupport.h"
 #include "Vorschau.h"
 
@@ -109,23 +106,14 @@ double paintedTextContrast(QWidget *w)
     return strongest;
 }
 
-// Every text of both windows on show: the golden section with its width given and its height
-// derived, a calculation, its Fibonacci line and the preview.
-struct EveryTextShown
+// With no focus, no text cursor blinks in the grabs.
+struct EveryTextShown : Testing::EveryControlShown
 {
     EveryTextShown()
     {
-        f.form->ComboBox1->setItemIndex(Geometry::kGoldenSectionRow);
-        f.form->ComboBox1Select();
-        f.type(f.form->Seitenbreite, u"210"_s);
-        f.calculate();
-        QTest::mouseClick(f.form->Button2, Qt::LeftButton);
-        Platform::guarded([this] { f.form->SeitenlayoutVorschauproportional1Click(); });
         if (QWidget *focus = QApplication::focusWidget())
-            focus->clearFocus(); // no blinking cursor in the grabs
+            focus->clearFocus();
     }
-    Testing::FormFixture f;
-    TAbbildungsrahmen preview;
 };
 
 } // namespace
