@@ -143,8 +143,7 @@ public:
         closeWindow(window);
         int status = 0;
         rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
+        if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             fail(command[0] + " did not end cleanly");
         return {seconds, double(usage.ru_maxrss) / 1024.0};
     }
@@ -187,8 +186,8 @@ private:
     bool isMainWindow(Window window)
     {
         XWindowAttributes attributes{};
-        return XGetWindowAttributes(m_display, window, &attributes) &&
-               attributes.width == kWidth && attributes.height == kHeight;
+        return XGetWindowAttributes(m_display, window, &attributes) && attributes.width == kWidth &&
+               attributes.height == kHeight;
     }
 
     void closeWindow(Window window)

@@ -40,8 +40,9 @@ public:
         if (drawn.isNull())
             drawn = glyphFromBitmap(QImage(pictureFileFor(m_glyph->bases[disabled], ratio)),
                                     m_glyph->key);
-        return drawn.size() == size ? drawn
-                                    : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return drawn.size() == size
+                   ? drawn
+                   : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override

@@ -26,8 +26,8 @@ constexpr int kHeightGiven = 1;
 void Window::setDerivedLook(QWidget *field, bool derived)
 {
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Platform::lightPalette().color(
-                                         derived ? QPalette::ToolTipBase : QPalette::Base));
+    palette.setColor(QPalette::Base, Platform::lightPalette().color(derived ? QPalette::ToolTipBase
+                                                                            : QPalette::Base));
     field->setPalette(palette);
 }
 

@@ -138,9 +138,11 @@ void TFormat::buildControls()
     Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
     Image1 = picture(this, "Image1", {Window::kDiagramPosition, QSize(578, 442)},
                      QStringLiteral(":/diagrams/paginor"));
-    Image2 = picture(this, "Image2", {464, 72, 105, 21}, QStringLiteral(":/diagrams/konstruktion_a"));
+    Image2 =
+        picture(this, "Image2", {464, 72, 105, 21}, QStringLiteral(":/diagrams/konstruktion_a"));
     Image2->hide();
-    Image3 = picture(this, "Image3", {352, 68, 105, 21}, QStringLiteral(":/diagrams/konstruktion_b"));
+    Image3 =
+        picture(this, "Image3", {352, 68, 105, 21}, QStringLiteral(":/diagrams/konstruktion_b"));
     Image3->hide();
     Label3 = label(this, "Label3", {136, 448, 127, 16}, QStringLiteral("2/9 der Seitenhöhe"));
     Label4 = label(this, "Label4", {136, 120, 127, 16}, QStringLiteral("1/9 der Seitenhöhe"));
@@ -224,9 +226,9 @@ void TFormat::nameControls()
     Image2->setAccessibleName(QStringLiteral(
         "Konstruktion A: ein Kreisbogen um die linke untere Ecke schneidet die rechte "
         "Seitendiagonale"));
-    Image3->setAccessibleName(QStringLiteral(
-        "Konstruktion B: derselbe Kreisbogen; den oberen Rand geben Seiten- und "
-        "Doppelseitendiagonale"));
+    Image3->setAccessibleName(
+        QStringLiteral("Konstruktion B: derselbe Kreisbogen; den oberen Rand geben Seiten- und "
+                       "Doppelseitendiagonale"));
     Edit6->setAccessibleName(QStringLiteral("Fibonacci-Reihe"));
     SpeedButton1->setAccessibleName(QStringLiteral("Zum Anfang der Fibonacci-Reihe"));
     SpeedButton2->setAccessibleName(QStringLiteral("Zum Ende der Fibonacci-Reihe"));

@@ -189,7 +189,8 @@ void toDesign(QPainter &p, qreal ratio, qreal offset)
 // reaches the darkest grey. Measured on the frame's top edge as the mask draws it.
 qint64 strokePeak(qreal ratio, const ShadowKernel &kernel)
 {
-    QImage column(1, qCeil((top + shadowOffset + 4) * ratio) + 2, QImage::Format_ARGB32_Premultiplied);
+    QImage column(1, qCeil((top + shadowOffset + 4) * ratio) + 2,
+                  QImage::Format_ARGB32_Premultiplied);
     column.fill(Qt::transparent);
     {
         QPainter p(&column);
@@ -243,7 +244,8 @@ void drawShadow(QImage &image, const Diagram &d, qreal ratio)
     for (int y = 0; y < h; ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const qint64 dark = (darkest * ink[size_t(y) * size_t(w) + size_t(x)] + peak / 2) / peak;
+            const qint64 dark =
+                (darkest * ink[size_t(y) * size_t(w) + size_t(x)] + peak / 2) / peak;
             const int grey = 255 - int(std::min<qint64>(darkest, dark));
             row[x] = qRgb(grey, grey, grey);
         }
@@ -294,8 +296,7 @@ QImage glyph(QRgb background, qreal ratio)
 }
 
 // Each device pixel takes the colour of the glyph at its centre, in glyph units.
-template <typename Colour>
-void paintPixels(QImage &image, qreal ratio, Colour colourAt)
+template <typename Colour> void paintPixels(QImage &image, qreal ratio, Colour colourAt)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

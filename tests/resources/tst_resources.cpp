@@ -274,7 +274,7 @@ void TestResources::glyphs_data()
     QTest::addColumn<int>("pointing"); // -1 left, +1 right, 0 not an arrow
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("tipInset");     // from the side the arrow points to
+    QTest::addColumn<int>("tipInset");       // from the side the arrow points to
     QTest::addColumn<QList<int>>("tipRows"); // the tip, one unit of the 16-unit glyph high
 
     const struct
@@ -355,7 +355,8 @@ void TestResources::linesAtRatioTwoAreTwoSolidPixels_data()
         QTest::addRow("%s frame, left edge", d) << diagram << QPoint(17, 400) << QPoint(1, 0);
         QTest::addRow("%s frame, top edge", d) << diagram << QPoint(300, 17) << QPoint(0, 1);
     }
-    QTest::addRow("paginor type area, left edge") << u"paginor"_s << QPoint(138, 300) << QPoint(1, 0);
+    QTest::addRow("paginor type area, left edge")
+        << u"paginor"_s << QPoint(138, 300) << QPoint(1, 0);
     QTest::addRow("konstruktion_b type area, top edge")
         << u"konstruktion_b"_s << QPoint(300, 110) << QPoint(0, 1);
 }

@@ -73,11 +73,11 @@ void TestAccessibility::namesRolesAndStates_data()
 
     const auto row = [](const char *control, const QString &name, QAccessible::Role role,
                         bool disabled = false, bool readOnly = false, bool checked = false) {
-        QTest::addRow("%s", control) << QString::fromLatin1(control) << name << role << disabled
-                                     << readOnly << checked;
+        QTest::addRow("%s", control)
+            << QString::fromLatin1(control) << name << role << disabled << readOnly << checked;
     };
     using A = QAccessible;
-    // The page sides by their captions below them; the derived one cannot be edited.
+    // The page sides by their captions below them.
     row("Seitenbreite", u"Seitenbreite (mm)"_s, A::EditableText);
     row("Seitenhoehe", u"Seitenhöhe (mm)"_s, A::EditableText);
     row("Button1", u"Berechnen"_s, A::PushButton);
@@ -152,16 +152,18 @@ void TestAccessibility::everyDiagramDescribesItsConstruction()
 void TestAccessibility::everyControlAUserReachesHasAName()
 {
     EveryControlShown shown;
-    for (QWidget *window : {static_cast<QWidget *>(shown.f.form.get()),
-                            static_cast<QWidget *>(&shown.preview)}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(shown.f.form.get()), static_cast<QWidget *>(&shown.preview)}) {
         QVERIFY(window->isVisible());
         for (QWidget *w : window->findChildren<QWidget *>()) {
-            const bool reachable = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
+            const bool reachable =
+                w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
             if (!w->isVisible() || !reachable || w->focusProxy())
                 continue;
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(a && !a->text(QAccessible::Name).trimmed().isEmpty(),
-                     qPrintable(w->objectName() + u" ("_s + QString::fromLatin1(w->metaObject()->className()) + u")"_s));
+                     qPrintable(w->objectName() + u" ("_s +
+                                QString::fromLatin1(w->metaObject()->className()) + u")"_s));
         }
     }
 }
@@ -175,7 +177,8 @@ void TestAccessibility::contextMenuOpensFromTheKeyboard_data()
 
     for (const bool shiftF10 : {false, true}) {
         const char *key = shiftF10 ? "Shift+F10" : "Menu key";
-        QTest::addRow("%s, main window after a calculation", key) << shiftF10 << false << true << true;
+        QTest::addRow("%s, main window after a calculation", key)
+            << shiftF10 << false << true << true;
         // As a right click then: nothing to hand out yet.
         QTest::addRow("%s, main window before any", key) << shiftF10 << false << false << false;
         QTest::addRow("%s, preview", key) << shiftF10 << true << true << true;

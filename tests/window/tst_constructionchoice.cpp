@@ -39,12 +39,12 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
                              << QStringList{u"1/9 der Seitenhöhe"_s, u"2/9 der Seitenhöhe"_s,
                                             u"2/9"_s, u"der Seitenbreite"_s, u"1/9"_s}
                              << Window::explanationOfNinePart() << true;
-    QTest::addRow("Konstruktion A") << 1 << u"Image2"_s << 2 << true
-                                    << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
-                                    << Window::explanationOfConstructionA() << false;
-    QTest::addRow("Konstruktion B") << 2 << u"Image3"_s << 2 << true
-                                    << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
-                                    << Window::explanationOfConstructionB() << false;
+    QTest::addRow("Konstruktion A")
+        << 1 << u"Image2"_s << 2 << true << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
+        << Window::explanationOfConstructionA() << false;
+    QTest::addRow("Konstruktion B")
+        << 2 << u"Image3"_s << 2 << true << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
+        << Window::explanationOfConstructionB() << false;
 }
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
@@ -72,8 +72,10 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
     const QRect middle = f.form->Label8->geometry();
     auto *shown = f.form->findChild<QLabel *>(image);
     const QImage painted = f.form->grab(middle).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = shown->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(
-        middle.translated(-shown->pos()));
+    const QImage drawn = shown->pixmap()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(middle.translated(-shown->pos()));
     QTEST(painted != drawn, "middleCaptionBoxed");
 
     // Picking the entry already shown changes neither the entry nor the text: the shown

@@ -150,12 +150,12 @@ void TestPalettes::everyTextStaysLegible_data()
     QTest::addColumn<QString>("control");
 
     const QStringList controls = {
-        u"Label1"_s,       u"Label2"_s,       u"Label3"_s,       u"Label4"_s,
-        u"Label5"_s,       u"Label6"_s,       u"Label8"_s,       u"Label7"_s,
-        u"RadioGroup1/0"_s, u"RadioGroup1/1"_s, u"Button1"_s,      u"Button2"_s,
-        u"Seitenbreite"_s, u"Seitenhoehe"_s,  u"Edit1"_s,        u"Edit2"_s,
-        u"Edit3"_s,        u"Edit4"_s,        u"ComboBox1"_s,    u"ComboBox2"_s,
-        u"StatusBar1/0"_s, u"StatusBar1/1"_s, u"Edit6"_s,        u"Vorschau/Label1"_s,
+        u"Label1"_s,          u"Label2"_s,         u"Label3"_s,    u"Label4"_s,
+        u"Label5"_s,          u"Label6"_s,         u"Label8"_s,    u"Label7"_s,
+        u"RadioGroup1/0"_s,   u"RadioGroup1/1"_s,  u"Button1"_s,   u"Button2"_s,
+        u"Seitenbreite"_s,    u"Seitenhoehe"_s,    u"Edit1"_s,     u"Edit2"_s,
+        u"Edit3"_s,           u"Edit4"_s,          u"ComboBox1"_s, u"ComboBox2"_s,
+        u"StatusBar1/0"_s,    u"StatusBar1/1"_s,   u"Edit6"_s,     u"Vorschau/Label1"_s,
         u"Vorschau/Label2"_s, u"Vorschau/Label3"_s};
     addDesktopRows([&](const char *name, Desktop desktop) {
         for (const QString &c : controls)

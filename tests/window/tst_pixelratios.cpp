@@ -92,8 +92,8 @@ void TestPixelRatios::glyphsAreDrawnForTheRatio_data()
                                 << olive;
     QTest::addRow("left arrow, disabled")
         << u"SpeedButton1"_s << QIcon::Disabled << u":/glyphs/arrow_left_disabled"_s << olive;
-    QTest::addRow("right arrow") << u"SpeedButton2"_s << QIcon::Normal
-                                 << u":/glyphs/arrow_right"_s << olive;
+    QTest::addRow("right arrow") << u"SpeedButton2"_s << QIcon::Normal << u":/glyphs/arrow_right"_s
+                                 << olive;
     QTest::addRow("right arrow, disabled")
         << u"SpeedButton2"_s << QIcon::Disabled << u":/glyphs/arrow_right_disabled"_s << olive;
     QTest::addRow("printer") << u"Drucken"_s << QIcon::Normal << u":/glyphs/printer"_s << magenta;
