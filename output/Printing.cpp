@@ -42,7 +42,7 @@ void printToFile(const QImage &picture, const QPrinter &printer)
     const QImage page = printer.colorMode() == QPrinter::GrayScale
                             ? picture.convertToFormat(QImage::Format_Grayscale8)
                             : picture;
-    replaceFile(printer.outputFileName(), [&](QIODevice &file) {
+    Formats::replaceFile(printer.outputFileName(), [&](QIODevice &file) {
         QPdfWriter writer(&file);
         writer.setPdfVersion(printer.pdfVersion());
         writer.setTitle(printer.docName());

@@ -1,6 +1,7 @@
 // Calculations on the command line, as a script runs them: what each format prints, and
 // one line and the right exit status for every input the program cannot use.
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include "ProgramRun.h"
@@ -145,7 +146,11 @@ void TestCalculationCommand::printsTheResult()
     const ProgramRun r = paginor(arguments, locale);
     QCOMPARE(r.standardError, QString());
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.standardOutput, expected);
+    if (arguments.contains(u"json"_s)) // the same values, however the writer spaces them
+        QCOMPARE(QJsonDocument::fromJson(r.standardOutput.toUtf8()),
+                 QJsonDocument::fromJson(expected.toUtf8()));
+    else
+        QCOMPARE(r.standardOutput, expected);
 }
 
 void TestCalculationCommand::refusesWithOneLine_data()

@@ -2,12 +2,19 @@
 #include <QTest>
 
 #include "Application.h"
-#include "Explanations.h"
+#include "Construction.h"
 #include "FormFixture.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
 using Testing::errorBox;
+
+namespace {
+QString explanationOf(Geometry::Construction construction)
+{
+    return QString::fromUtf16(Geometry::NameOf(construction).explanation);
+}
+} // namespace
 
 class TestConstructionChoice : public QObject
 {
@@ -38,13 +45,13 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
     QTest::addRow("Paginor") << 0 << u"Image1"_s << 0 << false
                              << QStringList{u"1/9 der Seitenhöhe"_s, u"2/9 der Seitenhöhe"_s,
                                             u"2/9"_s, u"der Seitenbreite"_s, u"1/9"_s}
-                             << Window::explanationOfNinePart() << true;
+                             << explanationOf(Geometry::Construction::Paginor) << true;
     QTest::addRow("Konstruktion A")
         << 1 << u"Image2"_s << 2 << true << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
-        << Window::explanationOfConstructionA() << false;
+        << explanationOf(Geometry::Construction::A) << false;
     QTest::addRow("Konstruktion B")
         << 2 << u"Image3"_s << 2 << true << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
-        << Window::explanationOfConstructionB() << false;
+        << explanationOf(Geometry::Construction::B) << false;
 }
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
@@ -138,7 +145,7 @@ void TestConstructionChoice::unmatchedTextShowsFirstConstructionWithoutTouchingF
     QTest::keyClicks(text, u"Konstruktion"_s);
     QCOMPARE(f.form->ComboBox2->itemIndex(), -1);
     QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
-    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QCOMPARE(f.form->Label7->text(), explanationOf(Geometry::Construction::Paginor));
     QCOMPARE(f.form->ComboBox1->itemIndex(), 0);
     QVERIFY(f.form->RadioGroup1->isHidden());
     QVERIFY(!f.form->Seitenhoehe->isEnabled()); // as Konstruktion A left it
@@ -186,7 +193,7 @@ void TestConstructionChoice::unparsableSideStopsTheSwitch()
     QCOMPARE(f.dialogs.messages, {errorBox(u"'abc' ist kein gültiger Gleitkommawert."_s)});
     QCOMPARE(f.form->ComboBox1->itemIndex(), 2);
     QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
-    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QCOMPARE(f.form->Label7->text(), explanationOf(Geometry::Construction::Paginor));
     QVERIFY(f.form->RadioGroup1->isHidden());
 }
 
