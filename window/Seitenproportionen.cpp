@@ -301,9 +301,9 @@ void TFormat::FormCreate()
     ComboBox1->setItemIndex(12);
     ComboBox1->setEnabled(false);
     RadioGroup1->show();
-    UiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                               : QStringLiteral("Arial");
-    setFont(interfaceFont(UiFontName));
+    m_uiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                                 : QStringLiteral("Arial");
+    setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
     for (QAction *action :

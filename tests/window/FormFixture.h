@@ -20,7 +20,7 @@
 #include "RadioGroup.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 #include <QRandomGenerator>
 
 #include "FormFixture.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <cstdio>
 #include <functional>
