@@ -115,13 +115,15 @@ void requireSettable(const TypeArea &t, OutputFormat format)
     for (const auto &[name, value] : lengths) {
         const QString written = number(value);
         const long double shown = parseMillimetre(written, u'.');
+        // The message is German text: its number takes the locale's separator.
+        const QString said = millimetreText(value, localeDecimalSeparator());
         if (!(shown > 0))
             throw Refusal{u"Aus diesen Maßen lässt sich keine Seite setzen: %1 ist %2 mm."_s.arg(
-                              name, written),
+                              name, said),
                           Failure};
         if (written.contains(u'E') || (format == OutputFormat::Latex && shown > kLargestTexLength))
             throw Refusal{u"Aus diesen Maßen lässt sich keine Seite setzen: %1 ist mit %2 mm zu "
-                          u"groß."_s.arg(name, written),
+                          u"groß."_s.arg(name, said),
                           Failure};
     }
 }
