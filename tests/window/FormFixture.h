@@ -40,14 +40,21 @@ public:
     }
     ~FormFixture() { Platform::setScreenSizeForTesting(std::nullopt); }
 
-    // Replaces the field's text by typing, one keystroke at a time.
+    // Replaces the field's text by typing, one keystroke at a time. A character beyond
+    // Latin-1 (a decimal separator such as U+066B), which QTest::keyClicks cannot type,
+    // comes as a key with that text, as a keyboard layout sends it.
     void type(Platform::EditField *field, const QString &text)
     {
         field->setFocus();
         field->selectAll();
         if (field->hasSelectedText())
             QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            if (c.unicode() <= 0xff)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
+        }
     }
 
     // Types the width, then overwrites the height where the height field takes input.
