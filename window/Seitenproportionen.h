@@ -80,7 +80,6 @@ public:
     QString hint() const { return m_hint; }
 
     void FormCreate();
-    void FormActivate();
 
     // Proportion choice and page-size entry.
     void ComboBox1Select();
@@ -111,9 +110,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildControls();
