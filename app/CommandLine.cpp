@@ -4,9 +4,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "Calculation.h"
+#include "CalculationOptions.h"
+#include "FileReplacement.h"
 #include "Failure.h"
-#include "ResultFormats.h"
+#include "Format.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,15 @@ struct CalculationOption
     std::optional<QString> CalculationArguments::*argument;
 };
 
+// "text (Vorgabe), json, … oder css", the first being the default.
+QString formatChoices()
+{
+    QStringList names = Formats::FormatNames();
+    names.first() += u" (Vorgabe)"_s;
+    const QString last = names.takeLast();
+    return names.join(u", "_s) + u" oder "_s + last;
+}
+
 QList<CalculationOption> calculationOptions()
 {
     return {
@@ -72,8 +82,11 @@ QList<CalculationOption> calculationOptions()
          u"Bindekorrektur: geht vor der Konstruktion von der Breite ab und kommt danach zum "
          u"inneren Rand hinzu (Vorgabe 0)"_s,
          &CalculationArguments::binding},
-        {u"format"_s, u"Ausgabe"_s, u"text (Vorgabe), json, latex, typst oder css"_s,
-         &CalculationArguments::format},
+        {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
+        {u"output"_s, u"Datei"_s,
+         u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
+         u"wenn alles geschrieben ist"_s,
+         &CalculationArguments::output},
     };
 }
 
@@ -128,10 +141,25 @@ Decision refused(const Refusal &refusal)
     return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus};
 }
 
+Decision answered(const QString &text)
+{
+    return {false, text.toUtf8(), {}, ExitStatus::Success};
+}
+
+// The output replaces the file only once all of it is written.
+void writeToFile(const QString &fileName, const QByteArray &bytes)
+{
+    try {
+        Formats::replaceFile(fileName, [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const Geometry::Failure &failure) {
+        throw Refusal{Geometry::withFullStop(failure.message()), ExitStatus::Failure};
+    }
+}
+
 Decision usageError(const QString &program, const QString &message)
 {
     const QString hint = u"„%1 --help“ zeigt, was möglich ist."_s.arg(program);
-    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', Usage};
+    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage};
 }
 
 } // namespace
@@ -164,31 +192,32 @@ Decision decide(const QStringList &arguments)
         return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
     }
     if (p.parser.isSet(p.helpAll))
-        return {false, Parser(true).parser.helpText() + kExamples, {}, Success};
+        return answered(Parser(true).parser.helpText() + kExamples);
     if (p.parser.isSet(p.help))
-        return {false, p.parser.helpText() + kExamples, {}, Success};
+        return answered(p.parser.helpText() + kExamples);
     if (p.parser.isSet(p.version))
-        return {false,
-                QCoreApplication::applicationName() + u' ' +
-                    QCoreApplication::applicationVersion() + u'\n',
-                {},
-                Success};
+        return answered(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion() + u'\n');
 
     CalculationArguments given;
     bool calculating = false;
     for (const CalculationOption &o : p.calculation) {
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
-            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), Usage});
+            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
         if (!values.isEmpty()) {
             given.*o.argument = values.first();
             calculating = true;
         }
     }
     if (!calculating)
-        return {true, {}, {}, Success};
+        return {true, {}, {}, ExitStatus::Success};
     try {
-        return {false, formatCalculation(calculate(given)), {}, Success};
+        const QByteArray output = calculationOutput(given);
+        if (!given.output)
+            return {false, output, {}, ExitStatus::Success};
+        writeToFile(*given.output, output);
+        return {};
     } catch (const Refusal &refusal) {
         return refused(refusal);
     }

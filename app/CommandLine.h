@@ -4,20 +4,20 @@
 // parser, which either hands over to the window (with Qt's own options such as -platform left
 // for QApplication) or answers with text and an exit status and nothing opens.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-namespace CommandLine {
+#include "ExitStatus.h"
 
-// Exit statuses of a run that opens no window.
-enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
+namespace CommandLine {
 
 struct Decision
 {
     bool openWindow = false;
-    QString standardOutput;
+    QByteArray standardOutput;
     QString standardError;
-    int exitStatus = Success;
+    ExitStatus exitStatus = ExitStatus::Success;
 };
 
 // `arguments` as QCoreApplication::arguments() gives them, the program first. Texts come

@@ -44,7 +44,7 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
                 .toLocal8Bit();
         std::fputs(line.constData(), stderr);
         std::fflush(stderr);
-        std::_Exit(CommandLine::Failure);
+        std::_Exit(int(CommandLine::ExitStatus::Failure));
     }
     held.push_back({type, context.file, context.function, context.category, context.line, text});
 }

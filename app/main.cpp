@@ -3,10 +3,10 @@
 #include <QFile>
 
 #include "CommandLine.h"
+#include "StandardStreams.h"
 #include "Translations.h"
 #include "WindowModule.h"
 
-#include <cstdio>
 #include <dlfcn.h>
 #include <vector>
 
@@ -31,21 +31,16 @@ Start readCommandLine(int argc, char **argv)
                 .filePath(QStringLiteral(PAGINOR_WINDOW_MODULE))};
 }
 
-void write(const QString &text, std::FILE *stream)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
 int runWindow(const QString &modulePath, int argc, char **argv)
 {
     void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
     auto *run = module ? reinterpret_cast<RunWindow *>(dlsym(module, kRunWindowSymbol)) : nullptr;
     if (!run) {
-        write(QStringLiteral("paginor: Das Fenster kann nicht geöffnet werden: %1\n")
-                  .arg(QString::fromLocal8Bit(dlerror())),
-              stderr);
-        return CommandLine::Failure;
+        CommandLine::Decision failed;
+        failed.standardError = QStringLiteral("paginor: Das Fenster kann nicht geöffnet werden: %1\n")
+                                   .arg(QString::fromLocal8Bit(dlerror()));
+        failed.exitStatus = CommandLine::ExitStatus::Failure;
+        return CommandLine::deliver(failed);
     }
     return run(&argc, argv);
 }
@@ -54,13 +49,12 @@ int runWindow(const QString &modulePath, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    CommandLine::holdClosedStandardStreams();
     QCoreApplication::setApplicationName(QStringLiteral("Paginor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
 
     const Start start = readCommandLine(argc, argv);
     if (start.decision.openWindow)
         return runWindow(start.windowModule, argc, argv);
-    write(start.decision.standardOutput, stdout);
-    write(start.decision.standardError, stderr);
-    return start.decision.exitStatus;
+    return CommandLine::deliver(start.decision);
 }

@@ -12,31 +12,31 @@ using R = CheckedReal;
 using K = ProportionKind;
 
 constexpr std::array<PageProportion, kProportionCount> kRows{{
-    {0, u"freies Verhältnis", K::Free},
-    {1, u"Goldener Schnitt", K::Ratio},
-    {2, u"2 (Breite) zu 3 (Höhe)", K::Ratio},
-    {3, u"3 (Breite) zu 4 (Höhe)", K::Ratio},
-    {4, u"3 (Breite) zu 5 (Höhe)", K::Ratio},
-    {5, u"1 (Breite) zu 2 (Höhe)", K::Ratio},
-    {6, u"8 (Breite) zu 15 (Höhe)", K::Ratio},
-    {7, u"9 (Breite) zu 16 (Höhe)", K::Ratio},
-    {8, u"5 (Breite) zu 8 (Höhe)", K::Ratio},
-    {9, u"1 (Breite) zu QWurzel 2 (Höhe)", K::Ratio},
-    {10, u"4 (Breite) zu 5 (Höhe)", K::Ratio},
-    {11, u"5 (Breite) zu 6 (Höhe)", K::Ratio},
-    {12, u"8 (Breite) zu 9 (Höhe)", K::Ratio},
-    {13, u"15 (Breite) zu 16 (Höhe)", K::Ratio},
-    {14, u"ZBR (FOLA)", K::Ratio},
-    {15, u"A0", K::FixedFormat},
-    {16, u"A1", K::FixedFormat},
-    {17, u"A2", K::FixedFormat},
-    {18, u"A3", K::FixedFormat},
-    {19, u"A4", K::FixedFormat},
-    {20, u"A5", K::FixedFormat},
-    {21, u"A6", K::FixedFormat},
-    {22, u"A7", K::FixedFormat},
-    {23, u"Dorisch", K::Ratio},
-    {24, u"Ionisch", K::Ratio},
+    {0, u"freies Verhältnis", K::Free, u""},
+    {1, u"Goldener Schnitt", K::Ratio, u"golden"},
+    {2, u"2 (Breite) zu 3 (Höhe)", K::Ratio, u"2:3"},
+    {3, u"3 (Breite) zu 4 (Höhe)", K::Ratio, u"3:4"},
+    {4, u"3 (Breite) zu 5 (Höhe)", K::Ratio, u"3:5"},
+    {5, u"1 (Breite) zu 2 (Höhe)", K::Ratio, u"1:2"},
+    {6, u"8 (Breite) zu 15 (Höhe)", K::Ratio, u"8:15"},
+    {7, u"9 (Breite) zu 16 (Höhe)", K::Ratio, u"9:16"},
+    {8, u"5 (Breite) zu 8 (Höhe)", K::Ratio, u"5:8"},
+    {9, u"1 (Breite) zu QWurzel 2 (Höhe)", K::Ratio, u"1:sqrt2"},
+    {10, u"4 (Breite) zu 5 (Höhe)", K::Ratio, u"4:5"},
+    {11, u"5 (Breite) zu 6 (Höhe)", K::Ratio, u"5:6"},
+    {12, u"8 (Breite) zu 9 (Höhe)", K::Ratio, u"8:9"},
+    {13, u"15 (Breite) zu 16 (Höhe)", K::Ratio, u"15:16"},
+    {14, u"ZBR (FOLA)", K::Ratio, u"zbr"},
+    {15, u"A0", K::FixedFormat, u"A0"},
+    {16, u"A1", K::FixedFormat, u"A1"},
+    {17, u"A2", K::FixedFormat, u"A2"},
+    {18, u"A3", K::FixedFormat, u"A3"},
+    {19, u"A4", K::FixedFormat, u"A4"},
+    {20, u"A5", K::FixedFormat, u"A5"},
+    {21, u"A6", K::FixedFormat, u"A6"},
+    {22, u"A7", K::FixedFormat, u"A7"},
+    {23, u"Dorisch", K::Ratio, u"dorisch"},
+    {24, u"Ionisch", K::Ratio, u"ionisch"},
 }};
 
 // Width : height of the whole-number ratio rows 2 to 13 (row 9 is the square root).
@@ -127,6 +127,21 @@ std::optional<FixedFormatSides> FixedFormatOf(int index)
         return std::nullopt;
     const auto &sides = kFixedFormats[index - kFirstFixedFormat];
     return FixedFormatSides{QString::fromUtf16(sides[0]), QString::fromUtf16(sides[1])};
+}
+
+QString ProportionNameOf(int index)
+{
+    if (index < 0 || index >= kProportionCount)
+        return {};
+    return QString::fromUtf16(kRows[index].name);
+}
+
+std::optional<int> ProportionNamed(QStringView name, ProportionKind kind)
+{
+    for (const PageProportion &row : kRows)
+        if (row.kind == kind && name.compare(QStringView(row.name), Qt::CaseInsensitive) == 0)
+            return row.index;
+    return std::nullopt;
 }
 
 QString LabelOf(int index)

@@ -6,6 +6,7 @@
 // formats hand out their sides as whole-number texts, and the free row has no rule.
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <span>
@@ -19,6 +20,7 @@ struct PageProportion
     int index;
     const char16_t *label;
     ProportionKind kind;
+    const char16_t *name; // on the command line; empty for the free row
 };
 
 struct FixedFormatSides
@@ -38,6 +40,9 @@ std::optional<long double> WidthFromHeight(int index, long double height);
 
 std::optional<FixedFormatSides> FixedFormatOf(int index);
 QString LabelOf(int index);
+QString ProportionNameOf(int index);
+// Case-insensitive among the rows of one kind.
+std::optional<int> ProportionNamed(QStringView name, ProportionKind kind);
 // An index outside the list (no current row) counts as free.
 ProportionKind KindOf(int index);
 

@@ -79,18 +79,6 @@ TypeArea circle(R Sb, R Sh, Construction construction)
 
 } // namespace
 
-Construction constructionForListRow(int row)
-{
-    switch (row) {
-    case 1:
-        return Construction::A;
-    case 2:
-        return Construction::B;
-    default:
-        return Construction::Paginor;
-    }
-}
-
 TypeArea computeTypeArea(long double seitenbreite, long double seitenhoehe,
                          Construction construction)
 {

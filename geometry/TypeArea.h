@@ -5,13 +5,9 @@
 // operation in extended precision; the first failing operation ends it with an
 // ArithmeticFailure, so a TypeArea is either complete and finite or not returned.
 
+#include "Construction.h"
+
 namespace Geometry {
-
-// In the order of the construction list.
-enum class Construction { Paginor, A, B };
-
-// The construction list's row: -1 (none selected) counts as the first construction.
-Construction constructionForListRow(int row);
 
 struct TypeArea
 {

@@ -161,12 +161,12 @@ void writeJpeg(const QImage &picture, QIODevice &device)
     case Outcome::WriteFailed:
         break;
     }
-    throw Geometry::Failure(streamWriteFailure());
+    throw Geometry::Failure(Formats::streamWriteFailure());
 }
 
 void writeJpegFile(const QImage &picture, const QString &fileName)
 {
-    replaceFile(fileName, [&picture](QIODevice &file) { writeJpeg(picture, file); });
+    Formats::replaceFile(fileName, [&picture](QIODevice &file) { writeJpeg(picture, file); });
 }
 
 } // namespace Output

@@ -7,7 +7,7 @@
 
 #include "Failure.h"
 #include "FileReplacement.h"
-#include "Vorschau.h"
+#include "Rounding.h"
 
 namespace Output {
 
@@ -42,7 +42,7 @@ void printToFile(const QImage &picture, const QPrinter &printer)
     const QImage page = printer.colorMode() == QPrinter::GrayScale
                             ? picture.convertToFormat(QImage::Format_Grayscale8)
                             : picture;
-    replaceFile(printer.outputFileName(), [&](QIODevice &file) {
+    Formats::replaceFile(printer.outputFileName(), [&](QIODevice &file) {
         QPdfWriter writer(&file);
         writer.setPdfVersion(printer.pdfVersion());
         writer.setTitle(printer.docName());
@@ -57,10 +57,10 @@ void printToFile(const QImage &picture, const QPrinter &printer)
 
 QSize printedSize(QSize picture, QSize printable)
 {
-    const int width = mulDiv(picture.width(), printable.height(), picture.height());
+    const int width = Geometry::mulDiv(picture.width(), printable.height(), picture.height());
     if (width < printable.width())
         return {width, printable.height()};
-    return {printable.width(), mulDiv(picture.height(), printable.width(), picture.width())};
+    return {printable.width(), Geometry::mulDiv(picture.height(), printable.width(), picture.width())};
 }
 
 void printPage(const QImage &picture, QPrinter &printer)

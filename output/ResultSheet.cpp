@@ -16,8 +16,6 @@ using namespace Geometry;
 
 namespace Output {
 
-long double drawingScale = 0;
-
 namespace {
 
 using R = CheckedReal;
@@ -139,7 +137,7 @@ long double PreviewScale(QSize screen, long double pageWidth, long double pageHe
 
 int legendPixelSize(int screenDotsPerInch)
 {
-    return (8 * screenDotsPerInch + 36) / 72;
+    return mulDiv(8, screenDotsPerInch, 72);
 }
 
 QImage DrawPageSheet(const TypeArea &t, const ResultFields &fields, long double scale,
@@ -148,15 +146,20 @@ QImage DrawPageSheet(const TypeArea &t, const ResultFields &fields, long double 
     return drawSheet(t, fields, scale, fontName, extraWidth, 0, screenDotsPerInch);
 }
 
+int legendLineTop(int bottom, int line)
+{
+    return bottom - 60 + 20 * line;
+}
+
 QStringList LegendLines(const ResultFields &fields, const TypeArea &t, const QDateTime &now)
 {
     const QString dot = QStringLiteral(" · ");
     return {
-        QStringLiteral("Seite: ") + fields.seitenbreite + QStringLiteral(" mm (Breite) × ") +
-            fields.seitenhoehe + QStringLiteral(" mm (Höhe)") + dot + fields.proportion,
-        QStringLiteral("Satzspiegel: ") + millimetreText(t.satzspiegelbreite) +
-            QStringLiteral(" mm (Breite) × ") + millimetreText(t.satzspiegelhoehe) +
-            QStringLiteral(" mm (Höhe)") + dot + QStringLiteral("calculus: ") + fields.construction,
+        QStringLiteral("Seite: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) + dot +
+            fields.proportion,
+        QStringLiteral("Satzspiegel: ") +
+            sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe)) +
+            dot + QStringLiteral("calculus: ") + fields.construction,
         Platform::shortDateText(now.date()) + dot + Platform::longTimeText(now.time()) + dot +
             kCreditText,
     };
@@ -164,8 +167,8 @@ QStringList LegendLines(const ResultFields &fields, const TypeArea &t, const QDa
 
 QImage RenderResultSheet(const TypeArea &t, const ResultFields &fields, const SheetContext &context)
 {
-    drawingScale = ExportScale(context.screen, t.seitenbreite, t.seitenhoehe);
-    QImage picture = drawSheet(t, fields, drawingScale, context.fontName, 0, kLegendHeight,
+    const long double scale = ExportScale(context.screen, t.seitenbreite, t.seitenhoehe);
+    QImage picture = drawSheet(t, fields, scale, context.fontName, 0, kLegendHeight,
                                context.screenDotsPerInch);
     QPainter painter(&picture);
     prepared(painter);
@@ -173,7 +176,7 @@ QImage RenderResultSheet(const TypeArea &t, const ResultFields &fields, const Sh
     const QStringList lines = LegendLines(fields, t, context.now);
     const int height = picture.height();
     for (int i = 0; i < 3; ++i)
-        drawText(painter, 0, height - 60 + 20 * i, lines[i]);
+        drawText(painter, 0, legendLineTop(height, i), lines[i]);
     return picture;
 }
 

@@ -14,9 +14,6 @@
 
 namespace Output {
 
-// Pixels per millimetre of the picture being drawn; 0 until the first calculation.
-extern long double drawingScale;
-
 // Nothing larger is drawn: 256 MiB of 32-bit pixels.
 inline constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;
 // Beyond this the painter's coordinates lose precision.
@@ -36,6 +33,10 @@ QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultF
                      long double scale, const QString &fontName, int extraWidth,
                      int screenDotsPerInch);
 
+// Where the legend's line (0 to 2) starts, in an area ending at `bottom`: the exported
+// sheet draws it there, the preview window places its labels there.
+int legendLineTop(int bottom, int line);
+
 QStringList LegendLines(const Geometry::ResultFields &fields, const Geometry::TypeArea &typeArea,
                         const QDateTime &now);
 
@@ -47,7 +48,7 @@ struct SheetContext
     QDateTime now;
 };
 
-// Sets drawingScale by ExportScale, draws the page and appends the legend.
+// Draws the page at the ExportScale and appends the legend.
 QImage RenderResultSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,
                          const SheetContext &context);
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "ComboList.h"
+#include "Construction.h"
 #include "Controls.h"
 #include "EditField.h"
-#include "Explanations.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 
@@ -21,15 +21,13 @@ constexpr int kTwoToThreeRow = 2;
 struct Captions
 {
     const char16_t *label3, *label4, *label5, *label6, *label8;
-    QString (*explanation)();
 };
 
 // Top and bottom margins of the left page, its outer and inner margins, the middle line.
 const Captions kCaptions[] = {
-    {u"2/9 der Seitenhöhe", u"1/9 der Seitenhöhe", u"2/9", u"1/9", u"der Seitenbreite",
-     Window::explanationOfNinePart},
-    {u"3", u"1", u"2", u"1", u"", Window::explanationOfConstructionA},
-    {u"6", u"3", u"4", u"2", u"", Window::explanationOfConstructionB},
+    {u"2/9 der Seitenhöhe", u"1/9 der Seitenhöhe", u"2/9", u"1/9", u"der Seitenbreite"},
+    {u"3", u"1", u"2", u"1", u""},
+    {u"6", u"3", u"4", u"2", u""},
 };
 
 } // namespace
@@ -50,7 +48,8 @@ void TFormat::showCaptions(int constructionRow)
     Label4->setText(QString::fromUtf16(c.label4));
     Label5->setText(QString::fromUtf16(c.label5));
     Label6->setText(QString::fromUtf16(c.label6));
-    Label7->setText(c.explanation());
+    Label7->setText(QString::fromUtf16(
+        Geometry::NameOf(Geometry::constructionForListRow(constructionRow)).explanation));
     Label8->setText(QString::fromUtf16(c.label8));
     // Its white box keeps the caption legible over the diagonal; empty, it would only hide it.
     Label8->setAutoFillBackground(!Label8->text().isEmpty());

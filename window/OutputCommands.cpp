@@ -15,7 +15,7 @@
 #include "MillimetreText.h"
 #include "ResultSheet.h"
 #include "SaveDialog.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Geometry;
 using namespace Output;
@@ -25,13 +25,13 @@ namespace {
 constexpr int kPreviewStrip = 20;
 constexpr int kPreviewMargin = 20;
 
-SheetContext sheetContext()
+} // namespace
+
+SheetContext TFormat::sheetContext() const
 {
-    return {Platform::primaryScreenSize(), Platform::screenDotsPerInch(), Platform::UiFontName,
+    return {Platform::primaryScreenSize(), Platform::screenDotsPerInch(), m_uiFontName,
             Platform::currentDateTime()};
 }
-
-} // namespace
 
 ResultFields TFormat::resultFields() const
 {
@@ -77,9 +77,9 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
     const ResultFields fields = resultFields();
     const Geometry::TypeArea t = ReadResultFields(fields);
     const QSize screen = Platform::primaryScreenSize();
-    drawingScale = PreviewScale(screen, t.seitenbreite, t.seitenhoehe);
+    const long double scale = PreviewScale(screen, t.seitenbreite, t.seitenhoehe);
     const QStringList legend = LegendLines(fields, t, Platform::currentDateTime());
-    const QImage picture = DrawPageSheet(t, fields, drawingScale, Platform::UiFontName,
+    const QImage picture = DrawPageSheet(t, fields, scale, m_uiFontName,
                                          kPreviewStrip, Platform::screenDotsPerInch());
 
     TAbbildungsrahmen *preview = Abbildungsrahmen;
@@ -94,7 +94,7 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
     QSize client(preview->Bild->width() + 40, preview->Bild->height() + 90);
     preview->setFixedSize(client);
     for (int i = 0; i < 3; ++i) {
-        labels[i]->move(labels[i]->x(), client.height() - 60 + 20 * i);
+        labels[i]->move(labels[i]->x(), legendLineTop(client.height(), i));
         labels[i]->setText(legend[i]);
         labels[i]->adjustSize();
     }

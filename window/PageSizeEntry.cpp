@@ -12,7 +12,7 @@
 #include "Controls.h"
 #include "EditField.h"
 #include "LightPalette.h"
-#include "MillimetreText.h"
+#include "PageCalculation.h"
 #include "PageProportion.h"
 #include "RadioGroup.h"
 
@@ -120,19 +120,17 @@ void TFormat::RadioGroup1Click()
 // For a ratio row: the other side, enabled, as millimetre text.
 void TFormat::deriveHeightFromWidth()
 {
-    const long double width = parseMillimetre(Seitenbreite->text());
-    if (const auto height = HeightFromWidth(ComboBox1->itemIndex(), width)) {
+    if (const auto height = derivedHeight(ComboBox1->itemIndex(), Seitenbreite->text())) {
         Seitenhoehe->setEnabled(true);
-        Seitenhoehe->writeText(millimetreText(*height));
+        Seitenhoehe->writeText(*height);
     }
 }
 
 void TFormat::deriveWidthFromHeight()
 {
-    const long double height = parseMillimetre(Seitenhoehe->text());
-    if (const auto width = WidthFromHeight(ComboBox1->itemIndex(), height)) {
+    if (const auto width = derivedWidth(ComboBox1->itemIndex(), Seitenhoehe->text())) {
         Seitenbreite->setEnabled(true);
-        Seitenbreite->writeText(millimetreText(*width));
+        Seitenbreite->writeText(*width);
     }
 }
 

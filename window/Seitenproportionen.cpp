@@ -13,7 +13,7 @@
 #include "Controls.h"
 #include "EditField.h"
 #include "Environment.h"
-#include "Explanations.h"
+#include "Construction.h"
 #include "LightPalette.h"
 #include "Messages.h"
 #include "PageProportion.h"
@@ -185,10 +185,11 @@ void TFormat::buildControls()
     RadioGroup1->hide();
 
     ComboBox2 = place(new ComboList(this), "ComboBox2", {452, 8, 133, 24});
-    ComboBox2->addItems({QStringLiteral("Paginor"), QStringLiteral("Konstruktion A"),
-                         QStringLiteral("Konstruktion B")});
+    for (const Geometry::ConstructionName &c : Geometry::ConstructionNames())
+        ComboBox2->addItem(QString::fromUtf16(c.label));
     ComboBox2->setItemHeight(kItemHeight);
-    ComboBox2->showTextWithoutRow(QStringLiteral("Paginor"));
+    ComboBox2->showTextWithoutRow(
+        QString::fromUtf16(Geometry::NameOf(Geometry::Construction::Paginor).label));
 
     Edit5 = edit(this, "Edit5", {300, 60, 121, 24}, QStringLiteral("Zwischenablage"));
     QFont carrierFont(QStringLiteral("MS Sans Serif"));
@@ -300,9 +301,9 @@ void TFormat::FormCreate()
     ComboBox1->setItemIndex(12);
     ComboBox1->setEnabled(false);
     RadioGroup1->show();
-    UiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                               : QStringLiteral("Arial");
-    setFont(interfaceFont(UiFontName));
+    m_uiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                                 : QStringLiteral("Arial");
+    setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
     for (QAction *action :
@@ -311,7 +312,8 @@ void TFormat::FormCreate()
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);
     move(Window::windowLeftFor(primaryScreenSize().width()), Window::kWindowTop);
-    Label7->setText(Window::explanationOfNinePart());
+    Label7->setText(
+        QString::fromUtf16(Geometry::NameOf(Geometry::Construction::Paginor).explanation));
 }
 
 void TFormat::FormActivate() {}

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ResultFields.h"
+#include "ResultSheet.h"
 
 class QAction;
 class QLabel;
@@ -104,6 +105,9 @@ public:
 
     // What the output commands read back from the window.
     Geometry::ResultFields resultFields() const;
+    // "Verdana", or "Arial" where Verdana cannot be set: chosen at start-up, drawn with by
+    // the result pictures.
+    const QString &uiFontName() const { return m_uiFontName; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -129,6 +133,9 @@ private:
     void deriveHeightFromWidth();
     void deriveWidthFromHeight();
 
+    Output::SheetContext sheetContext() const;
+
+    QString m_uiFontName;
     QString m_hint;
     bool m_showHint = true;
 };

@@ -1,6 +1,7 @@
 // Calculations on the command line, as a script runs them: what each format prints, and
 // one line and the right exit status for every input the program cannot use.
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include "ProgramRun.h"
@@ -145,7 +146,11 @@ void TestCalculationCommand::printsTheResult()
     const ProgramRun r = paginor(arguments, locale);
     QCOMPARE(r.standardError, QString());
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.standardOutput, expected);
+    if (arguments.contains(u"json"_s)) // the same values, however the writer spaces them
+        QCOMPARE(QJsonDocument::fromJson(r.standardOutput.toUtf8()),
+                 QJsonDocument::fromJson(expected.toUtf8()));
+    else
+        QCOMPARE(r.standardOutput, expected);
 }
 
 void TestCalculationCommand::refusesWithOneLine_data()
@@ -153,10 +158,15 @@ void TestCalculationCommand::refusesWithOneLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("locale");
 
-    const auto row = [](const char *name, const QString &arguments, int exitCode,
-                        const QString &message) {
-        QTest::addRow("%s", name) << arguments.split(u' ') << exitCode << message;
+    const auto rowUnder = [](const QString &locale, const char *name, const QString &arguments,
+                             int exitCode, const QString &message) {
+        QTest::addRow("%s", name) << arguments.split(u' ') << exitCode << message << locale;
+    };
+    const auto row = [&](const char *name, const QString &arguments, int exitCode,
+                         const QString &message) {
+        rowUnder(point, name, arguments, exitCode, message);
     };
     const QString sidesMissing = u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben."_s;
     const auto unreadable = [](const QString &option, const QString &text) {
@@ -220,6 +230,23 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 1E8 mm zu "
         u"groß."_s);
+    // A message is German text: its numbers take the locale's separator, as the text
+    // format's do, while the page set-up it refuses would have written a point.
+    rowUnder(comma, "German: negative type area", u"--width 150 --height 100 --construction a "
+                                                  u"--format typst"_s,
+             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist "
+                u"-33,33 mm."_s);
+    rowUnder(comma, "German: beyond TeX's largest length",
+             u"--width 20000 --height 30000 --format latex"_s, 1,
+             u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
+             u"20000,00 mm zu groß."_s);
+    rowUnder(comma, "German: too large to write for CSS", u"--width 1,5e9 --height 3e9 --format css"_s,
+             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
+                u"1,5E9 mm zu groß."_s);
+    rowUnder(comma, "German: binding as wide as the page",
+             u"--width 210 --height 297 --binding 210"_s, 2,
+             u"Die Bindekorrektur von 210,00 mm lässt von der Seitenbreite (210 mm) nichts "
+             u"übrig."_s);
 }
 
 void TestCalculationCommand::refusesWithOneLine()
@@ -227,8 +254,9 @@ void TestCalculationCommand::refusesWithOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(QString, locale);
 
-    const ProgramRun r = paginor(arguments, point);
+    const ProgramRun r = paginor(arguments, locale);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
     QCOMPARE(r.exitCode, exitCode);

@@ -4,10 +4,9 @@
 #include <QTest>
 
 #include "Application.h"
-#include "Calculation.h"
+#include "CalculationOptions.h"
 #include "FormFixture.h"
 #include "Messages.h"
-#include "ResultFormats.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -99,8 +98,7 @@ void TestSameAsTheWindow::textMatchesTheWindowsClipboardText()
                                                                        : given.format;
         slot = value;
     }
-    const QString commandLineText =
-        CommandLine::formatCalculation(CommandLine::calculate(given));
+    const QString commandLineText = QString::fromUtf8(CommandLine::calculationOutput(given));
     QCOMPARE(commandLineText, QString(windowText).replace(u'\r', u'\n') + u'\n');
 }
 

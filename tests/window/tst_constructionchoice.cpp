@@ -2,12 +2,19 @@
 #include <QTest>
 
 #include "Application.h"
-#include "Explanations.h"
+#include "Construction.h"
 #include "FormFixture.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
 using Testing::errorBox;
+
+namespace {
+QString explanationOf(Geometry::Construction construction)
+{
+    return QString::fromUtf16(Geometry::NameOf(construction).explanation);
+}
+} // namespace
 
 class TestConstructionChoice : public QObject
 {
@@ -23,6 +30,8 @@ private Q_SLOTS:
     void throwsShownResultsAwayButKeepsHints();
     void hidesTheFibonacciLine();
     void unparsableSideStopsTheSwitch();
+    void passingThroughTheListKeepsTheCalculation_data();
+    void passingThroughTheListKeepsTheCalculation();
 };
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
@@ -38,13 +47,13 @@ void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
     QTest::addRow("Paginor") << 0 << u"Image1"_s << 0 << false
                              << QStringList{u"1/9 der Seitenhöhe"_s, u"2/9 der Seitenhöhe"_s,
                                             u"2/9"_s, u"der Seitenbreite"_s, u"1/9"_s}
-                             << Window::explanationOfNinePart() << true;
+                             << explanationOf(Geometry::Construction::Paginor) << true;
     QTest::addRow("Konstruktion A")
         << 1 << u"Image2"_s << 2 << true << QStringList{u"1"_s, u"3"_s, u"2"_s, QString(), u"1"_s}
-        << Window::explanationOfConstructionA() << false;
+        << explanationOf(Geometry::Construction::A) << false;
     QTest::addRow("Konstruktion B")
         << 2 << u"Image3"_s << 2 << true << QStringList{u"3"_s, u"6"_s, u"4"_s, QString(), u"2"_s}
-        << Window::explanationOfConstructionB() << false;
+        << explanationOf(Geometry::Construction::B) << false;
 }
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion()
@@ -138,7 +147,7 @@ void TestConstructionChoice::unmatchedTextShowsFirstConstructionWithoutTouchingF
     QTest::keyClicks(text, u"Konstruktion"_s);
     QCOMPARE(f.form->ComboBox2->itemIndex(), -1);
     QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
-    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QCOMPARE(f.form->Label7->text(), explanationOf(Geometry::Construction::Paginor));
     QCOMPARE(f.form->ComboBox1->itemIndex(), 0);
     QVERIFY(f.form->RadioGroup1->isHidden());
     QVERIFY(!f.form->Seitenhoehe->isEnabled()); // as Konstruktion A left it
@@ -186,8 +195,58 @@ void TestConstructionChoice::unparsableSideStopsTheSwitch()
     QCOMPARE(f.dialogs.messages, {errorBox(u"'abc' ist kein gültiger Gleitkommawert."_s)});
     QCOMPARE(f.form->ComboBox1->itemIndex(), 2);
     QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
-    QCOMPARE(f.form->Label7->text(), Window::explanationOfNinePart());
+    QCOMPARE(f.form->Label7->text(), explanationOf(Geometry::Construction::Paginor));
     QVERIFY(f.form->RadioGroup1->isHidden());
+}
+
+void TestConstructionChoice::passingThroughTheListKeepsTheCalculation_data()
+{
+    QTest::addColumn<QString>("typed");     // into the list at start; none: "Paginor" with no entry
+    QTest::addColumn<QString>("height");    // derived from the width 148
+    QTest::addColumn<QKeySequence>("keys"); // in the list, before Tab takes the focus on
+
+    const QKeySequence none;
+    const QKeySequence f4AndEscape(Qt::Key_F4, Qt::Key_Escape);
+    QTest::addRow("start, Tab through") << QString() << u"166,50"_s << none;
+    QTest::addRow("start, list opened and closed by F4")
+        << QString() << u"166,50"_s << QKeySequence(Qt::Key_F4, Qt::Key_F4);
+    QTest::addRow("start, list opened by Alt+Down, closed by Escape")
+        << QString() << u"166,50"_s
+        << QKeySequence(Qt::AltModifier | Qt::Key_Down, QKeyCombination(Qt::Key_Escape));
+    QTest::addRow("typed Konstruktion A, Tab through")
+        << u"Konstruktion A"_s << u"222,00"_s << none;
+    QTest::addRow("typed Konstruktion A, list opened and closed")
+        << u"Konstruktion A"_s << u"222,00"_s << f4AndEscape;
+}
+
+// Moving the focus through the list, or looking at its entries, changes neither the entry
+// nor the text: the calculation and everything around it stay.
+void TestConstructionChoice::passingThroughTheListKeepsTheCalculation()
+{
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, keys);
+    Testing::FormFixture f;
+    Platform::ComboList *list = f.form->ComboBox2;
+    if (!typed.isEmpty()) {
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+    }
+    f.type(f.form->Seitenbreite, u"148"_s);
+    QTest::keyClick(f.form->Seitenbreite, Qt::Key_Return);
+    QTEST(f.form->Seitenhoehe->text(), "height");
+    QVERIFY(f.resultTexts() != Testing::placeholders());
+    const QStringList shown = f.shownState();
+
+    f.tabInto(list);
+    QVERIFY(list->hasFocus());
+    f.pressKeys(keys);
+    QVERIFY(!list->view()->isVisible());
+    f.pressKeys(QKeySequence(Qt::Key_Tab));
+    QVERIFY(!list->hasFocus());
+    QCOMPARE(f.shownState(), shown);
+    QVERIFY(f.form->PopupMenu1->autoPopup());
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestConstructionChoice)

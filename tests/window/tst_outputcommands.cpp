@@ -14,7 +14,7 @@
 #include "ResultSheet.h"
 #include "SaveDialog.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 using Testing::errorBox;
@@ -139,7 +139,6 @@ void TestOutputCommands::pictureGoesToTheClipboard()
     QCOMPARE(first.size(), QSize(371, 595));
     run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
     QCOMPARE(QGuiApplication::clipboard()->image(), first);
-    QVERIFY(Output::drawingScale > 1.76L && Output::drawingScale < 1.77L);
 }
 
 void TestOutputCommands::savesTheSameSheetAsJpeg()

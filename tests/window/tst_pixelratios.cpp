@@ -8,7 +8,7 @@
 #include "Controls.h"
 #include "FormFixture.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 

@@ -13,9 +13,8 @@
 #include "Fibonacci.h"
 #include "Messages.h"
 #include "MillimetreText.h"
+#include "PageCalculation.h"
 #include "PageProportion.h"
-#include "ResultSheet.h"
-#include "TypeArea.h"
 
 using namespace Geometry;
 
@@ -34,26 +33,24 @@ QString withUnit(long double millimetres)
 void TFormat::Button1Click()
 {
     if (Seitenbreite->text().isEmpty() || Seitenhoehe->text().isEmpty()) {
-        Platform::showInformationBox(
-            QStringLiteral("Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben"));
+        Platform::showInformationBox(sidesMissingMessage());
         return;
     }
-    long double width, height;
+    const PageRequest request{Seitenbreite->text(), Seitenhoehe->text(), ComboBox1->itemIndex(),
+                              constructionForListRow(ComboBox2->itemIndex())};
+    PageCalculation c;
+    // Only an unreadable side is answered here; a failing construction goes to the guard.
     try {
-        width = parseMillimetre(Seitenbreite->text());
-        height = parseMillimetre(Seitenhoehe->text());
+        c = calculatePage(request);
     } catch (const ConversionError &e) {
         Platform::showInformationBox(QStringLiteral("Falsche Eingabe: ") + e.message());
         return;
     }
-    Output::drawingScale = 1;
-    const TypeArea t =
-        computeTypeArea(width, height, constructionForListRow(ComboBox2->itemIndex()));
-
-    Edit1->writeText(withUnit(t.oben));
-    Edit2->writeText(withUnit(t.innen));
-    Edit3->writeText(withUnit(t.unten));
-    Edit4->writeText(withUnit(t.aussen));
+    Edit1->writeText(c.fields.oben);
+    Edit2->writeText(c.fields.innen);
+    Edit3->writeText(c.fields.unten);
+    Edit4->writeText(c.fields.aussen);
+    const TypeArea &t = c.constructed;
     StatusBar1->setPanelText(0, QStringLiteral("Satzspiegel: ") + withUnit(t.satzspiegelbreite) +
                                     QStringLiteral(" × ") + withUnit(t.satzspiegelhoehe));
     for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,

@@ -19,8 +19,6 @@ namespace Output {
 // built, rounding as whole-number multiply-then-divide does.
 inline constexpr int kDesignDotsPerInch = 120;
 int designToScreen(int designPixels, int screenDotsPerInch);
-// Whole-number multiply-then-divide, rounded to the nearest integer.
-int mulDiv(int number, int numerator, int denominator);
 } // namespace Output
 
 class TAbbildungsrahmen;

@@ -4,7 +4,7 @@
 
 #include "Failure.h"
 
-namespace Output {
+namespace Formats {
 
 namespace {
 
@@ -66,4 +66,4 @@ void replaceFile(const QString &fileName, const std::function<void(QIODevice &)>
     }
 }
 
-} // namespace Output
+} // namespace Formats

@@ -1,4 +1,4 @@
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -11,6 +11,7 @@
 #include "LightPalette.h"
 #include "Messages.h"
 #include "Printing.h"
+#include "Rounding.h"
 
 #include <memory>
 
@@ -20,16 +21,9 @@ TAbbildungsrahmen *Abbildungsrahmen = nullptr;
 
 namespace Output {
 
-int mulDiv(int number, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(number) * numerator;
-    const long long half = denominator / 2;
-    return int(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 int designToScreen(int designPixels, int screenDotsPerInch)
 {
-    return mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
+    return Geometry::mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
 }
 
 } // namespace Output

@@ -9,7 +9,7 @@
 class QIODevice;
 class QString;
 
-namespace Output {
+namespace Formats {
 
 // Throws Geometry::Failure: "Datei %1 kann nicht erstellt werden" when the name cannot be
 // created there, "Stream-Schreibfehler" when a write fails. Whatever `write` throws passes
@@ -18,4 +18,4 @@ void replaceFile(const QString &fileName, const std::function<void(QIODevice &)>
 
 QString streamWriteFailure();
 
-} // namespace Output
+} // namespace Formats

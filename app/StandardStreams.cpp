@@ -1,0 +1,85 @@
+#include "StandardStreams.h"
+
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace CommandLine {
+
+namespace {
+
+bool closedAtStart[3] = {};
+
+// 0 when all was written, else the system's error number.
+int writeAll(int descriptor, const QByteArray &bytes)
+{
+    if (closedAtStart[descriptor] && !bytes.isEmpty())
+        return EBADF;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+} // namespace
+
+void holdClosedStandardStreams()
+{
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // open() takes the lowest free number: this one.
+            closedAtStart[descriptor] = open("/dev/null", O_RDWR) == descriptor;
+        }
+    }
+}
+
+QString writeFailureCause(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+        return QStringLiteral("kein Platz mehr auf dem Gerät");
+    case EBADF:
+        return QStringLiteral("die Ausgabe ist geschlossen");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler");
+    case EFBIG:
+        return QStringLiteral("die Datei wäre zu groß");
+    case EDQUOT:
+        return QStringLiteral("das Kontingent ist erschöpft");
+    default:
+        return QStringLiteral("Systemfehler %1").arg(errorNumber);
+    }
+}
+
+int deliver(const Decision &decision)
+{
+    // A closed pipe is answered by EPIPE here rather than by the signal's silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    constexpr int failure = int(ExitStatus::Failure);
+    if (const int error = writeAll(STDOUT_FILENO, decision.standardOutput)) {
+        if (error != EPIPE)
+            writeAll(STDERR_FILENO,
+                     QStringLiteral("paginor: Die Ausgabe lässt sich nicht vollständig schreiben: "
+                                    "%1.\n")
+                         .arg(writeFailureCause(error))
+                         .toUtf8());
+        return failure;
+    }
+    if (writeAll(STDERR_FILENO, decision.standardError.toUtf8()) != 0)
+        return failure;
+    return int(decision.exitStatus);
+}
+
+} // namespace CommandLine

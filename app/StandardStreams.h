@@ -1,0 +1,24 @@
+#pragma once
+
+// The command line's answer reaches its reader completely or the run says that it did not:
+// a full disk or a closed descriptor ends with one line on standard error and exit status 1,
+// a reader that went away (a closed pipe) ends quietly with status 1.
+
+#include <QByteArray>
+#include <QString>
+
+namespace CommandLine {
+
+struct Decision;
+
+// Run first: a standard stream that was closed at start is held open on /dev/null, so that
+// no file the program opens takes its number, and is remembered as closed.
+void holdClosedStandardStreams();
+
+// Writes the decision's answer and returns the exit status the run ends with.
+int deliver(const Decision &decision);
+
+// Why writing failed, in German, from the system's error number.
+QString writeFailureCause(int errorNumber);
+
+} // namespace CommandLine

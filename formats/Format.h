@@ -1,0 +1,58 @@
+#pragma once
+
+// What the command line writes. Each format is one short file, a function from one page
+// calculation to the bytes it writes; this table names every format once, and the option
+// parser, the help and the tests read it, so a new format is one row and one file.
+
+#include <QByteArray>
+#include <QStringList>
+#include <QStringView>
+
+#include "Failure.h"
+#include "PageCalculation.h"
+
+#include <span>
+
+namespace Formats {
+
+// What a run asks of a format beyond the calculation.
+struct FormatOptions
+{
+};
+
+using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
+
+enum Trait : unsigned {
+    PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
+    TexLengths = 1u << 1, // every length within TeX's largest dimension
+    Binary = 1u << 2,     // bytes for a file, not text for a terminal
+    NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
+};
+
+struct Format
+{
+    const char16_t *name;
+    Writer write; // nullptr where the format needs Qt Gui
+    unsigned traits = 0;
+
+    bool has(Trait trait) const { return (traits & trait) != 0; }
+    QString nameText() const { return QString::fromUtf16(name); }
+};
+
+std::span<const Format> AllFormats();
+// Case-insensitive; nullptr for a name no format has.
+const Format *FormatNamed(QStringView name);
+QStringList FormatNames();
+
+// A page a page set-up cannot hold: a side, a margin or a type-area side not positive, or
+// too large to write.
+class UnsettablePage : public Geometry::Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// Throws UnsettablePage for a page set-up whose numbers make no page.
+void requireSettable(const Format &format, const Geometry::TypeArea &shown);
+
+} // namespace Formats
