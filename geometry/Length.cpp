@@ -23,9 +23,12 @@ const Unit kUnits[] = {
     {u"texpt", [](R v) { return (v * R(25.4L)) / R(72.27L); }},
 };
 
+// "mm, cm, in, pt und texpt"
 QString unitList()
 {
-    return lengthUnitNames().join(u", ");
+    QStringList names = lengthUnitNames();
+    const QString last = names.takeLast();
+    return names.join(u", ") + QStringLiteral(" und ") + last;
 }
 
 [[noreturn]] void rejectAsNoLength(QStringView text)
@@ -70,7 +73,7 @@ long double parseLength(QStringView text)
         rejectAsNoLength(text);
     }
     if (unitName.isEmpty())
-        throw LengthError(QStringLiteral("'%1' hat keine Einheit (möglich: %2)")
+        throw LengthError(QStringLiteral("'%1' hat keine Einheit; möglich sind %2")
                               .arg(quotedExcerpt(text.toString()), unitList()));
     for (const Unit &u : kUnits) {
         if (unitName.compare(u.name, Qt::CaseInsensitive) != 0)
@@ -81,7 +84,7 @@ long double parseLength(QStringView text)
             rejectAsNoLength(text); // a number in range whose millimetres are not
         }
     }
-    throw LengthError(QStringLiteral("Unbekannte Einheit '%1' (möglich: %2)")
+    throw LengthError(QStringLiteral("Unbekannte Einheit '%1'; möglich sind %2")
                           .arg(quotedExcerpt(unitName.toString()), unitList()));
 }
 

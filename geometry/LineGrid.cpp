@@ -15,6 +15,22 @@ using R = CheckedReal;
 constexpr long double kMostLines = 9007199254740992.0L; // 2^53
 constexpr long double kRoundingSlack = 0x1p-50L;
 
+[[noreturn]] void throwBelowThePage(qint64 lines)
+{
+    throw LineGridError(
+        lines == 1
+            ? QStringLiteral("Schon die erste Zeile reicht über den unteren Seitenrand hinaus")
+            : QStringLiteral(
+                  "Mit %1 Zeilen reicht der Satzspiegel über den unteren Seitenrand hinaus")
+                  .arg(lines));
+}
+
+// A value as the result fields write it and read it back.
+long double written(long double millimetres)
+{
+    return parseMillimetre(millimetreText(millimetres));
+}
+
 } // namespace
 
 long double defaultFontSize(long double leading)
@@ -22,16 +38,20 @@ long double defaultFontSize(long double leading)
     return (R(leading) / R(1.2L)).value();
 }
 
-FittedTypeArea fitToLineGrid(const TypeArea &t, const LineGrid &grid)
+void requirePositive(const LineGrid &grid)
 {
     if (!(grid.leading > 0))
         throw LineGridError(QStringLiteral("Der Zeilenabstand muss größer als null sein"));
     if (!(grid.fontSize > 0))
         throw LineGridError(QStringLiteral("Die Schriftgröße muss größer als null sein"));
+}
+
+FittedTypeArea fitToLineGrid(const TypeArea &t, const LineGrid &grid)
+{
+    requirePositive(grid);
     if (grid.leading > t.satzspiegelhoehe)
         throw LineGridError(
-            QStringLiteral(
-                "Der Zeilenabstand von %1 mm ist größer als der Satzspiegel (%2 mm hoch)")
+            QStringLiteral("Der Zeilenabstand von %1 mm ist größer als der %2 mm hohe Satzspiegel")
                 .arg(millimetreText(grid.leading), millimetreText(t.satzspiegelhoehe)));
 
     const R leading(grid.leading), first(grid.fontSize);
@@ -53,13 +73,21 @@ FittedTypeArea fitToLineGrid(const TypeArea &t, const LineGrid &grid)
     fitted.typeArea.satzspiegelhoehe = height.value();
     fitted.typeArea.unten = ((R(t.seitenhoehe) - R(t.oben)) - height).value();
     if (fitted.typeArea.unten < 0)
-        throw LineGridError(
-            fitted.lines == 1
-                ? QStringLiteral("Schon die erste Zeile reicht über den unteren Seitenrand hinaus")
-                : QStringLiteral(
-                      "Mit %1 Zeilen reicht der Satzspiegel über den unteren Seitenrand hinaus")
-                      .arg(fitted.lines));
+        throwBelowThePage(fitted.lines);
     return fitted;
+}
+
+long double writtenBottomMargin(const FittedTypeArea &fitted)
+{
+    const TypeArea &t = fitted.typeArea;
+    const long double rest =
+        ((R(t.seitenhoehe) - R(written(t.oben))) - R(t.satzspiegelhoehe)).value();
+    long double bottom = written(rest);
+    if (bottom > rest)
+        bottom = written((R(rest) - R(0.01L)).value());
+    if (bottom < 0)
+        throwBelowThePage(fitted.lines);
+    return bottom;
 }
 
 } // namespace Geometry

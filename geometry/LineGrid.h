@@ -36,7 +36,16 @@ public:
     using Failure::Failure;
 };
 
+// Throws LineGridError for a leading or font size not above zero.
+void requirePositive(const LineGrid &grid);
+
 // Throws LineGridError, or ArithmeticFailure where the count of lines overflows.
 FittedTypeArea fitToLineGrid(const TypeArea &typeArea, const LineGrid &grid);
+
+// The fitted bottom margin as the result fields write it, two decimals, but rounded down
+// under a top margin written the same way: the type area read back from the written margins
+// then holds every line, as a typesetting program that fits them to the last point needs.
+// Throws LineGridError where that leaves no bottom margin.
+long double writtenBottomMargin(const FittedTypeArea &fitted);
 
 } // namespace Geometry

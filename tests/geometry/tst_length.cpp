@@ -58,13 +58,13 @@ void TestLength::rejects_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    const QString units = u"(möglich: mm, cm, in, pt, texpt)"_s;
-    QTest::addRow("unit missing") << u"12"_s << u"'12' hat keine Einheit "_s + units;
-    QTest::addRow("exponent without unit") << u"1e2"_s << u"'1e2' hat keine Einheit "_s + units;
-    QTest::addRow("unit unknown") << u"12px"_s << u"Unbekannte Einheit 'px' "_s + units;
+    const QString units = u"möglich sind mm, cm, in, pt und texpt"_s;
+    QTest::addRow("unit missing") << u"12"_s << u"'12' hat keine Einheit; "_s + units;
+    QTest::addRow("exponent without unit") << u"1e2"_s << u"'1e2' hat keine Einheit; "_s + units;
+    QTest::addRow("unit unknown") << u"12px"_s << u"Unbekannte Einheit 'px'; "_s + units;
     QTest::addRow("the TeX point by TeX's own name")
-        << u"12bp"_s << u"Unbekannte Einheit 'bp' "_s + units;
-    QTest::addRow("unit twice") << u"12mmmm"_s << u"Unbekannte Einheit 'mmmm' "_s + units;
+        << u"12bp"_s << u"Unbekannte Einheit 'bp'; "_s + units;
+    QTest::addRow("unit twice") << u"12mmmm"_s << u"Unbekannte Einheit 'mmmm'; "_s + units;
     QTest::addRow("empty") << QString() << u"'' ist keine gültige Länge"_s;
     QTest::addRow("unit alone") << u"mm"_s << u"'mm' ist keine gültige Länge"_s;
     QTest::addRow("nan") << u"nan"_s << u"'nan' ist keine gültige Länge"_s;

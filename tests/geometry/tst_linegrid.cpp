@@ -41,6 +41,9 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void tooManyLinesOverflow();
+    void writtenBottomHoldsTheLines_data();
+    void writtenBottomHoldsTheLines();
+    void writtenTopCanPushTheLinesOffThePage();
     void fontSizeDefaultsToFiveSixthsOfTheLeading();
 };
 
@@ -132,10 +135,10 @@ void TestLineGrid::refuses_data()
         << QByteArray("5") << QByteArray("-0") << u"Die Schriftgröße muss größer als null sein"_s;
     QTest::addRow("leading taller than the type area")
         << QByteArray("70.004") << QByteArray("4")
-        << u"Der Zeilenabstand von 70,00 mm ist größer als der Satzspiegel (70,00 mm hoch)"_s;
+        << u"Der Zeilenabstand von 70,00 mm ist größer als der 70,00 mm hohe Satzspiegel"_s;
     QTest::addRow("leading taller than the page")
         << QByteArray("300") << QByteArray("250")
-        << u"Der Zeilenabstand von 300,00 mm ist größer als der Satzspiegel (70,00 mm hoch)"_s;
+        << u"Der Zeilenabstand von 300,00 mm ist größer als der 70,00 mm hohe Satzspiegel"_s;
     // 50 + 1 * 60 = 110 mm from 10 mm below the top edge of a 100 mm page.
     QTest::addRow("second line below the page")
         << QByteArray("60") << QByteArray("50")
@@ -165,6 +168,47 @@ void TestLineGrid::tooManyLinesOverflow()
     // Some 2^52 lines still count.
     const FittedTypeArea f = fitToLineGrid(page(), {66.0L / 0x1p52L, 4});
     QVERIFY(f.lines > qint64(1) << 51 && f.lines <= (qint64(1) << 52) + 1);
+}
+
+// The bottom margin as written under the written top margin: never rounded up, so the
+// type area read back is never shorter than its lines.
+void TestLineGrid::writtenBottomHoldsTheLines_data()
+{
+    QTest::addColumn<QByteArray>("top");
+    QTest::addColumn<QByteArray>("height"); // the lines'
+    QTest::addColumn<QString>("bottom");
+
+    QTest::addRow("rounds down what would round up")
+        << QByteArray("10") << QByteArray("69.9939") << u"20,00"_s;
+    QTest::addRow("rounds down what rounds down") << QByteArray("10") << QByteArray("69.9961")
+                                                  << u"20,00"_s;
+    QTest::addRow("exact hundredths stay") << QByteArray("10") << QByteArray("70") << u"20,00"_s;
+    // Under the exact top 20.012 mm are left, under the written 10.01 mm only 20.008 mm.
+    QTest::addRow("under the written top") << QByteArray("10.006") << QByteArray("69.982")
+                                           << u"20,00"_s;
+    QTest::addRow("to the bottom edge") << QByteArray("10") << QByteArray("90") << u"0,00"_s;
+}
+
+void TestLineGrid::writtenBottomHoldsTheLines()
+{
+    QFETCH(QByteArray, top);
+    QFETCH(QByteArray, height);
+    FittedTypeArea f{page(), 9};
+    f.typeArea.oben = ld(top.constData());
+    f.typeArea.satzspiegelhoehe = ld(height.constData());
+    const long double bottom = writtenBottomMargin(f);
+    QTEST(millimetreText(bottom), "bottom");
+    QVERIFY(100 - parseMillimetre(millimetreText(f.typeArea.oben)) - bottom >=
+            f.typeArea.satzspiegelhoehe);
+}
+
+// 0.002 mm of bottom margin left under a top of 10.006 mm, which is written 10.01.
+void TestLineGrid::writtenTopCanPushTheLinesOffThePage()
+{
+    FittedTypeArea f{page(), 9};
+    f.typeArea.oben = ld("10.006");
+    f.typeArea.satzspiegelhoehe = ld("89.992");
+    QVERIFY_THROWS_EXCEPTION(LineGridError, writtenBottomMargin(f));
 }
 
 void TestLineGrid::fontSizeDefaultsToFiveSixthsOfTheLeading()
