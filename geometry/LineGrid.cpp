@@ -77,17 +77,24 @@ FittedTypeArea fitToLineGrid(const TypeArea &t, const LineGrid &grid)
     return fitted;
 }
 
-long double writtenBottomMargin(const FittedTypeArea &fitted)
+WrittenMargins writtenMargins(const FittedTypeArea &fitted)
 {
     const TypeArea &t = fitted.typeArea;
-    const long double rest =
-        ((R(t.seitenhoehe) - R(written(t.oben))) - R(t.satzspiegelhoehe)).value();
-    long double bottom = written(rest);
-    if (bottom > rest)
-        bottom = written((R(rest) - R(0.01L)).value());
-    if (bottom < 0)
-        throwBelowThePage(fitted.lines);
-    return bottom;
+    const R hundredth(0.01L);
+    // The largest hundredth of bottom margin that leaves the lines their height under a top.
+    const auto bottomUnder = [&](long double top) {
+        const R rest = (R(t.seitenhoehe) - R(top)) - R(t.satzspiegelhoehe);
+        const long double bottom = written(rest.value());
+        return bottom > rest.value() ? written((rest - hundredth).value()) : bottom;
+    };
+    WrittenMargins m{written(t.oben), 0};
+    m.bottom = bottomUnder(m.top);
+    // Only a top rounded up can leave the bottom a hundredth or more short of its value.
+    if (!((R(t.unten) - R(m.bottom)) < hundredth)) {
+        m.top = written((R(m.top) - hundredth).value());
+        m.bottom = bottomUnder(m.top);
+    }
+    return m;
 }
 
 } // namespace Geometry

@@ -42,10 +42,15 @@ void requirePositive(const LineGrid &grid);
 // Throws LineGridError, or ArithmeticFailure where the count of lines overflows.
 FittedTypeArea fitToLineGrid(const TypeArea &typeArea, const LineGrid &grid);
 
-// The fitted bottom margin as the result fields write it, two decimals, but rounded down
-// under a top margin written the same way: the type area read back from the written margins
-// then holds every line, as a typesetting program that fits them to the last point needs.
-// Throws LineGridError where that leaves no bottom margin.
-long double writtenBottomMargin(const FittedTypeArea &fitted);
+// The fitted top and bottom margins to the hundredth, as the result fields write them, but
+// chosen together: the type area between the written margins holds every line, as a
+// typesetting program that fits them to the last point needs, and each margin lies less
+// than 0.01 mm from its exact value. The top is the nearest hundredth unless that would push
+// the bottom further off.
+struct WrittenMargins
+{
+    long double top = 0, bottom = 0;
+};
+WrittenMargins writtenMargins(const FittedTypeArea &fitted);
 
 } // namespace Geometry

@@ -73,18 +73,18 @@ PageCalculation calculatePage(const PageRequest &request)
                       {}};
     c.constructed.seitenbreite = width;
     c.constructed.innen = (R(c.constructed.innen) + R(request.binding)).value();
-    long double bottom = c.constructed.unten;
+    WrittenMargins written{c.constructed.oben, c.constructed.unten};
     if (request.grid) {
         const FittedTypeArea fitted = fitToLineGrid(c.constructed, *request.grid);
         c.constructed = fitted.typeArea;
         c.lines = fitted.lines;
-        bottom = writtenBottomMargin(fitted);
+        written = writtenMargins(fitted);
     }
     c.fields = {request.width,
                 request.height,
-                withUnit(c.constructed.oben),
+                withUnit(written.top),
                 withUnit(c.constructed.innen),
-                withUnit(bottom),
+                withUnit(written.bottom),
                 withUnit(c.constructed.aussen),
                 LabelOf(request.proportionRow),
                 constructionLabel(request)};

@@ -41,9 +41,8 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void tooManyLinesOverflow();
-    void writtenBottomHoldsTheLines_data();
-    void writtenBottomHoldsTheLines();
-    void writtenTopCanPushTheLinesOffThePage();
+    void writtenMarginsHoldTheLines_data();
+    void writtenMarginsHoldTheLines();
     void fontSizeDefaultsToFiveSixthsOfTheLeading();
 };
 
@@ -170,45 +169,47 @@ void TestLineGrid::tooManyLinesOverflow()
     QVERIFY(f.lines > qint64(1) << 51 && f.lines <= (qint64(1) << 52) + 1);
 }
 
-// The bottom margin as written under the written top margin: never rounded up, so the
-// type area read back is never shorter than its lines.
-void TestLineGrid::writtenBottomHoldsTheLines_data()
+// The top and bottom margins as written: the type area read back is never shorter than
+// its lines, and neither margin is a hundredth or more off its exact value.
+void TestLineGrid::writtenMarginsHoldTheLines_data()
 {
     QTest::addColumn<QByteArray>("top");
     QTest::addColumn<QByteArray>("height"); // the lines'
-    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<QString>("writtenTop");
+    QTest::addColumn<QString>("writtenBottom");
 
-    QTest::addRow("rounds down what would round up")
-        << QByteArray("10") << QByteArray("69.9939") << u"20,00"_s;
-    QTest::addRow("rounds down what rounds down") << QByteArray("10") << QByteArray("69.9961")
-                                                  << u"20,00"_s;
-    QTest::addRow("exact hundredths stay") << QByteArray("10") << QByteArray("70") << u"20,00"_s;
-    // Under the exact top 20.012 mm are left, under the written 10.01 mm only 20.008 mm.
-    QTest::addRow("under the written top") << QByteArray("10.006") << QByteArray("69.982")
-                                           << u"20,00"_s;
-    QTest::addRow("to the bottom edge") << QByteArray("10") << QByteArray("90") << u"0,00"_s;
+    QTest::addRow("bottom rounded down, not up")
+        << QByteArray("10") << QByteArray("69.9939") << u"10,00"_s << u"20,00"_s;
+    QTest::addRow("bottom rounded down as usual")
+        << QByteArray("10") << QByteArray("69.9961") << u"10,00"_s << u"20,00"_s;
+    QTest::addRow("exact hundredths stay")
+        << QByteArray("10") << QByteArray("70") << u"10,00"_s << u"20,00"_s;
+    // Rounded up to 10.01, the top leaves 20.004 mm, written 20.00, within a hundredth of
+    // the exact 20.008.
+    QTest::addRow("top rounded up")
+        << QByteArray("10.006") << QByteArray("69.986") << u"10,01"_s << u"20,00"_s;
+    // Under 10.01 the bottom could only be 20.00, 0.012 short of the exact 20.012: the top
+    // gives way to 10.00, the bottom is 20.01.
+    QTest::addRow("top rounded down to keep the bottom")
+        << QByteArray("10.006") << QByteArray("69.982") << u"10,00"_s << u"20,01"_s;
+    QTest::addRow("to the bottom edge")
+        << QByteArray("10") << QByteArray("90") << u"10,00"_s << u"0,00"_s;
 }
 
-void TestLineGrid::writtenBottomHoldsTheLines()
+void TestLineGrid::writtenMarginsHoldTheLines()
 {
     QFETCH(QByteArray, top);
     QFETCH(QByteArray, height);
     FittedTypeArea f{page(), 9};
     f.typeArea.oben = ld(top.constData());
     f.typeArea.satzspiegelhoehe = ld(height.constData());
-    const long double bottom = writtenBottomMargin(f);
-    QTEST(millimetreText(bottom), "bottom");
-    QVERIFY(100 - parseMillimetre(millimetreText(f.typeArea.oben)) - bottom >=
-            f.typeArea.satzspiegelhoehe);
-}
-
-// 0.002 mm of bottom margin left under a top of 10.006 mm, which is written 10.01.
-void TestLineGrid::writtenTopCanPushTheLinesOffThePage()
-{
-    FittedTypeArea f{page(), 9};
-    f.typeArea.oben = ld("10.006");
-    f.typeArea.satzspiegelhoehe = ld("89.992");
-    QVERIFY_THROWS_EXCEPTION(LineGridError, writtenBottomMargin(f));
+    f.typeArea.unten = 100 - f.typeArea.oben - f.typeArea.satzspiegelhoehe;
+    const WrittenMargins m = writtenMargins(f);
+    QTEST(millimetreText(m.top), "writtenTop");
+    QTEST(millimetreText(m.bottom), "writtenBottom");
+    QVERIFY(100 - m.top - m.bottom >= f.typeArea.satzspiegelhoehe);
+    QVERIFY(std::fabs(m.top - f.typeArea.oben) < 0.01L);
+    QVERIFY(std::fabs(m.bottom - f.typeArea.unten) < 0.01L);
 }
 
 void TestLineGrid::fontSizeDefaultsToFiveSixthsOfTheLeading()

@@ -1,8 +1,9 @@
 // The DIV family and the line grid held against KOMA-Script's typearea itself: for each
 // row pdflatex runs a probe that lets typearea lay out a two-sided page and writes the
 // margins, \textheight, \topskip and \baselineskip to the log in scaled points. The same
-// page, DIV and binding go through computeDivTypeArea, the grid through fitToLineGrid
-// with typearea's own \topskip and \baselineskip, and every number must agree.
+// page, DIV, binding and typearea's own \topskip and \baselineskip go through the page
+// calculation every output takes: its exact numbers must agree to a thousandth of a
+// millimetre, the two decimals every output writes to less than a hundredth.
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DivConstruction.h"
 #include "Length.h"
-#include "LineGrid.h"
+#include "PageCalculation.h"
 #include "TestSupport.h"
 
 using namespace Geometry;
@@ -22,8 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Ten times finer than the two decimals Paginor prints; TeX's own rounding to scaled
-// points stays below a thousandth of that.
+// Ten times finer than the two decimals Paginor writes; TeX's own rounding to scaled points
+// stays below a tenth of that.
 constexpr long double kTolerance = 0.001L;
 
 long double millimetresFromScaledPoints(qint64 sp)
@@ -170,35 +170,43 @@ void TestTypeAreaOracle::divFamilyAndGridMatchTypearea()
         paperHeight - tex.value(u"top"_s).toLongLong() - tex.value(u"textheight"_s).toLongLong();
     QVERIFY2(paperHeight > 0, qPrintable(QStringList(tex.keys()).join(u' ')));
 
-    const long double widthMm = parseLength(width + u"mm"_s);
-    const long double heightMm = parseLength(height + u"mm"_s);
-    const long double bindingMm = parseLength(binding + u"mm"_s);
-    const TypeArea construction = computeDivTypeArea(widthMm - bindingMm, heightMm, div);
-    const FittedTypeArea paginor =
-        fitToLineGrid(construction, {texLength(tex.value(u"baselineskip"_s)),
-                                     texLength(tex.value(u"topskip"_s))});
-    const TypeArea &t = paginor.typeArea;
+    // The page as the command line hands it to the one page calculation.
+    PageRequest request{width, height};
+    request.binding = parseLength(binding + u"mm"_s);
+    request.div = div;
+    request.grid = LineGrid{texLength(tex.value(u"baselineskip"_s)),
+                            texLength(tex.value(u"topskip"_s))};
+    const PageCalculation paginor = calculatePage(request);
+    const TypeArea &exact = paginor.constructed, &written = paginor.shown;
 
     QCOMPARE(paginor.lines, tex.value(u"lines"_s).toLongLong());
     const struct
     {
         const char *what;
-        long double paginor, typearea;
+        long double exact, written, typearea;
     } lengths[] = {
-        {"paper width", widthMm, mm(u"paperwidth"_s)},
-        {"paper height", heightMm, mm(u"paperheight"_s)},
-        {"top", t.oben, mm(u"top"_s)},
-        {"inner", t.innen + bindingMm, mm(u"inner"_s)},
-        {"outer", t.aussen, mm(u"outer"_s)},
-        {"bottom", t.unten, millimetresFromScaledPoints(bottom)},
-        {"type area width", t.satzspiegelbreite, mm(u"textwidth"_s)},
-        {"type area height", t.satzspiegelhoehe, mm(u"textheight"_s)},
+        {"paper width", exact.seitenbreite, written.seitenbreite, mm(u"paperwidth"_s)},
+        {"paper height", exact.seitenhoehe, written.seitenhoehe, mm(u"paperheight"_s)},
+        {"top", exact.oben, written.oben, mm(u"top"_s)},
+        {"inner", exact.innen, written.innen, mm(u"inner"_s)},
+        {"outer", exact.aussen, written.aussen, mm(u"outer"_s)},
+        {"bottom", exact.unten, written.unten, millimetresFromScaledPoints(bottom)},
+        {"type area width", exact.satzspiegelbreite, written.satzspiegelbreite,
+         mm(u"textwidth"_s)},
+        {"type area height", exact.satzspiegelhoehe, written.satzspiegelhoehe,
+         mm(u"textheight"_s)},
     };
-    for (const auto &l : lengths)
-        QVERIFY2(std::fabs(l.paginor - l.typearea) < kTolerance,
-                 qPrintable(u"%1: Paginor %2 mm, typearea %3 mm"_s.arg(QLatin1String(l.what))
-                                .arg(double(l.paginor), 0, 'f', 6)
-                                .arg(double(l.typearea), 0, 'f', 6)));
+    for (const auto &l : lengths) {
+        const QString values = u"%1: Paginor %2 mm, written %3 mm, typearea %4 mm"_s
+                                   .arg(QLatin1String(l.what))
+                                   .arg(double(l.exact), 0, 'f', 6)
+                                   .arg(double(l.written), 0, 'f', 2)
+                                   .arg(double(l.typearea), 0, 'f', 6);
+        QVERIFY2(std::fabs(l.exact - l.typearea) < kTolerance, qPrintable(values));
+        QVERIFY2(std::fabs(l.written - l.typearea) < 0.01L, qPrintable(values));
+    }
+    // What the outputs print holds typearea's lines.
+    QVERIFY(written.satzspiegelhoehe >= mm(u"textheight"_s) - kTolerance);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTypeAreaOracle)
