@@ -111,6 +111,11 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format latex
   paginor --height 240 --ratio 2:3 --format typst
   paginor --width 148,5 --height 210 --construction b --format css
+DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
+  paginor --page A4 --div 12 --binding 8
+  paginor --page A5 --leading 12pt
+  paginor --width 170 --height 240 --div 10 --leading 13,6texpt --font-size 11texpt --format latex
+  paginor --page A4 --construction all --leading 12pt
 )"_s;
 
 struct Parser
