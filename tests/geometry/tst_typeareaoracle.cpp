@@ -172,7 +172,7 @@ void TestTypeAreaOracle::divFamilyAndGridMatchTypearea()
 
     // The page as the command line hands it to the one page calculation.
     PageRequest request{width, height};
-    request.binding = parseLength(binding + u"mm"_s);
+    request.binding = parseLength(QString(binding + u"mm"_s));
     request.div = div;
     request.grid = LineGrid{texLength(tex.value(u"baselineskip"_s)),
                             texLength(tex.value(u"topskip"_s))};
