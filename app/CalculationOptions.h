@@ -17,7 +17,8 @@ namespace CommandLine {
 // The calculation options as given, each at most once; nullopt where not given.
 struct CalculationArguments
 {
-    std::optional<QString> width, height, ratio, page, construction, binding, format, output;
+    std::optional<QString> width, height, ratio, page, construction, div, binding, leading,
+        fontSize, format, output;
 };
 
 // A calculation the command line cannot run: its one-line message and exit status.

@@ -8,6 +8,7 @@
 #include "FileReplacement.h"
 #include "Failure.h"
 #include "Format.h"
+#include "Length.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,12 +77,25 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::ratio},
         {u"page"_s, u"Format"_s, u"ein A-Format: "_s + pageNames().join(u", "_s),
          &CalculationArguments::page},
-        {u"construction"_s, u"Name"_s, u"paginor (Vorgabe), a oder b"_s,
+        {u"construction"_s, u"Name"_s,
+         u"paginor (Vorgabe), a, b, oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
          &CalculationArguments::construction},
+        {u"div"_s, u"N"_s,
+         u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
+         u"Streifen geteilt, N von 4 bis 50"_s,
+         &CalculationArguments::div},
         {u"binding"_s, u"mm"_s,
          u"Bindekorrektur: geht vor der Konstruktion von der Breite ab und kommt danach zum "
          u"inneren Rand hinzu (Vorgabe 0)"_s,
          &CalculationArguments::binding},
+        {u"leading"_s, u"Länge"_s,
+         u"Zeilenabstand mit Einheit ("_s + Geometry::lengthUnitNames().join(u", "_s) +
+             u"; pt = 1/72 in, texpt = 1/72,27 in): der Satzspiegel fasst dann ganze Zeilen"_s,
+         &CalculationArguments::leading},
+        {u"font-size"_s, u"Länge"_s,
+         u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
+         u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2)"_s,
+         &CalculationArguments::fontSize},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
@@ -97,6 +111,11 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format latex
   paginor --height 240 --ratio 2:3 --format typst
   paginor --width 148,5 --height 210 --construction b --format css
+DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
+  paginor --page A4 --div 12 --binding 8
+  paginor --page A5 --leading 12pt
+  paginor --width 170 --height 240 --div 10 --leading 13,6texpt --font-size 11texpt --format latex
+  paginor --page A4 --construction all --leading 12pt
 )"_s;
 
 struct Parser

@@ -21,6 +21,9 @@ struct FormatOptions
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
+// Every construction for one page side by side (--construction all).
+using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::ConstructionResult> &,
+                                        const FormatOptions &);
 
 enum Trait : unsigned {
     PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
@@ -34,6 +37,7 @@ struct Format
     const char16_t *name;
     Writer write; // nullptr where the format needs Qt Gui
     unsigned traits = 0;
+    SideBySideWriter writeSideBySide = nullptr; // nullptr where it sets up a single page
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
     QString nameText() const { return QString::fromUtf16(name); }
@@ -43,6 +47,8 @@ std::span<const Format> AllFormats();
 // Case-insensitive; nullptr for a name no format has.
 const Format *FormatNamed(QStringView name);
 QStringList FormatNames();
+// The formats that write constructions side by side.
+QStringList SideBySideFormatNames();
 
 // A page a page set-up cannot hold: a side, a margin or a type-area side not positive, or
 // too large to write.

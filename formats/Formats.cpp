@@ -11,8 +11,8 @@ namespace Formats {
 namespace {
 
 const std::array kFormats{
-    Format{u"text", writeText},
-    Format{u"json", writeJson},
+    Format{u"text", writeText, 0, writeTextSideBySide},
+    Format{u"json", writeJson, 0, writeJsonSideBySide},
     Format{u"latex", writeLatex, PageSetUp | TexLengths},
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
@@ -41,6 +41,15 @@ QStringList FormatNames()
     QStringList names;
     for (const Format &f : kFormats)
         names.append(f.nameText());
+    return names;
+}
+
+QStringList SideBySideFormatNames()
+{
+    QStringList names;
+    for (const Format &f : kFormats)
+        if (f.writeSideBySide)
+            names.append(f.nameText());
     return names;
 }
 

@@ -12,4 +12,9 @@ QByteArray writeLatex(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeTypst(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeCss(const Geometry::PageCalculation &, const FormatOptions &);
 
+QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &,
+                               const FormatOptions &);
+QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &,
+                               const FormatOptions &);
+
 } // namespace Formats

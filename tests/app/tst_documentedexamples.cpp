@@ -7,6 +7,7 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -76,8 +77,20 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
         {"manual page", manualExamples(u"paginor.1.in"_s)},
         {"German manual page", manualExamples(u"paginor.de.1.in"_s)},
     };
+    // An example for each output and for each option of the DIV family and the line grid.
+    const QStringList shown = {u"--format json"_s, u"--format latex"_s, u"--format typst"_s,
+                               u"--format css"_s,  u"--div"_s,          u"--leading"_s,
+                               u"--font-size"_s,   u"--construction all"_s};
     for (const auto &[document, found] : documents) {
-        QVERIFY2(found.size() == 5, document); // one for each format
+        const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
+            return std::any_of(found.begin(), found.end(),
+                               [&](const Example &e) { return show(e.command); });
+        };
+        QVERIFY2(exemplified([](const QString &c) { return !c.contains(u"--format"_s); }),
+                 document);
+        for (const QString &option : shown)
+            QVERIFY2(exemplified([&](const QString &c) { return c.contains(option); }),
+                     qPrintable(QLatin1String(document) + u": "_s + option));
         for (const Example &e : found)
             QTest::addRow("%s: %s", document, qPrintable(e.command)) << e.command << e.output;
     }

@@ -118,7 +118,10 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
     "input": {
         "binding": 0,
         "construction": "paginor",
+        "div": null,
+        "fontSize": null,
         "height": 0.45,
+        "leading": null,
         "page": null,
         "ratio": null,
         "width": 0.3
@@ -126,6 +129,7 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
     "result": {
         "bottom": 0.1,
         "inner": 0.03,
+        "lines": null,
         "outer": 0.07,
         "top": 0.05,
         "typeArea": {
