@@ -185,24 +185,42 @@ QStringList pageNames()
     return namesOf(ProportionKind::FixedFormat);
 }
 
-QByteArray calculationOutput(const CalculationArguments &arguments)
+QStringList drawingNames()
+{
+    QStringList names;
+    for (const Formats::Format &f : Formats::AllFormats())
+        if (f.has(Formats::Drawing))
+            names.append(f.nameText());
+    return names;
+}
+
+PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
     const Formats::Format &format = formatNamed(arguments.format.value_or(u"text"_s));
     const bool sideBySide = asksForAll(arguments);
     if (sideBySide && !format.writeSideBySide)
         refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
             Formats::SideBySideFormatNames().join(u" oder "_s)));
+    if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
+        refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
+            arguments.spread ? u"spread"_s : u"marks"_s, drawingNames().join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
     try {
         if (request.height.isEmpty())
             request.height = *derivedHeight(request.proportionRow, request.width);
         if (request.width.isEmpty())
             request.width = *derivedWidth(request.proportionRow, request.height);
-        if (sideBySide)
-            return format.writeSideBySide(calculateEveryConstruction(request), {});
-        const PageCalculation calculation = calculatePage(request);
-        Formats::requireSettable(format, calculation.shown);
-        return format.write(calculation, {});
+        PreparedCalculation prepared{&format, {}, std::nullopt, {}};
+        prepared.options.spread = arguments.spread;
+        prepared.options.marks = arguments.marks;
+        prepared.options.decimalSeparator = localeDecimalSeparator();
+        if (sideBySide) {
+            prepared.everyConstruction = calculateEveryConstruction(request);
+            return prepared;
+        }
+        prepared.calculation = calculatePage(request);
+        Formats::requireSettable(format, prepared.calculation.shown);
+        return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());
     } catch (const LineGridError &failure) {
@@ -212,6 +230,18 @@ QByteArray calculationOutput(const CalculationArguments &arguments)
     } catch (const ArithmeticFailure &failure) {
         refuse(withFullStop(failure.message()), ExitStatus::Failure);
     }
+}
+
+QByteArray written(const PreparedCalculation &prepared)
+{
+    if (prepared.everyConstruction)
+        return prepared.format->writeSideBySide(*prepared.everyConstruction, prepared.options);
+    return prepared.format->write(prepared.calculation, prepared.options);
+}
+
+QByteArray calculationOutput(const CalculationArguments &arguments)
+{
+    return written(prepareCalculation(arguments));
 }
 
 } // namespace CommandLine

@@ -50,11 +50,12 @@ QList<QtOption> qtOptions()
     };
 }
 
-// The options that make a run a calculation instead of a window.
+// The options that make a run a calculation instead of a window; a switch takes no value.
 struct CalculationOption
 {
     QString name, valueName, description;
-    std::optional<QString> CalculationArguments::*argument;
+    std::optional<QString> CalculationArguments::*argument = nullptr;
+    bool CalculationArguments::*flag = nullptr;
 };
 
 // "text (Vorgabe), json, … oder css", the first being the default.
@@ -101,6 +102,16 @@ QList<CalculationOption> calculationOptions()
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
          u"wenn alles geschrieben ist"_s,
          &CalculationArguments::output},
+        {u"spread"_s,
+         {},
+         u"zeichnet die Doppelseite, die linke Seite gespiegelt (svg, pdf)"_s,
+         nullptr,
+         &CalculationArguments::spread},
+        {u"marks"_s,
+         {},
+         u"legt 10 mm Anschnittrand mit Schnittmarken um die Seite (svg, pdf)"_s,
+         nullptr,
+         &CalculationArguments::marks},
     };
 }
 
@@ -157,28 +168,18 @@ QString programName(const QStringList &arguments)
 // Nothing on standard output, one line on standard error.
 Decision refused(const Refusal &refusal)
 {
-    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus};
+    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus, {}};
 }
 
 Decision answered(const QString &text)
 {
-    return {false, text.toUtf8(), {}, ExitStatus::Success};
-}
-
-// The output replaces the file only once all of it is written.
-void writeToFile(const QString &fileName, const QByteArray &bytes)
-{
-    try {
-        Formats::replaceFile(fileName, [&bytes](QIODevice &file) { file.write(bytes); });
-    } catch (const Geometry::Failure &failure) {
-        throw Refusal{Geometry::withFullStop(failure.message()), ExitStatus::Failure};
-    }
+    return {false, text.toUtf8(), {}, ExitStatus::Success, {}};
 }
 
 Decision usageError(const QString &program, const QString &message)
 {
     const QString hint = u"„%1 --help“ zeigt, was möglich ist."_s.arg(program);
-    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage};
+    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage, {}};
 }
 
 } // namespace
@@ -192,7 +193,25 @@ QString quotable(const QString &argument)
     return text;
 }
 
-Decision decide(const QStringList &arguments)
+Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile)
+{
+    if (!outputFile)
+        return {false, bytes, {}, ExitStatus::Success, {}};
+    // The output replaces the file only once all of it is written.
+    try {
+        Formats::replaceFile(*outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const Geometry::Failure &failure) {
+        return failed(Geometry::withFullStop(failure.message()));
+    }
+    return {};
+}
+
+Decision failed(const QString &message)
+{
+    return refused({message, ExitStatus::Failure});
+}
+
+Decision decide(const QStringList &arguments, bool outputIsTerminal)
 {
     Parser p(false);
     const QString program = programName(arguments);
@@ -221,6 +240,11 @@ Decision decide(const QStringList &arguments)
     CalculationArguments given;
     bool calculating = false;
     for (const CalculationOption &o : p.calculation) {
+        if (o.flag) {
+            given.*o.flag = p.parser.isSet(o.name);
+            calculating = calculating || given.*o.flag;
+            continue;
+        }
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
             return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
@@ -230,13 +254,22 @@ Decision decide(const QStringList &arguments)
         }
     }
     if (!calculating)
-        return {true, {}, {}, ExitStatus::Success};
+        return {true, {}, {}, ExitStatus::Success, {}};
     try {
-        const QByteArray output = calculationOutput(given);
-        if (!given.output)
-            return {false, output, {}, ExitStatus::Success};
-        writeToFile(*given.output, output);
-        return {};
+        const PreparedCalculation prepared = prepareCalculation(given);
+        const Formats::Format &format = *prepared.format;
+        if (format.has(Formats::Binary) && !given.output && outputIsTerminal)
+            return refused(
+                {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
+                 u"Datei."_s.arg(format.nameText().toUpper()),
+                 ExitStatus::Usage});
+        if (format.has(Formats::NeedsGui)) {
+            Decision d;
+            d.guiOutput =
+                GuiOutput{format.nameText(), prepared.calculation, prepared.options, given.output};
+            return d;
+        }
+        return delivered(written(prepared), given.output);
     } catch (const Refusal &refusal) {
         return refused(refusal);
     }

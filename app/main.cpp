@@ -3,11 +3,13 @@
 #include <QFile>
 
 #include "CommandLine.h"
+#include "DrawingModule.h"
 #include "StandardStreams.h"
 #include "Translations.h"
 #include "WindowModule.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 struct Start
 {
     CommandLine::Decision decision;
-    QString windowModule;
+    QString windowModule, drawingModule;
 };
 
 // Read with a QCoreApplication of its own, so that answering --help, a calculation or a
@@ -26,9 +28,10 @@ Start readCommandLine(int argc, char **argv)
     int count = argc;
     QCoreApplication core(count, arguments.data());
     Translations::installGerman(core);
-    return {CommandLine::decide(QCoreApplication::arguments()),
-            QDir(QCoreApplication::applicationDirPath())
-                .filePath(QStringLiteral(PAGINOR_WINDOW_MODULE))};
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    return {CommandLine::decide(QCoreApplication::arguments(), isatty(STDOUT_FILENO) == 1),
+            programDir.filePath(QStringLiteral(PAGINOR_WINDOW_MODULE)),
+            programDir.filePath(QStringLiteral(PAGINOR_DRAWING_MODULE))};
 }
 
 int runWindow(const QString &modulePath, int argc, char **argv)
@@ -45,6 +48,22 @@ int runWindow(const QString &modulePath, int argc, char **argv)
     return run(&argc, argv);
 }
 
+CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
+{
+    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    auto *write =
+        module ? reinterpret_cast<WriteWithGui *>(dlsym(module, kWriteWithGuiSymbol)) : nullptr;
+    if (!write)
+        return CommandLine::failed(
+            QStringLiteral("%1 kann nicht geschrieben werden: %2")
+                .arg(output.format.toUpper(), QString::fromLocal8Bit(dlerror())));
+    const QByteArray bytes = write(output.format, output.calculation, output.options);
+    if (bytes.isEmpty())
+        return CommandLine::failed(
+            QStringLiteral("%1 kann nicht gezeichnet werden.").arg(output.format.toUpper()));
+    return CommandLine::delivered(bytes, output.outputFile);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,5 +75,7 @@ int main(int argc, char **argv)
     const Start start = readCommandLine(argc, argv);
     if (start.decision.openWindow)
         return runWindow(start.windowModule, argc, argv);
+    if (start.decision.guiOutput)
+        return CommandLine::deliver(writeWithGui(start.drawingModule, *start.decision.guiOutput));
     return CommandLine::deliver(start.decision);
 }

@@ -10,6 +10,7 @@
 
 #include "Failure.h"
 #include "PageCalculation.h"
+#include "PageDrawing.h"
 
 #include <span>
 
@@ -18,6 +19,9 @@ namespace Formats {
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {
+    bool spread = false;           // a drawing of the spread instead of the right-hand page
+    bool marks = false;            // a drawing with a slug and crop marks
+    QChar decimalSeparator = u'.'; // for numbers a drawing writes for people
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -30,6 +34,7 @@ enum Trait : unsigned {
     TexLengths = 1u << 1, // every length within TeX's largest dimension
     Binary = 1u << 2,     // bytes for a file, not text for a terminal
     NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
+    Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
 };
 
 struct Format
@@ -57,6 +62,9 @@ class UnsettablePage : public Geometry::Failure
 public:
     using Failure::Failure;
 };
+
+// What a drawing format asks the page's drawing for.
+Geometry::DrawingRequest drawingRequest(const FormatOptions &options);
 
 // Throws UnsettablePage for a page set-up whose numbers make no page.
 void requireSettable(const Format &format, const Geometry::TypeArea &shown);

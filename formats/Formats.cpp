@@ -16,6 +16,9 @@ const std::array kFormats{
     Format{u"latex", writeLatex, PageSetUp | TexLengths},
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
+    Format{u"svg", writeSvg, PageSetUp | Drawing},
+    // Written by the drawing module.
+    Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
 };
 
 // TeX's largest dimension, 16383.99999 pt, in millimetres.
@@ -51,6 +54,15 @@ QStringList SideBySideFormatNames()
         if (f.writeSideBySide)
             names.append(f.nameText());
     return names;
+}
+
+Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
+{
+    Geometry::DrawingRequest request;
+    request.spread = options.spread;
+    request.marks = options.marks;
+    request.decimalSeparator = options.decimalSeparator;
+    return request;
 }
 
 // Every length a page set-up writes must be positive, and writable in the plain decimal form
