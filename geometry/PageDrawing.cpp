@@ -72,8 +72,6 @@ ConstructionLines constructionLines(const PageCalculation &c)
     add({spine, 0}, {width, height});    // right page diagonal
     add({spine, 0}, {leftEdge, height}); // left page diagonal: reaches the page only at the spine
 
-    const QPointF innerTop(double(t.innen), double(t.oben));
-    const QPointF outerBottom(double(t.seitenbreite - t.aussen), double(t.seitenhoehe - t.unten));
     switch (c.request.construction) {
     case Construction::Paginor: {
         // The other spread diagonal; from the crossing of the diagonals on the right page up
@@ -82,7 +80,8 @@ ConstructionLines constructionLines(const PageCalculation &c)
         const QPointF top(spine + visible / 3, 0);
         add(top, {spine + visible / 3, height / 3});
         add(top, {spine - visible / 3, height / 3});
-        k.points = {innerTop};
+        // Where that line meets the right page's diagonal: the type area's inner top corner.
+        k.points = {QPointF(double(t.innen), double(t.oben))};
         break;
     }
     case Construction::A:
@@ -91,9 +90,10 @@ ConstructionLines constructionLines(const PageCalculation &c)
         // down to the bottom edge.
         const double start = std::atan2(height, visible) / kDegree;
         k.arcs = clipped(Arc{{leftEdge, height}, std::hypot(visible, height), start, -start}, page);
-        k.points = {outerBottom};
-        if (c.request.construction == Construction::B)
-            k.points += innerTop;
+        // Where it meets the right page's diagonal, at the height of the bottom margin, which
+        // all four margins are taken from. Only on a 2:3 page is it a corner of the type area.
+        const double above = double(t.unten);
+        k.points = {QPointF(spine + visible * (height - above) / height, height - above)};
         break;
     }
     }
