@@ -312,8 +312,13 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Unbekannter Wert für --page: 'A8' (möglich: A0, A1, A2, A3, A4, A5, A6, A7)."_s);
     row("unknown construction", u"--page A4 --construction c"_s, 2,
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
-    row("unknown format", u"--page A4 --format pdf"_s, 2,
-        u"Unbekannter Wert für --format: 'pdf' (möglich: text, json, latex, typst, css)."_s);
+    row("unknown format", u"--page A4 --format docx"_s, 2,
+        u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, typst, css, svg, "
+        u"pdf)."_s);
+    row("spread for text", u"--page A4 --spread"_s, 2,
+        u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
+    row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
+        u"--marks gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bindekorrektur darf nicht negativ sein."_s);
     row("binding as wide as the page", u"--width 210 --height 297 --binding 210"_s, 2,
