@@ -26,6 +26,7 @@ const QString appId = QStringLiteral(PAGINOR_APP_ID);
 const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
 // Absolute: where `cmake --install --prefix /usr` puts it.
 const QString windowModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-window.so"_s;
+const QString drawingModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-drawing.so"_s;
 
 QString installed(const QString &path)
 {
@@ -111,8 +112,8 @@ private Q_SLOTS:
     void everyFileNamesTheSameLicence_data();
     void everyFileNamesTheSameLicence();
     void installedProgramAnswersWithoutADisplay();
-    void onlyTheWindowLoadsTheGuiLibraries_data();
-    void onlyTheWindowLoadsTheGuiLibraries();
+    void onlyTheModulesLoadTheGuiLibraries_data();
+    void onlyTheModulesLoadTheGuiLibraries();
     void packageHoldsTheInstallationAndItsDependencies();
     void lintianFindsNoFault();
 
@@ -145,6 +146,7 @@ void TestInstallation::filesLandWherePackagersExpectThem()
     QStringList expected = {
         u"usr/bin/paginor"_s,
         windowModule.mid(1),
+        drawingModule.mid(1),
         u"usr/share/applications/%1.desktop"_s.arg(appId),
         u"usr/share/metainfo/%1.metainfo.xml"_s.arg(appId),
         u"usr/share/man/man1/paginor.1.gz"_s,
@@ -267,21 +269,25 @@ void TestInstallation::installedProgramAnswersWithoutADisplay()
     QCOMPARE(r.output, u"Paginor "_s + QStringLiteral(PAGINOR_VERSION) + u'\n');
 }
 
-void TestInstallation::onlyTheWindowLoadsTheGuiLibraries_data()
+void TestInstallation::onlyTheModulesLoadTheGuiLibraries_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("gui");
+    QTest::addColumn<QStringList>("guiLibraries");
 
-    QTest::addRow("program") << installed(u"bin/paginor"_s) << false;
-    QTest::addRow("window module") << root + windowModule << true;
+    QTest::addRow("program") << installed(u"bin/paginor"_s) << QStringList();
+    QTest::addRow("window module")
+        << root + windowModule
+        << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
+    QTest::addRow("drawing module") << root + drawingModule << QStringList{u"libQt6Gui.so.6"_s};
 }
 
 // A run that only prints must not pay for loading Qt's GUI: the program itself links
-// Qt Core alone and loads the window module when a start asks for the window.
-void TestInstallation::onlyTheWindowLoadsTheGuiLibraries()
+// Qt Core alone and loads the window module when a start asks for the window, the drawing
+// module (Qt Gui without widgets) when a run asks for a PDF.
+void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
 {
     QFETCH(QString, file);
-    QFETCH(bool, gui);
+    QFETCH(QStringList, guiLibraries);
 
     const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, file});
     QCOMPARE(r.exitCode, 0);
@@ -292,7 +298,8 @@ void TestInstallation::onlyTheWindowLoadsTheGuiLibraries()
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
     for (const QString &library : {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s,
                                    u"libQt6PrintSupport.so.6"_s})
-        QVERIFY2(needed.contains(library) == gui, qPrintable(needed.join(u' ')));
+        QVERIFY2(needed.contains(library) == guiLibraries.contains(library),
+                 qPrintable(needed.join(u' ')));
 }
 
 void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
