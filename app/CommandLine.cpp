@@ -122,6 +122,8 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format latex
   paginor --height 240 --ratio 2:3 --format typst
   paginor --width 148,5 --height 210 --construction b --format css
+  paginor --page A5 --construction b --spread --marks --format svg --output seite.svg
+  paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8
   paginor --page A5 --leading 12pt

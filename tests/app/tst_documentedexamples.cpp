@@ -2,6 +2,7 @@
 // and --help offers the same commands.
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ProgramRun.h"
@@ -78,9 +79,10 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
         {"German manual page", manualExamples(u"paginor.de.1.in"_s)},
     };
     // An example for each output and for each option of the DIV family and the line grid.
-    const QStringList shown = {u"--format json"_s, u"--format latex"_s, u"--format typst"_s,
-                               u"--format css"_s,  u"--div"_s,          u"--leading"_s,
-                               u"--font-size"_s,   u"--construction all"_s};
+    const QStringList shown = {u"--format json"_s,  u"--format latex"_s, u"--format typst"_s,
+                               u"--format css"_s,   u"--format svg"_s,   u"--format pdf"_s,
+                               u"--spread"_s,       u"--marks"_s,        u"--div"_s,
+                               u"--leading"_s,      u"--font-size"_s,    u"--construction all"_s};
     for (const auto &[document, found] : documents) {
         const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
             return std::any_of(found.begin(), found.end(),
@@ -97,15 +99,27 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
 }
 
 // The text example is shown under a German locale; the other formats do not depend on it.
+// An example that writes a file writes it into a folder of its own, and the file begins as
+// its format does.
 void TestDocumentedExamples::examplesPrintWhatTheySay()
 {
     QFETCH(QString, command);
     QFETCH(QString, output);
 
-    const Testing::ProgramRun r =
-        Testing::paginor(command.split(u' ').mid(1), u"de_DE.UTF-8"_s);
+    QStringList arguments = command.split(u' ').mid(1);
+    const qsizetype file = arguments.indexOf(u"--output"_s) + 1;
+    QTemporaryDir folder;
+    if (file > 0)
+        arguments[file] = folder.filePath(arguments[file]);
+    const Testing::ProgramRun r = Testing::paginor(arguments, u"de_DE.UTF-8"_s);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.standardOutput, output);
+    if (file > 0) {
+        QFile written(arguments[file]);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray start = written.read(5);
+        QVERIFY2(start == "%PDF-" || start == "<?xml", start.constData());
+    }
 }
 
 void TestDocumentedExamples::helpOffersTheSameCommands()
