@@ -109,7 +109,7 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::spread},
         {u"marks"_s,
          {},
-         u"legt 10 mm Anschnittrand mit Schnittmarken um die Seite (svg, pdf)"_s,
+         u"legt einen Rand von 10 mm mit Schnittmarken um die Seite (svg, pdf)"_s,
          nullptr,
          &CalculationArguments::marks},
     };
