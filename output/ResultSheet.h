@@ -12,6 +12,8 @@
 #include "ResultFields.h"
 #include "TypeArea.h"
 
+class QPainter;
+
 namespace Output {
 
 // Nothing larger is drawn: 256 MiB of 32-bit pixels.
@@ -27,6 +29,25 @@ long double PreviewScale(QSize screen, long double pageWidth, long double pageHe
 
 // 8 points at the screen's resolution, in pixels.
 int legendPixelSize(int screenDotsPerInch);
+
+// The page picture as values: what it shows, at which scale, with a white strip of
+// `extraWidth` pixels on its right. Any painter draws it, in the picture's pixels as logical
+// coordinates: an image pixel for pixel, a screen at its pixel ratio, a printer at its
+// resolution, each with lines and text as vectors.
+struct PageSheet
+{
+    Geometry::TypeArea typeArea;
+    Geometry::ResultFields fields;
+    long double scale = 1;
+    QString fontName;
+    int extraWidth = 0;
+    int screenDotsPerInch = 96;
+
+    // Throws Geometry::Failure when the page cannot be drawn at this size.
+    QSize size() const;
+};
+
+void paintPageSheet(QPainter &painter, const PageSheet &sheet);
 
 // Throws Geometry::Failure when the page cannot be drawn at this size.
 QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,

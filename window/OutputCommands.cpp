@@ -79,14 +79,15 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
     const QSize screen = Platform::primaryScreenSize();
     const long double scale = PreviewScale(screen, t.seitenbreite, t.seitenhoehe);
     const QStringList legend = LegendLines(fields, t, Platform::currentDateTime());
-    const QImage picture = DrawPageSheet(t, fields, scale, m_uiFontName,
-                                         kPreviewStrip, Platform::screenDotsPerInch());
+    const PageSheet sheet{
+        t, fields, scale, m_uiFontName, kPreviewStrip, Platform::screenDotsPerInch()};
+    const QSize picture = sheet.size();
 
     TAbbildungsrahmen *preview = Abbildungsrahmen;
     if (!preview)
         return; // built at start-up and kept for the whole run; only a bare test lacks it
     preview->move(0, 0);
-    preview->Bild->setPixmap(QPixmap::fromImage(picture));
+    preview->Bild->showSheet(sheet);
     preview->Bild->setGeometry(kPreviewMargin, kPreviewMargin, picture.width(), picture.height());
     QLabel *labels[] = {preview->Label1, preview->Label2, preview->Label3};
     for (QLabel *label : labels)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 
 #include "Controls.h"
@@ -28,6 +29,24 @@ int designToScreen(int designPixels, int screenDotsPerInch)
 
 } // namespace Output
 
+PagePicture::PagePicture(QWidget *parent) : QWidget(parent) {}
+
+void PagePicture::showSheet(const Output::PageSheet &sheet)
+{
+    const QSize size = sheet.size();
+    m_sheet = sheet;
+    resize(size);
+    update();
+}
+
+void PagePicture::paintEvent(QPaintEvent *)
+{
+    if (!m_sheet)
+        return;
+    QPainter painter(this);
+    Output::paintPageSheet(painter, *m_sheet);
+}
+
 TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       m_dotsPerInch(screenDotsPerInch())
@@ -47,10 +66,9 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     font.setPixelSize(Output::designToScreen(13, m_dotsPerInch));
     setFont(font);
 
-    Bild = new QLabel(this);
+    Bild = new PagePicture(this);
     Bild->setObjectName(QStringLiteral("Bild"));
     Bild->setGeometry(scaled(68, 64, 353, 381));
-    Bild->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Drucken = new SpeedButton(this);
     Drucken->setObjectName(QStringLiteral("Drucken"));
@@ -108,8 +126,9 @@ void TAbbildungsrahmen::DruckenClick()
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs().runPrintDialog(printer))
         return;
-    // One page: the client area as shown, without the hidden button.
-    Output::printPage(grab().toImage(), printer);
+    // One page: the client area as shown, without the hidden button, each part painting
+    // itself again on the printer.
+    Output::printPage({size(), [this](QPainter &painter) { render(&painter); }}, printer);
 }
 
 void TAbbildungsrahmen::contextMenuEvent(QContextMenuEvent *event)
