@@ -101,7 +101,7 @@ QString drawing(const QStringList &arguments, const QString &format, const QStri
 
 QStringList marginLabels(const Page &p, QChar separator)
 {
-    const auto mm = [separator](double v) {
+    const auto mm = [separator](double v) -> QString {
         return QString::number(v, 'f', 2).replace(u'.', separator) + u" mm"_s;
     };
     return {u"Oben: "_s + mm(p.top), u"Innen: "_s + mm(p.inner), u"Unten: "_s + mm(p.bottom),
@@ -254,7 +254,8 @@ void TestDrawings::svgCarriesTheJsonNumbers_data()
         for (const char *construction : {"paginor", "a", "b"})
             for (const auto &[sheetName, sheet] : sheets)
                 QTest::addRow("%s, %s, %s", pageName, construction, sheetName)
-                    << (page + u" --construction "_s + QLatin1String(construction)).split(u' ')
+                    << QString(page + u" --construction "_s + QLatin1String(construction))
+                           .split(u' ')
                     << sheet;
 }
 
