@@ -47,7 +47,8 @@ struct Placement
 
 // The construction as the window's diagram shows it on the right-hand page, in page
 // coordinates (x from the spine): the construction ran on the part of the page the binding
-// leaves visible, so its spread has its spine at the binding's edge.
+// leaves visible, so its spread has its spine at the binding's edge. Its points follow from
+// the page's sides alone, whatever a line grid later does to the bottom margin.
 struct ConstructionLines
 {
     QList<QLineF> lines;
@@ -62,6 +63,10 @@ ConstructionLines constructionLines(const PageCalculation &c)
     const double width = double(t.seitenbreite);
     const double height = double(t.seitenhoehe);
     const double visible = double(t.seitenbreite - c.request.binding);
+    // A point on the right page's diagonal, `along` of the way down from the spine's top.
+    const auto onPageDiagonal = [&](double along) {
+        return QPointF(binding + along * visible, along * height);
+    };
     const double spine = binding;
     const double leftEdge = spine - visible;
     const QRectF page(spine, 0, visible, height);
@@ -80,8 +85,9 @@ ConstructionLines constructionLines(const PageCalculation &c)
         const QPointF top(spine + visible / 3, 0);
         add(top, {spine + visible / 3, height / 3});
         add(top, {spine - visible / 3, height / 3});
-        // Where that line meets the right page's diagonal: the type area's inner top corner.
-        k.points = {QPointF(double(t.innen), double(t.oben))};
+        // That line meets the right page's diagonal a ninth of the way down: the type area's
+        // inner top corner.
+        k.points = {onPageDiagonal(1.0 / 9)};
         break;
     }
     case Construction::A:
@@ -90,10 +96,10 @@ ConstructionLines constructionLines(const PageCalculation &c)
         // down to the bottom edge.
         const double start = std::atan2(height, visible) / kDegree;
         k.arcs = clipped(Arc{{leftEdge, height}, std::hypot(visible, height), start, -start}, page);
-        // Where it meets the right page's diagonal, at the height of the bottom margin, which
-        // all four margins are taken from. Only on a 2:3 page is it a corner of the type area.
-        const double above = double(t.unten);
-        k.points = {QPointF(spine + visible * (height - above) / height, height - above)};
+        // It meets the right page's diagonal at the height of the bottom margin, which all four
+        // margins are taken from; only on a 2:3 page is that a corner of the type area.
+        const double squares = visible * visible + height * height;
+        k.points = {onPageDiagonal(2 * (height * height - visible * visible) / squares)};
         break;
     }
     }
