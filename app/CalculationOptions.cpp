@@ -11,6 +11,7 @@
 #include "LineGrid.h"
 #include "MillimetreText.h"
 #include "PageCalculation.h"
+#include "PageDrawing.h"
 #include "PageProportion.h"
 
 using namespace Geometry;
@@ -220,6 +221,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         }
         prepared.calculation = calculatePage(request);
         Formats::requireSettable(format, prepared.calculation.shown);
+        if (format.has(Formats::Drawing))
+            requireDrawable(prepared.calculation);
         return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());
@@ -227,6 +230,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         refuse(withFullStop(failure.message()));
     } catch (const Formats::UnsettablePage &failure) {
         refuse(failure.message(), ExitStatus::Failure);
+    } catch (const UndrawablePage &failure) {
+        refuse(withFullStop(failure.message()), ExitStatus::Failure);
     } catch (const ArithmeticFailure &failure) {
         refuse(withFullStop(failure.message()), ExitStatus::Failure);
     }

@@ -77,6 +77,11 @@ ConstructionLines constructionLines(const PageCalculation &c)
     add({spine, 0}, {width, height});    // right page diagonal
     add({spine, 0}, {leftEdge, height}); // left page diagonal: reaches the page only at the spine
 
+    // The DIV family cuts stripes; the diagonals show where its type-area corners lie.
+    if (c.request.div) {
+        add({leftEdge, 0}, {width, height});
+        return k;
+    }
     switch (c.request.construction) {
     case Construction::Paginor: {
         // The other spread diagonal; from the crossing of the diagonals on the right page up
@@ -145,6 +150,16 @@ void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
 }
 
 } // namespace
+
+void requireDrawable(const PageCalculation &c)
+{
+    if (c.lines && *c.lines > kMostBaselines)
+        throw UndrawablePage(
+            QStringLiteral("Eine Zeichnung fasst höchstens %1 Grundlinien; dieses Zeilenraster "
+                           "hat %2")
+                .arg(kMostBaselines)
+                .arg(*c.lines));
+}
 
 QPointF Arc::pointAt(double angle) const
 {
@@ -246,6 +261,12 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     const ConstructionLines k = constructionLines(c);
     const double size = labelSize(t);
     const QChar separator = request.decimalSeparator;
+    QList<double> grid; // below the type area's top: the first line a font size down
+    if (c.request.grid && c.lines) {
+        requireDrawable(c);
+        for (qint64 line = 0; line < *c.lines; ++line)
+            grid += double(c.request.grid->fontSize + line * c.request.grid->leading);
+    }
     for (const Placement &p : placements) {
         page.shapes += p.map(QRectF(0, 0, width, height));
         typeArea.shapes += p.map(area);
@@ -268,8 +289,8 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
             dimensions.shapes += labelAround(QString::fromUtf16(name) + withUnit(value, separator),
                                              p.map(middle), size, rotation);
 
-        for (const long double below : request.baselines) {
-            const double y = area.top() + double(below);
+        for (const double below : grid) {
+            const double y = area.top() + below;
             baselines.shapes += p.map(QLineF(area.left(), y, area.right(), y));
         }
     }

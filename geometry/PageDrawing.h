@@ -2,8 +2,10 @@
 
 // The drawing of a calculated page at true size, described once and in millimetres: the
 // sheet (the right-hand page, or the spread with the left page mirrored, with or without a
-// slug for crop marks) and its layers, each a list of shapes with y running downwards. The
-// SVG and the PDF writer draw this one description; how finely is theirs to decide.
+// slug for crop marks) and its layers, each a list of shapes with y running downwards: the
+// page, the type area, the construction's lines, the margins' values, and with a line grid
+// its baselines. The SVG and the PDF writer draw this one description; how finely is theirs
+// to decide.
 
 #include <QChar>
 #include <QLineF>
@@ -72,12 +74,23 @@ struct DrawingRequest
     bool spread = false;           // both pages of a spread instead of the right-hand page
     bool marks = false;            // a slug around the trim with crop marks at its corners
     QChar decimalSeparator = u'.'; // for the margin labels
-    // One line each, as distances from the top of the type area.
-    QList<long double> baselines;
 };
 
 inline constexpr double kSlug = 10;
+// A drawing holds a line per baseline of a line grid, up to this many.
+inline constexpr qint64 kMostBaselines = 10000;
 
+// A calculation no drawing can hold.
+class UndrawablePage : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// Throws UndrawablePage for a line grid of more lines than a drawing holds.
+void requireDrawable(const PageCalculation &calculation);
+
+// Throws UndrawablePage as requireDrawable() does.
 PageDrawing describePage(const PageCalculation &calculation, const DrawingRequest &request);
 
 // The parts of a line or an arc that lie within `area`; none when nothing does.

@@ -385,6 +385,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 1E8 mm zu "
         u"groß."_s);
+    row("more baselines than a drawing holds", u"--page A4 --leading 0.01mm --format svg"_s, 1,
+        u"Eine Zeichnung fasst höchstens 10000 Grundlinien; dieses Zeilenraster hat 19801."_s);
     // A message is German text: its numbers take the locale's separator, as the text
     // format's do, while the page set-up it refuses would have written a point.
     rowUnder(comma, "German: negative type area", u"--width 150 --height 100 --construction a "

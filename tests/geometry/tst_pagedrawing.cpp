@@ -103,7 +103,9 @@ private Q_SLOTS:
     void slugHoldsTheCropMarks();
     void labelsTakeTheGivenSeparator_data();
     void labelsTakeTheGivenSeparator();
-    void baselinesCrossTheTypeArea();
+    void baselinesFollowTheLineGrid();
+    void divCornersLieOnTheDiagonals_data();
+    void divCornersLieOnTheDiagonals();
 };
 
 void TestPageDrawing::clipsLines_data()
@@ -333,17 +335,61 @@ void TestPageDrawing::labelsTakeTheGivenSeparator()
     QVERIFY(found[3].anchor.x() > 163.33 && found[3].anchor.x() < 210);
 }
 
-void TestPageDrawing::baselinesCrossTheTypeArea()
+// One line per line of the grid across the type area: the first a font size below its top,
+// each further one a leading lower; none without a grid, and a grid of more lines than a
+// drawing holds is refused.
+void TestPageDrawing::baselinesFollowTheLineGrid()
 {
-    const PageCalculation c = page(u"210"_s, u"297"_s, Construction::Paginor);
-    QVERIFY(!layerNamed(describePage(c, {}), u"baselines"_s));
+    QVERIFY(!layerNamed(describePage(page(u"148"_s, u"210"_s, Construction::Paginor), {}),
+                        u"baselines"_s));
 
-    DrawingRequest request;
-    request.baselines = {3.5L, 8.5L};
-    const QList<QLineF> lines =
-        shapesOf<QLineF>(layerNamed(describePage(c, request), u"baselines"_s));
-    QCOMPARE(lines,
-             (QList<QLineF>{QLineF(23.33, 36.5, 163.33, 36.5), QLineF(23.33, 41.5, 163.33, 41.5)}));
+    PageRequest request{u"148"_s, u"210"_s, 0, Construction::Paginor, 0};
+    request.grid = LineGrid{4.2L, 3.5L};
+    const PageCalculation c = calculatePage(request);
+    const TypeArea &t = c.shown;
+    const QList<QLineF> lines = shapesOf<QLineF>(layerNamed(describePage(c, {}), u"baselines"_s));
+    QCOMPARE(qint64(lines.size()), *c.lines);
+    const double left = double(t.innen), right = double(t.innen + t.satzspiegelbreite);
+    QCOMPARE(lines.first(), QLineF(left, double(t.oben) + 3.5, right, double(t.oben) + 3.5));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QVERIFY(std::abs(lines[i].y1() - lines[i - 1].y1() - 4.2) < kClose);
+    QVERIFY(lines.last().y1() <= double(t.oben + t.satzspiegelhoehe));
+
+    request.grid = LineGrid{0.01L, 0.01L};
+    QVERIFY_THROWS_EXCEPTION(UndrawablePage, describePage(calculatePage(request), {}));
+}
+
+void TestPageDrawing::divCornersLieOnTheDiagonals_data()
+{
+    QTest::addColumn<int>("div");
+    QTest::addColumn<int>("binding");
+    QTest::addRow("DIV 6") << 6 << 0;
+    QTest::addRow("DIV 9") << 9 << 0;
+    QTest::addRow("DIV 12, binding 8") << 12 << 8;
+}
+
+// The DIV family draws the page's and the spread's diagonals alone: its type area's inner
+// top and outer bottom corners lie on the page diagonal, the outer top one on the spread's.
+void TestPageDrawing::divCornersLieOnTheDiagonals()
+{
+    QFETCH(int, div);
+    QFETCH(int, binding);
+
+    PageRequest request{u"170"_s, u"240"_s, 0, Construction::Paginor, (long double)binding};
+    request.div = div;
+    const PageCalculation c = calculatePage(request);
+    const Layer *construction = layerNamed(describePage(c, {}), u"construction"_s);
+    QVERIFY(shapesOf<Dot>(construction).isEmpty());
+    const QList<QLineF> lines = shapesOf<QLineF>(construction);
+    QCOMPARE(lines.size(), 3);
+    const TypeArea &t = c.constructed;
+    const double outer = double(t.seitenbreite - t.aussen);
+    for (const QPointF corner :
+         {QPointF(double(t.innen), double(t.oben)), QPointF(outer, double(t.seitenhoehe - t.unten)),
+          QPointF(outer, double(t.oben))})
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QLineF &l) {
+            return distanceToSegment(corner, l) < kClose;
+        }));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestPageDrawing)
