@@ -28,6 +28,8 @@ constexpr double kPointsPerMillimetre = 72 / 25.4;
 struct Page
 {
     double width, height, top, inner, bottom, outer, areaWidth, areaHeight; // millimetres
+    int lines;                                                              // 0 without a grid
+    double leading, fontSize;
 };
 
 Page fromJson(const QString &json)
@@ -35,9 +37,10 @@ Page fromJson(const QString &json)
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     const QJsonObject in = o[u"input"_s].toObject(), out = o[u"result"_s].toObject();
     const QJsonObject area = out[u"typeArea"_s].toObject();
-    return {in[u"width"_s].toDouble(),   in[u"height"_s].toDouble(),  out[u"top"_s].toDouble(),
-            out[u"inner"_s].toDouble(),  out[u"bottom"_s].toDouble(), out[u"outer"_s].toDouble(),
-            area[u"width"_s].toDouble(), area[u"height"_s].toDouble()};
+    return {in[u"width"_s].toDouble(),   in[u"height"_s].toDouble(),   out[u"top"_s].toDouble(),
+            out[u"inner"_s].toDouble(),  out[u"bottom"_s].toDouble(),  out[u"outer"_s].toDouble(),
+            area[u"width"_s].toDouble(), area[u"height"_s].toDouble(), out[u"lines"_s].toInt(),
+            in[u"leading"_s].toDouble(), in[u"fontSize"_s].toDouble()};
 }
 
 struct Sheet
@@ -121,6 +124,7 @@ struct SvgContent
     QStringList layers; // "id label"
     QList<QRectF> typeAreas;
     QStringList labels;
+    QList<QLineF> baselines;
 };
 
 SvgContent readSvg(const QByteArray &bytes)
@@ -145,6 +149,9 @@ SvgContent readSvg(const QByteArray &bytes)
             svg.typeAreas +=
                 QRectF(a.value(u"x"_s).toDouble(), a.value(u"y"_s).toDouble(),
                        a.value(u"width"_s).toDouble(), a.value(u"height"_s).toDouble());
+        } else if (name == u"line" && layer == u"baselines") {
+            svg.baselines += QLineF(a.value(u"x1"_s).toDouble(), a.value(u"y1"_s).toDouble(),
+                                    a.value(u"x2"_s).toDouble(), a.value(u"y2"_s).toDouble());
         } else if (name == u"text") {
             svg.labels += xml.readElementText();
         }
@@ -251,12 +258,17 @@ void TestDrawings::svgCarriesTheJsonNumbers_data()
         {"spread and marks", {true, true}},
     };
     for (const auto &[pageName, page] : pages)
-        for (const char *construction : {"paginor", "a", "b"})
+        for (const char *construction :
+             {"--construction paginor", "--construction a", "--construction b", "--div 12"})
             for (const auto &[sheetName, sheet] : sheets)
-                QTest::addRow("%s, %s, %s", pageName, construction, sheetName)
-                    << QString(page + u" --construction "_s + QLatin1String(construction))
-                           .split(u' ')
-                    << sheet;
+                QTest::addRow("%s, %s, %s", pageName, construction + 2, sheetName)
+                    << QString(page + u' ' + QLatin1String(construction)).split(u' ') << sheet;
+    // With a line grid, a line per baseline.
+    for (const auto &[pageName, page] : pages)
+        for (const char *grid : {"--leading 12pt", "--div 10 --leading 4,5mm --font-size 3mm"})
+            for (const auto &[sheetName, sheet] : {sheets[0], sheets[3]})
+                QTest::addRow("%s, %s, %s", pageName, grid + 2, sheetName)
+                    << QString(page + u' ' + QLatin1String(grid)).split(u' ') << sheet;
 }
 
 void TestDrawings::svgCarriesTheJsonNumbers()
@@ -268,7 +280,7 @@ void TestDrawings::svgCarriesTheJsonNumbers()
     QTemporaryDir folder;
     const QString path = drawing(arguments + sheet.arguments(), u"svg"_s, folder.path());
     QVERIFY(!path.isEmpty());
-    const ProgramRun lint = tool(u"xmllint"_s, {u"--noout"_s, path}, folder.path());
+    const ProgramRun lint = tool(QStringLiteral(XMLLINT), {u"--noout"_s, path}, folder.path());
     QVERIFY2(lint.exitCode == 0, qPrintable(lint.standardError));
 
     const SvgContent svg = readSvg(Testing::fileContent(path));
@@ -284,6 +296,8 @@ void TestDrawings::svgCarriesTheJsonNumbers()
 
     QStringList layers{u"page Seite"_s, u"type-area Satzspiegel"_s, u"construction Konstruktion"_s,
                        u"dimensions Bemaßung"_s};
+    if (page.lines > 0)
+        layers += u"baselines Grundlinien"_s;
     if (sheet.marks)
         layers += u"marks Schnittmarken"_s;
     QCOMPARE(svg.layers, layers);
@@ -300,6 +314,20 @@ void TestDrawings::svgCarriesTheJsonNumbers()
     if (sheet.spread)
         labels = labels + labels;
     QCOMPARE(svg.labels, labels);
+
+    // Across each type area, the first a font size below its top, one leading apart (the
+    // JSON writes both to a hundredth).
+    QCOMPARE(svg.baselines.size(), page.lines * expected.size());
+    for (qsizetype i = 0; i < svg.baselines.size(); ++i) {
+        const QLineF &line = svg.baselines[i];
+        const QRectF &area = expected[i / page.lines];
+        const double below = page.fontSize + (i % page.lines) * page.leading;
+        const double left = std::min(line.x1(), line.x2()), right = std::max(line.x1(), line.x2());
+        QVERIFY2(close(left, area.left(), 1e-9) && close(right, area.right(), 1e-9) &&
+                     line.dy() == 0 &&
+                     close(line.y1() - area.top(), below, 0.005 * (i % page.lines + 1)),
+                 qPrintable(numbers({line.x1(), line.y1(), line.x2(), line.y2()})));
+    }
 }
 
 void TestDrawings::renderingsPutTheFrameOnTheMargins_data()
@@ -335,12 +363,13 @@ void TestDrawings::renderingsPutTheFrameOnTheMargins()
     QVERIFY(!svg.isEmpty() && !pdf.isEmpty());
     const QString dpi = QString::number(kPixelsPerMillimetre * 25.4);
     const ProgramRun rsvg =
-        tool(u"rsvg-convert"_s,
+        tool(QStringLiteral(RSVG_CONVERT),
              {u"-d"_s, dpi, u"-p"_s, dpi, u"-b"_s, u"white"_s, u"-o"_s, u"svg.png"_s, svg},
              folder.path());
     QVERIFY2(rsvg.exitCode == 0, qPrintable(rsvg.standardError));
-    const ProgramRun poppler = tool(
-        u"pdftoppm"_s, {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, u"pdf"_s}, folder.path());
+    const ProgramRun poppler =
+        tool(QStringLiteral(PDFTOPPM), {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, u"pdf"_s},
+             folder.path());
     QVERIFY2(poppler.exitCode == 0, qPrintable(poppler.standardError));
 
     const QImage fromSvg(folder.filePath(u"svg.png"_s)), fromPdf(folder.filePath(u"pdf.png"_s));
@@ -387,7 +416,7 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     const QString pdf = drawing(arguments + sheet.arguments(), u"pdf"_s, folder.path(), locale);
     QVERIFY(!pdf.isEmpty());
 
-    const ProgramRun info = tool(u"pdfinfo"_s, {u"-box"_s, pdf}, folder.path());
+    const ProgramRun info = tool(QStringLiteral(PDFINFO), {u"-box"_s, pdf}, folder.path());
     QCOMPARE(info.exitCode, 0);
     QVERIFY(info.standardOutput.contains(u"Pages:           1\n"_s));
     static const QRegularExpression mediaBox(
@@ -401,7 +430,7 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     QVERIFY2(close(width, points.width(), 0.01) && close(height, points.height(), 0.01),
              qPrintable(info.standardOutput));
 
-    const ProgramRun text = tool(u"pdftotext"_s, {pdf, u"-"_s}, folder.path());
+    const ProgramRun text = tool(QStringLiteral(PDFTOTEXT), {pdf, u"-"_s}, folder.path());
     QCOMPARE(text.exitCode, 0);
     const QString words = text.standardOutput.simplified();
     const QChar separator = locale.startsWith(u"de"_s) ? u',' : u'.';

@@ -219,8 +219,10 @@ void TestPrinting::contentIsPaintedAtThePrintersResolution()
     QCOMPARE(pageCount(pdf), 1);
     QVERIFY(!pdf.contains("/Subtype /Image"));
 
+    if (QStringLiteral(PDFTOTEXT).isEmpty())
+        QSKIP("pdftotext is not installed (Debian package poppler-utils)");
     QProcess text;
-    text.start(u"pdftotext"_s, {u"-bbox"_s, m_target, u"-"_s});
+    text.start(QStringLiteral(PDFTOTEXT), {u"-bbox"_s, m_target, u"-"_s});
     QVERIFY(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(words.contains(u">Seite:</word>"_s) && words.contains(u">(Höhe)</word>"_s),

@@ -383,6 +383,9 @@ void TestOutputCommands::printsOnePageThatFitsThePaper()
 // a stretched screen image, and the page picture lands where the stretched image put it.
 void TestOutputCommands::printedPreviewIsSharp()
 {
+    if (QStringLiteral(PDFTOTEXT).isEmpty() || QStringLiteral(PDFIMAGES).isEmpty() ||
+        QStringLiteral(PDFTOPPM).isEmpty())
+        QSKIP("poppler's tools are not installed (Debian package poppler-utils)");
     calculateA4(*m_f);
     run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
     m_f->dialogs.confirmPrinting = true;
@@ -393,10 +396,10 @@ void TestOutputCommands::printedPreviewIsSharp()
     QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
     QVERIFY(m_f->dialogs.messages.isEmpty());
 
-    const QString words = poppler(u"pdftotext"_s, {u"scharf.pdf"_s, u"-"_s}, m_dir).simplified();
+    const QString words = poppler(QStringLiteral(PDFTOTEXT), {u"scharf.pdf"_s, u"-"_s}, m_dir).simplified();
     for (const QLabel *line : {m_preview->Label1, m_preview->Label2, m_preview->Label3})
         QVERIFY2(words.contains(line->text()), qPrintable(line->text() + u'\n' + words));
-    const QStringList images = poppler(u"pdfimages"_s, {u"-list"_s, u"scharf.pdf"_s}, m_dir)
+    const QStringList images = poppler(QStringLiteral(PDFIMAGES), {u"-list"_s, u"scharf.pdf"_s}, m_dir)
                                    .split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(images.size() >= 2); // the heading and its rule
     for (const QString &image : images.mid(2)) {
@@ -419,7 +422,7 @@ void TestOutputCommands::printedPreviewIsSharp()
     }
     QList<QImage> renderings;
     for (const QString &pdf : {u"scharf"_s, u"gestreckt"_s}) {
-        poppler(u"pdftoppm"_s,
+        poppler(QStringLiteral(PDFTOPPM),
                 {u"-r"_s, u"72"_s, u"-gray"_s, u"-singlefile"_s, pdf + u".pdf"_s, pdf}, m_dir);
         renderings += QImage(m_dir.filePath(pdf + u".pgm"_s));
         QVERIFY(!renderings.last().isNull());
