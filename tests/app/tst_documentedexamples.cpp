@@ -79,10 +79,10 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
         {"German manual page", manualExamples(u"paginor.de.1.in"_s)},
     };
     // An example for each output and for each option of the DIV family and the line grid.
-    const QStringList shown = {u"--format json"_s,  u"--format latex"_s, u"--format typst"_s,
-                               u"--format css"_s,   u"--format svg"_s,   u"--format pdf"_s,
-                               u"--spread"_s,       u"--marks"_s,        u"--div"_s,
-                               u"--leading"_s,      u"--font-size"_s,    u"--construction all"_s};
+    const QStringList shown = {u"--format json"_s, u"--format latex"_s, u"--format typst"_s,
+                               u"--format css"_s,  u"--format svg"_s,   u"--format pdf"_s,
+                               u"--spread"_s,      u"--marks"_s,        u"--div"_s,
+                               u"--leading"_s,     u"--font-size"_s,    u"--construction all"_s};
     for (const auto &[document, found] : documents) {
         const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
             return std::any_of(found.begin(), found.end(),

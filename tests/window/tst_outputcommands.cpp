@@ -396,11 +396,13 @@ void TestOutputCommands::printedPreviewIsSharp()
     QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
     QVERIFY(m_f->dialogs.messages.isEmpty());
 
-    const QString words = poppler(QStringLiteral(PDFTOTEXT), {u"scharf.pdf"_s, u"-"_s}, m_dir).simplified();
+    const QString words =
+        poppler(QStringLiteral(PDFTOTEXT), {u"scharf.pdf"_s, u"-"_s}, m_dir).simplified();
     for (const QLabel *line : {m_preview->Label1, m_preview->Label2, m_preview->Label3})
         QVERIFY2(words.contains(line->text()), qPrintable(line->text() + u'\n' + words));
-    const QStringList images = poppler(QStringLiteral(PDFIMAGES), {u"-list"_s, u"scharf.pdf"_s}, m_dir)
-                                   .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList images =
+        poppler(QStringLiteral(PDFIMAGES), {u"-list"_s, u"scharf.pdf"_s}, m_dir)
+            .split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(images.size() >= 2); // the heading and its rule
     for (const QString &image : images.mid(2)) {
         const QStringList columns = image.simplified().split(u' ');
