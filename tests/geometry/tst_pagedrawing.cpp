@@ -378,7 +378,8 @@ void TestPageDrawing::divCornersLieOnTheDiagonals()
     PageRequest request{u"170"_s, u"240"_s, 0, Construction::Paginor, (long double)binding};
     request.div = div;
     const PageCalculation c = calculatePage(request);
-    const Layer *construction = layerNamed(describePage(c, {}), u"construction"_s);
+    const PageDrawing d = describePage(c, {});
+    const Layer *construction = layerNamed(d, u"construction"_s);
     QVERIFY(shapesOf<Dot>(construction).isEmpty());
     const QList<QLineF> lines = shapesOf<QLineF>(construction);
     QCOMPARE(lines.size(), 3);
