@@ -174,6 +174,21 @@ PageRequest pageRequest(const CalculationArguments &a)
     return r;
 }
 
+// The bleed a format that takes one sets, as it writes it.
+Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format)
+{
+    Formats::FormatOptions options;
+    if (!a.bleed)
+        return options;
+    if (!format.has(Formats::Bleed))
+        refuse(u"--bleed gilt nur für --format %1."_s.arg(
+            Formats::FormatNames(Formats::Bleed).join(u" oder "_s)));
+    options.bleed = readLength(u"--bleed"_s, *a.bleed);
+    if (options.bleed < 0)
+        refuse(u"Der Anschnitt darf nicht negativ sein."_s);
+    return options;
+}
+
 } // namespace
 
 QStringList ratioNames()
@@ -206,12 +221,13 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
             arguments.spread ? u"spread"_s : u"marks"_s, drawingNames().join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
+    const Formats::FormatOptions options = formatOptions(arguments, format);
     try {
         if (request.height.isEmpty())
             request.height = *derivedHeight(request.proportionRow, request.width);
         if (request.width.isEmpty())
             request.width = *derivedWidth(request.proportionRow, request.height);
-        PreparedCalculation prepared{&format, {}, std::nullopt, {}};
+        PreparedCalculation prepared{&format, {}, std::nullopt, options};
         prepared.options.spread = arguments.spread;
         prepared.options.marks = arguments.marks;
         prepared.options.decimalSeparator = localeDecimalSeparator();
@@ -220,7 +236,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             return prepared;
         }
         prepared.calculation = calculatePage(request);
-        Formats::requireSettable(format, prepared.calculation.shown);
+        Formats::requireSettable(format, prepared.calculation.shown, prepared.options);
         if (format.has(Formats::Drawing))
             requireDrawable(prepared.calculation);
         return prepared;

@@ -20,7 +20,7 @@ namespace CommandLine {
 struct CalculationArguments
 {
     std::optional<QString> width, height, ratio, page, construction, div, binding, leading,
-        fontSize, format, output;
+        fontSize, bleed, format, output;
     bool spread = false, marks = false;
 };
 

@@ -97,6 +97,10 @@ QList<CalculationOption> calculationOptions()
          u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
          u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2)"_s,
          &CalculationArguments::fontSize},
+        {u"bleed"_s, u"mm"_s,
+         u"Anschnitt rings um die Seite, nur für --format "_s +
+             Formats::FormatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
+         &CalculationArguments::bleed},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "

@@ -22,6 +22,7 @@ struct FormatOptions
     bool spread = false;           // a drawing of the spread instead of the right-hand page
     bool marks = false;            // a drawing with a slug and crop marks
     QChar decimalSeparator = u'.'; // for numbers a drawing writes for people
+    long double bleed = 0;         // millimetres beyond the trimmed page on every side
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -35,6 +36,7 @@ enum Trait : unsigned {
     Binary = 1u << 2,     // bytes for a file, not text for a terminal
     NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
     Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
+    Bleed = 1u << 5,      // takes a bleed
 };
 
 struct Format
@@ -51,7 +53,8 @@ struct Format
 std::span<const Format> AllFormats();
 // Case-insensitive; nullptr for a name no format has.
 const Format *FormatNamed(QStringView name);
-QStringList FormatNames();
+// The formats with every one of these traits, in the table's order.
+QStringList FormatNames(unsigned traits = 0);
 // The formats that write constructions side by side.
 QStringList SideBySideFormatNames();
 
@@ -67,6 +70,7 @@ public:
 Geometry::DrawingRequest drawingRequest(const FormatOptions &options);
 
 // Throws UnsettablePage for a page set-up whose numbers make no page.
-void requireSettable(const Format &format, const Geometry::TypeArea &shown);
+void requireSettable(const Format &format, const Geometry::TypeArea &shown,
+                     const FormatOptions &options = {});
 
 } // namespace Formats

@@ -19,6 +19,8 @@ const std::array kFormats{
     Format{u"svg", writeSvg, PageSetUp | Drawing},
     // Written by the drawing module.
     Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
+    Format{u"scribus", writeScribus, PageSetUp | Bleed},
+    Format{u"odt", writeOdt, PageSetUp},
 };
 
 // TeX's largest dimension, 16383.99999 pt, in millimetres.
@@ -39,11 +41,12 @@ const Format *FormatNamed(QStringView name)
     return nullptr;
 }
 
-QStringList FormatNames()
+QStringList FormatNames(unsigned traits)
 {
     QStringList names;
     for (const Format &f : kFormats)
-        names.append(f.nameText());
+        if ((f.traits & traits) == traits)
+            names.append(f.nameText());
     return names;
 }
 
@@ -67,7 +70,8 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
 
 // Every length a page set-up writes must be positive, and writable in the plain decimal form
 // these systems read.
-void requireSettable(const Format &format, const Geometry::TypeArea &t)
+void requireSettable(const Format &format, const Geometry::TypeArea &t,
+                     const FormatOptions &options)
 {
     if (!format.has(PageSetUp))
         return;
@@ -95,6 +99,11 @@ void requireSettable(const Format &format, const Geometry::TypeArea &t)
                                "zu groß.")
                     .arg(QString::fromUtf16(name), said));
     }
+    if (format.has(Bleed) && number(options.bleed).contains(u'E'))
+        throw UnsettablePage(
+            QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit "
+                           "%1 mm zu groß.")
+                .arg(Geometry::millimetreText(options.bleed)));
 }
 
 } // namespace Formats

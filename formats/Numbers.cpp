@@ -13,6 +13,11 @@ QString number(long double millimetres)
     return Geometry::millimetreText(millimetres, u'.');
 }
 
+long double written(long double millimetres)
+{
+    return Geometry::parseMillimetre(number(millimetres), u'.');
+}
+
 QString millimetres(long double value)
 {
     return number(value) + QStringLiteral("mm");

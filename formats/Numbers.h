@@ -9,6 +9,8 @@ namespace Formats {
 
 QString number(long double millimetres);
 QString millimetres(long double value); // "12.34mm"
+// The value as number() writes it, read back: what a format sets when it converts a length.
+long double written(long double millimetres);
 
 // A grid length in DTP points (1/72 in, as CSS and Typst have them), to a millionth: "12pt",
 // "13.549191pt". Lines add up with no drift a page could show.

@@ -12,6 +12,8 @@ QByteArray writeLatex(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeTypst(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeCss(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeSvg(const Geometry::PageCalculation &, const FormatOptions &);
+QByteArray writeScribus(const Geometry::PageCalculation &, const FormatOptions &);
+QByteArray writeOdt(const Geometry::PageCalculation &, const FormatOptions &);
 
 QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &,
                                const FormatOptions &);

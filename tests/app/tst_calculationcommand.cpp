@@ -314,13 +314,21 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
     row("unknown format", u"--page A4 --format docx"_s, 2,
         u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, typst, css, svg, "
-        u"pdf)."_s);
+        u"pdf, scribus, odt)."_s);
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
         u"--marks gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bindekorrektur darf nicht negativ sein."_s);
+    row("bleed for a format without one", u"--page A4 --bleed 3 --format odt"_s, 2,
+        u"--bleed gilt nur für --format scribus."_s);
+    row("bleed for the default format", u"--page A4 --bleed 3"_s, 2,
+        u"--bleed gilt nur für --format scribus."_s);
+    row("negative bleed", u"--page A4 --format scribus --bleed -0,5"_s, 2,
+        u"Der Anschnitt darf nicht negativ sein."_s);
+    row("unreadable bleed", u"--page A4 --format scribus --bleed 3mm"_s, 2,
+        unreadable(u"--bleed"_s, u"3mm"_s));
     row("binding as wide as the page", u"--width 210 --height 297 --binding 210"_s, 2,
         u"Die Bindekorrektur von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
 
@@ -382,6 +390,14 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("beyond TeX's largest length", u"--width 6000 --height 9000 --format latex"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 6000.00 mm "
         u"zu groß."_s);
+    row("negative type area for Scribus",
+        u"--width 150 --height 100 --construction a --format scribus"_s, 1,
+        u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
+    row("negative type area for Writer",
+        u"--width 150 --height 100 --construction a --format odt"_s, 1,
+        u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
+    row("bleed too large to write", u"--page A4 --format scribus --bleed 1e9"_s, 1,
+        u"Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit 1E9 mm zu groß."_s);
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 1E8 mm zu "
         u"groß."_s);

@@ -1,0 +1,237 @@
+// A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
+// set-up on the document, on both master pages and on both pages, and on each page an empty
+// text frame over the type area, the first linked to the second so that text flows on.
+//
+// Scribus keeps lengths in points and puts every page and frame on one canvas. The first
+// page stands beside an empty left-hand slot, the second below it on the left; the document
+// states the scratch space and gaps that place them, so the frames' canvas positions are
+// the ones Scribus itself works out.
+
+#include "Writers.h"
+
+#include <QXmlStreamWriter>
+
+#include "Numbers.h"
+
+namespace Formats {
+
+namespace {
+
+long double toPoints(long double millimetres)
+{
+    return millimetres * 72 / 25.4L;
+}
+
+QString pointText(long double points)
+{
+    return QString::number(double(points), 'g', 15);
+}
+
+// The canvas around the pages, in points.
+constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
+
+class SlaWriter
+{
+public:
+    SlaWriter(const Geometry::TypeArea &t, const FormatOptions &options, QByteArray *out)
+        : m_t(t), m_bleed(written(options.bleed)), m_xml(out)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.setAutoFormattingIndent(1);
+    }
+
+    void write()
+    {
+        const long double rightPageX = kScratchLeft + toPoints(m_t.seitenbreite);
+        const long double leftPageY = kScratchTop + toPoints(m_t.seitenhoehe) + kGapVertical;
+        m_xml.writeStartDocument();
+        m_xml.writeStartElement(QStringLiteral("SCRIBUSUTF8NEW"));
+        m_xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.5.8"));
+        m_xml.writeStartElement(QStringLiteral("DOCUMENT"));
+        writeDocumentSetUp();
+        writeColoursAndLayer();
+        writePageSets();
+        writeMasterPage(0, u"Normal Left");
+        writeMasterPage(1, u"Normal Right");
+        writePage(0, u"Normal Right", rightPageX, kScratchTop);
+        writePage(1, u"Normal Left", kScratchLeft, leftPageY);
+        // The inner margin is on the left of the right-hand page, the outer on the left of
+        // the left-hand one.
+        writeTextFrame(0, u"Textrahmen rechts", rightPageX + toPoints(m_t.innen), kScratchTop);
+        writeTextFrame(1, u"Textrahmen links", kScratchLeft + toPoints(m_t.aussen), leftPageY);
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+    }
+
+private:
+    void attribute(const char16_t *name, const QString &value)
+    {
+        m_xml.writeAttribute(QString::fromUtf16(name), value);
+    }
+    void length(const char16_t *name, long double millimetres)
+    {
+        attribute(name, pointText(toPoints(millimetres)));
+    }
+
+    // The page size and margins, as the document and every page state them. Facing pages
+    // call the margins left and right but mean inside and outside.
+    void writePageSize()
+    {
+        length(u"PAGEWIDTH", m_t.seitenbreite);
+        length(u"PAGEHEIGHT", m_t.seitenhoehe);
+        length(u"BORDERLEFT", m_t.innen);
+        length(u"BORDERRIGHT", m_t.aussen);
+        length(u"BORDERTOP", m_t.oben);
+        length(u"BORDERBOTTOM", m_t.unten);
+    }
+
+    QString orientation() const
+    {
+        return m_t.seitenbreite > m_t.seitenhoehe ? QStringLiteral("1") : QStringLiteral("0");
+    }
+
+    void writeDocumentSetUp()
+    {
+        attribute(u"ANZPAGES", QStringLiteral("2"));
+        writePageSize();
+        for (const char16_t *side : {u"BleedTop", u"BleedLeft", u"BleedRight", u"BleedBottom"})
+            length(side, m_bleed);
+        attribute(u"ORIENTATION", orientation());
+        attribute(u"PAGESIZE", QStringLiteral("Custom"));
+        attribute(u"FIRSTNUM", QStringLiteral("1"));
+        attribute(u"BOOK", QStringLiteral("1"));  // the second page set: facing pages
+        attribute(u"UNITS", QStringLiteral("1")); // millimetres in the dialogs
+        attribute(u"ScratchLeft", pointText(kScratchLeft));
+        attribute(u"ScratchTop", pointText(kScratchTop));
+        attribute(u"ScratchRight", pointText(kScratchLeft));
+        attribute(u"ScratchBottom", pointText(kScratchTop));
+        attribute(u"GapHorizontal", QStringLiteral("0"));
+        attribute(u"GapVertical", pointText(kGapVertical));
+    }
+
+    // The text's colour, and the one layer without which no item is shown or printed.
+    void writeColoursAndLayer()
+    {
+        const std::pair<const char16_t *, const char16_t *> colours[] = {{u"Black", u"100"},
+                                                                         {u"White", u"0"}};
+        for (const auto &[name, black] : colours) {
+            m_xml.writeEmptyElement(QStringLiteral("COLOR"));
+            attribute(u"NAME", QString::fromUtf16(name));
+            attribute(u"SPACE", QStringLiteral("CMYK"));
+            attribute(u"C", QStringLiteral("0"));
+            attribute(u"M", QStringLiteral("0"));
+            attribute(u"Y", QStringLiteral("0"));
+            attribute(u"K", QString::fromUtf16(black));
+        }
+        m_xml.writeEmptyElement(QStringLiteral("LAYERS"));
+        attribute(u"NUMMER", QStringLiteral("0"));
+        attribute(u"LEVEL", QStringLiteral("0"));
+        attribute(u"NAME", QStringLiteral("Hintergrund"));
+        for (const char16_t *flag : {u"SICHTBAR", u"DRUCKEN", u"EDIT", u"FLOW"})
+            attribute(flag, QStringLiteral("1"));
+    }
+
+    // Scribus's four page sets in its order, as BOOK picks one by its place; facing pages
+    // start on the right.
+    void writePageSets()
+    {
+        struct Set
+        {
+            const char16_t *name;
+            int firstPage;
+            QList<const char16_t *> pageNames;
+        };
+        const Set sets[] = {
+            {u"Single Page", 0, {}},
+            {u"Facing Pages", 1, {u"Left Page", u"Right Page"}},
+            {u"3-Fold", 0, {u"Left Page", u"Middle", u"Right Page"}},
+            {u"4-Fold", 0, {u"Left Page", u"Middle Left", u"Middle Right", u"Right Page"}},
+        };
+        m_xml.writeStartElement(QStringLiteral("PageSets"));
+        for (const Set &set : sets) {
+            m_xml.writeStartElement(QStringLiteral("Set"));
+            attribute(u"Name", QString::fromUtf16(set.name));
+            attribute(u"FirstPage", QString::number(set.firstPage));
+            attribute(u"Rows", QStringLiteral("1"));
+            attribute(u"Columns", QString::number(qMax(1, int(set.pageNames.size()))));
+            for (const char16_t *pageName : set.pageNames) {
+                m_xml.writeEmptyElement(QStringLiteral("PageNames"));
+                attribute(u"Name", QString::fromUtf16(pageName));
+            }
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+
+    void writePageElement(const char16_t *element, int number, long double x, long double y)
+    {
+        m_xml.writeEmptyElement(QString::fromUtf16(element));
+        attribute(u"PAGEXPOS", pointText(x));
+        attribute(u"PAGEYPOS", pointText(y));
+        writePageSize();
+        attribute(u"NUM", QString::number(number));
+        attribute(u"Size", QStringLiteral("Custom"));
+        attribute(u"Orientation", orientation());
+    }
+
+    void writeMasterPage(int number, const char16_t *name)
+    {
+        writePageElement(u"MASTERPAGE", number, kScratchLeft, kScratchTop);
+        attribute(u"NAM", QString::fromUtf16(name));
+        attribute(u"MNAM", QString());
+        attribute(u"LEFT", number == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    void writePage(int number, const char16_t *master, long double x, long double y)
+    {
+        writePageElement(u"PAGE", number, x, y);
+        attribute(u"NAM", QString());
+        attribute(u"MNAM", QString::fromUtf16(master));
+    }
+
+    // The frame on the first page holds the story, the one on the second continues it.
+    void writeTextFrame(int page, const char16_t *name, long double x, long double pageY)
+    {
+        const QString width = pointText(toPoints(m_t.satzspiegelbreite));
+        const QString height = pointText(toPoints(m_t.satzspiegelhoehe));
+        const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
+        const bool first = page == 0;
+        m_xml.writeStartElement(QStringLiteral("PAGEOBJECT"));
+        attribute(u"XPOS", pointText(x));
+        attribute(u"YPOS", pointText(pageY + toPoints(m_t.oben)));
+        attribute(u"OwnPage", QString::number(page));
+        attribute(u"ItemID", QString::number(page + 1));
+        attribute(u"PTYPE", QStringLiteral("4")); // a text frame
+        attribute(u"WIDTH", width);
+        attribute(u"HEIGHT", height);
+        attribute(u"ANNAME", QString::fromUtf16(name));
+        attribute(u"path", outline);
+        attribute(u"copath", outline);
+        attribute(u"LAYER", QStringLiteral("0"));
+        attribute(u"NEXTITEM", first ? QStringLiteral("2") : QStringLiteral("-1"));
+        attribute(u"BACKITEM", first ? QStringLiteral("-1") : QStringLiteral("1"));
+        if (first) {
+            m_xml.writeStartElement(QStringLiteral("StoryText"));
+            m_xml.writeEmptyElement(QStringLiteral("DefaultStyle"));
+            m_xml.writeEmptyElement(QStringLiteral("trail"));
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+
+    const Geometry::TypeArea &m_t;
+    const long double m_bleed;
+    QXmlStreamWriter m_xml;
+};
+
+} // namespace
+
+QByteArray writeScribus(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    QByteArray out;
+    SlaWriter(c.shown, options, &out).write();
+    return out;
+}
+
+} // namespace Formats
