@@ -1,0 +1,220 @@
+// The Scribus document, opened by Scribus itself without a window (its scripter under Qt's
+// offscreen platform): the page sizes, the margins of the right-hand first page and the
+// left-hand second, and the text frames as Scribus reads them must be the JSON numbers. The
+// 1.5 scripter can set a bleed but not read one, so the bleed is read from the file Scribus
+// saves from the opened document, and taken from the PDF Scribus exports: trim box the page,
+// media box the page with the bleed around it. Numbered lines typed into the first frame
+// must start at the inner margin of the right-hand page and flow on into the second frame,
+// at the outer margin of the left-hand page.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "LayoutPrograms.h"
+#include "TestSupport.h"
+
+using namespace Qt::StringLiterals;
+using namespace Testing;
+
+namespace {
+
+// Run by Scribus: what it read, as JSON, then the document saved again and exported.
+const QString kScript = uR"(import json, sys
+import scribus
+
+document, resaved, pdf, report = sys.argv[1:5]
+found = {}
+try:
+    scribus.openDoc(document)
+    scribus.setUnit(scribus.UNIT_MILLIMETERS)
+    found['pages'] = []
+    for n in range(1, scribus.pageCount() + 1):
+        scribus.gotoPage(n)
+        frames = [{'name': name, 'position': scribus.getPosition(name),
+                   'size': scribus.getSize(name)}
+                  for (name, kind, _) in scribus.getPageItems()
+                  if kind == scribus.ITEMTYPE_TEXTFRAME]
+        found['pages'].append({'side': scribus.getPageType(n), 'size': scribus.getPageNSize(n),
+                               'margins': scribus.getPageNMargins(n), 'frames': frames})
+    first = found['pages'][0]['frames'][0]['name']
+    scribus.insertText('\r'.join('Zeile %d' % i for i in range(1, 400)), 0, first)
+    scribus.layoutTextChain(first)
+    scribus.saveDocAs(resaved)
+    export = scribus.PDFfile()
+    export.file = pdf
+    export.save()
+except Exception as e:
+    found['error'] = repr(e)
+with open(report, 'w') as f:
+    json.dump(found, f)
+)"_s;
+
+constexpr double kTolerance = 0.01; // mm
+
+bool near(double actual, double expected, double tolerance = kTolerance)
+{
+    return qAbs(actual - expected) <= tolerance;
+}
+
+#define COMPARE_MM(actual, expected)                                                               \
+    QVERIFY2(                                                                                      \
+        near(actual, expected),                                                                    \
+        qPrintable(u"%1 is %2, not %3"_s.arg(QStringLiteral(#actual)).arg(actual).arg(expected)))
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A document attribute of a saved Scribus file, in millimetres.
+double savedLength(const QString &sla, const QString &attribute)
+{
+    const QRegularExpression re(u"<DOCUMENT [^>]*\\b"_s + attribute + u"=\"([^\"]*)\""_s);
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(contents(sla)));
+    return m.hasMatch() ? m.captured(1).toDouble() / kPointsPerMillimetre : -1;
+}
+
+// A box of one page as pdfinfo gives it: width and height in millimetres.
+QSizeF pdfBox(const QString &pdfInfo, int page, const QString &box)
+{
+    const QRegularExpression re(
+        u"Page +%1 %2: +([\\d.]+) +([\\d.]+) +([\\d.]+) +([\\d.]+)"_s.arg(page).arg(box));
+    const QRegularExpressionMatch m = re.match(pdfInfo);
+    if (!m.hasMatch())
+        return {};
+    return {(m.captured(3).toDouble() - m.captured(1).toDouble()) / kPointsPerMillimetre,
+            (m.captured(4).toDouble() - m.captured(2).toDouble()) / kPointsPerMillimetre};
+}
+
+} // namespace
+
+class TestScribusDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void scribusOpensTheBook_data();
+    void scribusOpensTheBook();
+
+private:
+    QString m_scribus;
+};
+
+void TestScribusDocument::initTestCase()
+{
+    m_scribus = QStandardPaths::findExecutable(u"scribus"_s);
+    if (m_scribus.isEmpty())
+        QSKIP("Scribus is not installed (Debian package scribus; ./dev test installs it)");
+}
+
+void TestScribusDocument::scribusOpensTheBook_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("bleedOption"); // empty: none given
+    QTest::addColumn<double>("bleed");
+
+    QTest::addRow("golden section, binding correction, 3 mm bleed")
+        << QStringList{u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--binding"_s, u"8"_s}
+        << u"3"_s << 3.0;
+    QTest::addRow("A5 in construction A, no bleed")
+        << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString() << 0.0;
+    QTest::addRow("landscape page, bleed with a decimal comma")
+        << QStringList{u"--width"_s, u"297"_s, u"--height"_s, u"210"_s} << u"0,5"_s << 0.5;
+}
+
+void TestScribusDocument::scribusOpensTheBook()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, bleedOption);
+    QFETCH(double, bleed);
+    const JsonPage expected = jsonPage(arguments);
+
+    QTemporaryDir dir;
+    const QString document = dir.filePath(u"buch.sla"_s);
+    arguments << u"--format"_s << u"scribus"_s << u"--output"_s << document;
+    if (!bleedOption.isEmpty())
+        arguments << u"--bleed"_s << bleedOption;
+    const ProgramRun written = paginor(arguments);
+    QVERIFY2(written.exitCode == 0, qPrintable(written.standardError));
+    QFile script(dir.filePath(u"read.py"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly) && script.write(kScript.toUtf8()) > 0);
+    script.close();
+
+    // Scribus keeps its settings under the home directory: a fresh one for each run.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"HOME"_s, dir.path());
+    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    const ProgramRun scribus = runIn(dir.path(), m_scribus,
+                                     {u"-g"_s, u"-ns"_s, u"-py"_s, script.fileName(), document,
+                                      dir.filePath(u"resaved.sla"_s), dir.filePath(u"buch.pdf"_s),
+                                      dir.filePath(u"found.json"_s)},
+                                     environment);
+    const QJsonObject found =
+        QJsonDocument::fromJson(contents(dir.filePath(u"found.json"_s))).object();
+    QVERIFY2(!found.isEmpty(), qPrintable(scribus.standardError.right(2000)));
+    QVERIFY2(!found.contains(u"error"_s), qPrintable(found[u"error"_s].toString()));
+
+    // Right-hand page first, then left-hand; margins as (top, left, right, bottom).
+    const QJsonArray pages = found[u"pages"_s].toArray();
+    QCOMPARE(pages.size(), 2);
+    const struct
+    {
+        int side;
+        double left, right;
+    } sides[] = {{2, expected.inner, expected.outer}, {0, expected.outer, expected.inner}};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject page = pages[i].toObject();
+        QCOMPARE(page[u"side"_s].toInt(), sides[i].side);
+        const QJsonArray size = page[u"size"_s].toArray(), margins = page[u"margins"_s].toArray();
+        COMPARE_MM(size[0].toDouble(), expected.width);
+        COMPARE_MM(size[1].toDouble(), expected.height);
+        COMPARE_MM(margins[0].toDouble(), expected.top);
+        COMPARE_MM(margins[1].toDouble(), sides[i].left);
+        COMPARE_MM(margins[2].toDouble(), sides[i].right);
+        COMPARE_MM(margins[3].toDouble(), expected.bottom);
+        const QJsonArray frames = page[u"frames"_s].toArray();
+        QCOMPARE(frames.size(), 1);
+        const QJsonArray position = frames[0][u"position"_s].toArray();
+        const QJsonArray frameSize = frames[0][u"size"_s].toArray();
+        COMPARE_MM(position[0].toDouble(), sides[i].left);
+        COMPARE_MM(position[1].toDouble(), expected.top);
+        COMPARE_MM(frameSize[0].toDouble(), expected.typeAreaWidth);
+        COMPARE_MM(frameSize[1].toDouble(), expected.typeAreaHeight);
+    }
+
+    const QString resaved = dir.filePath(u"resaved.sla"_s);
+    for (const QString &side : {u"BleedTop"_s, u"BleedLeft"_s, u"BleedRight"_s, u"BleedBottom"_s})
+        COMPARE_MM(savedLength(resaved, side), bleed);
+
+    // Each PDF page is the trimmed page with the bleed around it.
+    const ProgramRun info = runIn(dir.path(), u"pdfinfo"_s,
+                                  {u"-box"_s, u"-f"_s, u"1"_s, u"-l"_s, u"2"_s, u"buch.pdf"_s});
+    QVERIFY2(info.exitCode == 0, qPrintable(info.standardError));
+    for (int page = 1; page <= 2; ++page) {
+        const QSizeF trim = pdfBox(info.standardOutput, page, u"TrimBox"_s);
+        const QSizeF media = pdfBox(info.standardOutput, page, u"MediaBox"_s);
+        COMPARE_MM(trim.width(), expected.width);
+        COMPARE_MM(trim.height(), expected.height);
+        COMPARE_MM(media.width(), expected.width + 2 * bleed);
+        COMPARE_MM(media.height(), expected.height + 2 * bleed);
+    }
+
+    // The lines start at the spine on the right-hand page, at the fore-edge on the left-hand
+    // one, and the second page goes on where the first stopped.
+    const QList<PdfPage> pdf = pdfWords(dir.filePath(u"buch.pdf"_s));
+    QCOMPARE(pdf.size(), 2);
+    const QList<PdfLine> right = pdfLines(pdf[0]), left = pdfLines(pdf[1]);
+    QVERIFY(!right.isEmpty() && !left.isEmpty());
+    QCOMPARE(right.first().text, u"Zeile 1"_s);
+    COMPARE_MM(right.first().left - bleed, expected.inner);
+    COMPARE_MM(left.first().left - bleed, expected.outer);
+    QCOMPARE(left.first().text, u"Zeile %1"_s.arg(right.size() + 1));
+}
+
+PAGINOR_TEST_MAIN_CORE(TestScribusDocument)
+#include "tst_scribusdocument.moc"
