@@ -81,7 +81,8 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
     // An example for each output and for each option of the DIV family and the line grid.
     const QStringList shown = {u"--format json"_s, u"--format latex"_s, u"--format typst"_s,
                                u"--format css"_s,  u"--format svg"_s,   u"--format pdf"_s,
-                               u"--spread"_s,      u"--marks"_s,        u"--div"_s,
+                               u"--spread"_s,      u"--marks"_s,        u"--format scribus"_s,
+                               u"--format odt"_s,  u"--bleed"_s,        u"--div"_s,
                                u"--leading"_s,     u"--font-size"_s,    u"--construction all"_s};
     for (const auto &[document, found] : documents) {
         const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
