@@ -2,6 +2,12 @@
 // set-up on the document, on both master pages and on both pages, and on each page an empty
 // text frame over the type area, the first linked to the second so that text flows on.
 //
+// With a line grid the document's baseline grid has its first line one font size below the
+// type area's top, and the default paragraph style sets text at the font size on that grid.
+// Scribus sets a line only where its descenders fit in the frame, so the frames reach half
+// a line distance below the type area, whose last baseline lies on its foot: room for the
+// descenders, none for another line.
+//
 // Scribus keeps lengths in points and puts every page and frame on one canvas. The first
 // page stands beside an empty left-hand slot, the second below it on the left; the document
 // states the scratch space and gaps that place them, so the frames' canvas positions are
@@ -33,8 +39,9 @@ constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 class SlaWriter
 {
 public:
-    SlaWriter(const Geometry::TypeArea &t, const FormatOptions &options, QByteArray *out)
-        : m_t(t), m_bleed(written(options.bleed)), m_xml(out)
+    SlaWriter(const Geometry::PageCalculation &c, const FormatOptions &options, QByteArray *out)
+        : m_t(c.shown), m_grid(c.lines ? c.request.grid : std::nullopt),
+          m_bleed(written(options.bleed)), m_xml(out)
     {
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(1);
@@ -49,7 +56,10 @@ public:
         m_xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.5.8"));
         m_xml.writeStartElement(QStringLiteral("DOCUMENT"));
         writeDocumentSetUp();
-        writeColoursAndLayer();
+        writeColours();
+        if (m_grid)
+            writeDefaultParagraphStyle();
+        writeLayer();
         writePageSets();
         writeMasterPage(0, u"Normal Left");
         writeMasterPage(1, u"Normal Right");
@@ -108,10 +118,15 @@ private:
         attribute(u"ScratchBottom", pointText(kScratchTop));
         attribute(u"GapHorizontal", QStringLiteral("0"));
         attribute(u"GapVertical", pointText(kGapVertical));
+        if (m_grid) {
+            // The grid's offset counts from the top of the page.
+            length(u"BASEGRID", m_grid->leading);
+            length(u"BASEO", m_t.oben + m_grid->fontSize);
+        }
     }
 
-    // The text's colour, and the one layer without which no item is shown or printed.
-    void writeColoursAndLayer()
+    // The text's colour.
+    void writeColours()
     {
         const std::pair<const char16_t *, const char16_t *> colours[] = {{u"Black", u"100"},
                                                                          {u"White", u"0"}};
@@ -124,6 +139,23 @@ private:
             attribute(u"Y", QStringLiteral("0"));
             attribute(u"K", QString::fromUtf16(black));
         }
+    }
+
+    // Text at the grid's font size, each line on the baseline grid. The font stays the one
+    // the user's Scribus takes by default.
+    void writeDefaultParagraphStyle()
+    {
+        m_xml.writeEmptyElement(QStringLiteral("STYLE"));
+        attribute(u"NAME", QStringLiteral("Default Paragraph Style"));
+        attribute(u"DefaultStyle", QStringLiteral("1"));
+        attribute(u"LINESPMode", QStringLiteral("2")); // on the baseline grid
+        length(u"LINESP", m_grid->leading);
+        length(u"FONTSIZE", m_grid->fontSize);
+    }
+
+    // The one layer without which no item is shown or printed.
+    void writeLayer()
+    {
         m_xml.writeEmptyElement(QStringLiteral("LAYERS"));
         attribute(u"NUMMER", QStringLiteral("0"));
         attribute(u"LEVEL", QStringLiteral("0"));
@@ -194,7 +226,8 @@ private:
     void writeTextFrame(int page, const char16_t *name, long double x, long double pageY)
     {
         const QString width = pointText(toPoints(m_t.satzspiegelbreite));
-        const QString height = pointText(toPoints(m_t.satzspiegelhoehe));
+        const long double depth = m_grid ? m_grid->leading / 2 : 0;
+        const QString height = pointText(toPoints(m_t.satzspiegelhoehe + depth));
         const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
         const bool first = page == 0;
         m_xml.writeStartElement(QStringLiteral("PAGEOBJECT"));
@@ -221,6 +254,7 @@ private:
     }
 
     const Geometry::TypeArea &m_t;
+    const std::optional<Geometry::LineGrid> m_grid;
     const long double m_bleed;
     QXmlStreamWriter m_xml;
 };
@@ -230,7 +264,7 @@ private:
 QByteArray writeScribus(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     QByteArray out;
-    SlaWriter(c.shown, options, &out).write();
+    SlaWriter(c, options, &out).write();
     return out;
 }
 
