@@ -236,7 +236,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             return prepared;
         }
         prepared.calculation = calculatePage(request);
-        Formats::requireSettable(format, prepared.calculation.shown, prepared.options);
+        Formats::requireSettable(format, prepared.calculation, prepared.options);
         if (format.has(Formats::Drawing))
             requireDrawable(prepared.calculation);
         return prepared;

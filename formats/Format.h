@@ -37,6 +37,7 @@ enum Trait : unsigned {
     NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
     Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
     Bleed = 1u << 5,      // takes a bleed
+    LineBoxes = 1u << 6,  // hangs each line's box, a leading tall, from the type area's top
 };
 
 struct Format
@@ -69,8 +70,9 @@ public:
 // What a drawing format asks the page's drawing for.
 Geometry::DrawingRequest drawingRequest(const FormatOptions &options);
 
-// Throws UnsettablePage for a page set-up whose numbers make no page.
-void requireSettable(const Format &format, const Geometry::TypeArea &shown,
+// Throws UnsettablePage for a page set-up whose numbers make no page, or whose lines do not
+// fit where the format sets them.
+void requireSettable(const Format &format, const Geometry::PageCalculation &calculation,
                      const FormatOptions &options = {});
 
 } // namespace Formats

@@ -20,7 +20,7 @@ const std::array kFormats{
     // Written by the drawing module.
     Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
     Format{u"scribus", writeScribus, PageSetUp | Bleed},
-    Format{u"odt", writeOdt, PageSetUp},
+    Format{u"odt", writeOdt, PageSetUp | LineBoxes},
 };
 
 // TeX's largest dimension, 16383.99999 pt, in millimetres.
@@ -70,11 +70,12 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
 
 // Every length a page set-up writes must be positive, and writable in the plain decimal form
 // these systems read.
-void requireSettable(const Format &format, const Geometry::TypeArea &t,
+void requireSettable(const Format &format, const Geometry::PageCalculation &c,
                      const FormatOptions &options)
 {
     if (!format.has(PageSetUp))
         return;
+    const Geometry::TypeArea &t = c.shown;
     const std::pair<const char16_t *, long double> lengths[] = {
         {u"die Seitenbreite", t.seitenbreite},
         {u"die Seitenhöhe", t.seitenhoehe},
@@ -104,6 +105,8 @@ void requireSettable(const Format &format, const Geometry::TypeArea &t,
             QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit "
                            "%1 mm zu groß.")
                 .arg(Geometry::millimetreText(options.bleed)));
+    if (format.has(LineBoxes) && c.lines)
+        requireRoomForLineBoxes(c);
 }
 
 } // namespace Formats

@@ -14,6 +14,8 @@ QByteArray writeCss(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeSvg(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeScribus(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeOdt(const Geometry::PageCalculation &, const FormatOptions &);
+// Throws UnsettablePage where Writer's line boxes leave the grid's lines no room.
+void requireRoomForLineBoxes(const Geometry::PageCalculation &);
 
 QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &,
                                const FormatOptions &);

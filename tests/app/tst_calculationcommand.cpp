@@ -396,6 +396,11 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("negative type area for Writer",
         u"--width 150 --height 100 --construction a --format odt"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
+    // Writer hangs each line's box, a leading tall, from the top of the type area.
+    row("no room below the grid's last line for Writer",
+        u"--page A7 --div 40 --leading 4mm --font-size 1mm --format odt"_s, 1,
+        u"Aus diesen Maßen lässt sich keine Seite setzen: für 26 Zeilen zu 4.00 mm braucht "
+        u"Writer mehr als die 102.37 mm unter dem oberen Rand."_s);
     row("bleed too large to write", u"--page A4 --format scribus --bleed 1e9"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit 1E9 mm zu groß."_s);
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
