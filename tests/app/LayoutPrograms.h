@@ -13,14 +13,18 @@
 
 #include "ProgramRun.h"
 
+#include <algorithm>
+
 namespace Testing {
 
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 
-// The JSON output of the same command line.
+// The JSON output of the same command line; without a line grid, lines is 0.
 struct JsonPage
 {
     double width, height, top, bottom, inner, outer, typeAreaWidth, typeAreaHeight;
+    double leading, fontSize;
+    int lines;
 };
 
 inline JsonPage jsonPage(const QStringList &arguments)
@@ -31,9 +35,10 @@ inline JsonPage jsonPage(const QStringList &arguments)
     const QJsonObject o = QJsonDocument::fromJson(r.standardOutput.toUtf8()).object();
     const QJsonObject in = o[u"input"].toObject(), out = o[u"result"].toObject();
     const QJsonObject area = out[u"typeArea"].toObject();
-    return {in[u"width"].toDouble(),   in[u"height"].toDouble(),  out[u"top"].toDouble(),
-            out[u"bottom"].toDouble(), out[u"inner"].toDouble(),  out[u"outer"].toDouble(),
-            area[u"width"].toDouble(), area[u"height"].toDouble()};
+    return {in[u"width"].toDouble(),    in[u"height"].toDouble(),   out[u"top"].toDouble(),
+            out[u"bottom"].toDouble(),  out[u"inner"].toDouble(),   out[u"outer"].toDouble(),
+            area[u"width"].toDouble(),  area[u"height"].toDouble(), in[u"leading"].toDouble(),
+            in[u"fontSize"].toDouble(), out[u"lines"].toInt()};
 }
 
 // Another program, in a directory, with time enough for a first start.
@@ -63,22 +68,28 @@ struct PdfWord
     QString text;
 };
 
+struct PdfLine
+{
+    double left, top, right, bottom;
+    QList<PdfWord> words;
+};
+
 struct PdfPage
 {
     double width, height;
-    QList<PdfWord> words; // in reading order
+    QList<PdfLine> lines; // top to bottom
 };
 
-// Every page and word as pdftotext finds them.
-inline QList<PdfPage> pdfWords(const QString &pdf)
+// Every page, line and word as pdftotext finds them.
+inline QList<PdfPage> pdfPages(const QString &pdf)
 {
     const ProgramRun r = runIn(QDir::currentPath(), QStringLiteral("pdftotext"),
-                               {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+                               {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
     static const QRegularExpression page(
         QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression box(
+        QStringLiteral("<(line|word) xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)"));
     const auto mm = [](const QRegularExpressionMatch &m, int i) {
         return m.captured(i).toDouble() / kPointsPerMillimetre;
     };
@@ -88,36 +99,26 @@ inline QList<PdfPage> pdfWords(const QString &pdf)
         if (!p.hasMatch())
             continue;
         PdfPage found{mm(p, 1), mm(p, 2), {}};
-        for (const QRegularExpressionMatch &w : word.globalMatch(chunk))
-            found.words.append({mm(w, 1), mm(w, 2), mm(w, 3), mm(w, 4), w.captured(5)});
+        for (const QRegularExpressionMatch &b : box.globalMatch(chunk)) {
+            if (b.captured(1) == u"line")
+                found.lines.append({mm(b, 2), mm(b, 3), mm(b, 4), mm(b, 5), {}});
+            else if (!found.lines.isEmpty())
+                found.lines.last().words.append(
+                    {mm(b, 2), mm(b, 3), mm(b, 4), mm(b, 5), b.captured(6)});
+        }
+        // pdftotext reads text aligned alike as a block of its own.
+        std::stable_sort(found.lines.begin(), found.lines.end(),
+                         [](const PdfLine &a, const PdfLine &b) { return a.top < b.top; });
         pages.append(found);
     }
     return pages;
 }
 
-// One line of text: its words, top to bottom of the tallest.
-struct PdfLine
+// The baseline of a line whose second word is set at half the size of its first: pdftotext
+// boxes a word from its baseline down by the font's descent, which halves with the size.
+inline double baseline(const PdfLine &line)
 {
-    double left, top, right, bottom;
-    QString text;
-};
-
-// The words of a page gathered into lines by their tops.
-inline QList<PdfLine> pdfLines(const PdfPage &page)
-{
-    QList<PdfLine> lines;
-    for (const PdfWord &w : page.words) {
-        if (!lines.isEmpty() && qAbs(lines.last().top - w.top) < 0.01) {
-            PdfLine &l = lines.last();
-            l.left = qMin(l.left, w.left);
-            l.right = qMax(l.right, w.right);
-            l.bottom = qMax(l.bottom, w.bottom);
-            l.text += QLatin1Char(' ') + w.text;
-        } else {
-            lines.append({w.left, w.top, w.right, w.bottom, w.text});
-        }
-    }
-    return lines;
+    return 2 * line.words.value(1).bottom - line.words.value(0).bottom;
 }
 
 } // namespace Testing

@@ -1,11 +1,13 @@
 // The Scribus document, opened by Scribus itself without a window (its scripter under Qt's
 // offscreen platform): the page sizes, the margins of the right-hand first page and the
 // left-hand second, and the text frames as Scribus reads them must be the JSON numbers. The
-// 1.5 scripter can set a bleed but not read one, so the bleed is read from the file Scribus
-// saves from the opened document, and taken from the PDF Scribus exports: trim box the page,
-// media box the page with the bleed around it. Numbered lines typed into the first frame
-// must start at the inner margin of the right-hand page and flow on into the second frame,
-// at the outer margin of the left-hand page.
+// 1.5 scripter can set a bleed and a baseline grid but read neither, so they are read from
+// the file Scribus saves from the opened document, and taken from the PDF Scribus exports:
+// trim box the page, media box the page with the bleed around it. Numbered lines typed into
+// the first frame must start at the inner margin of the right-hand page and flow on into the
+// second frame, at the outer margin of the left-hand page. With a line grid each page holds
+// the JSON's lines, the first baseline one font size below the type area's top, each further
+// one a leading lower, on both pages alike.
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,7 +26,7 @@ namespace {
 const QString kScript = uR"(import json, sys
 import scribus
 
-document, resaved, pdf, report = sys.argv[1:5]
+document, resaved, pdf, report, half_size = sys.argv[1:6]
 found = {}
 try:
     scribus.openDoc(document)
@@ -39,7 +41,10 @@ try:
         found['pages'].append({'side': scribus.getPageType(n), 'size': scribus.getPageNSize(n),
                                'margins': scribus.getPageNMargins(n), 'frames': frames})
     first = found['pages'][0]['frames'][0]['name']
-    scribus.insertText('\r'.join('Zeile %d' % i for i in range(1, 400)), 0, first)
+    scribus.insertText('\r'.join('Zeile %d gypsum' % i for i in range(1, 400)), 0, first)
+    if float(half_size) > 0:
+        scribus.selectText(6, 1, first)
+        scribus.setFontSize(float(half_size), first)
     scribus.layoutTextChain(first)
     scribus.saveDocAs(resaved)
     export = scribus.PDFfile()
@@ -62,6 +67,16 @@ bool near(double actual, double expected, double tolerance = kTolerance)
     QVERIFY2(                                                                                      \
         near(actual, expected),                                                                    \
         qPrintable(u"%1 is %2, not %3"_s.arg(QStringLiteral(#actual)).arg(actual).arg(expected)))
+
+// The lines "Zeile <n> gypsum" of a page.
+QList<PdfLine> numberedLines(const PdfPage &page)
+{
+    QList<PdfLine> lines;
+    for (const PdfLine &line : page.lines)
+        if (line.words.size() == 3 && line.words[0].text == u"Zeile")
+            lines.append(line);
+    return lines;
+}
 
 QByteArray contents(const QString &path)
 {
@@ -124,6 +139,12 @@ void TestScribusDocument::scribusOpensTheBook_data()
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString() << 0.0;
     QTest::addRow("landscape page, bleed with a decimal comma")
         << QStringList{u"--width"_s, u"297"_s, u"--height"_s, u"210"_s} << u"0,5"_s << 0.5;
+    QTest::addRow("A5 on a 12 pt grid")
+        << QStringList{u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s} << QString() << 0.0;
+    QTest::addRow("DIV 10, grid in TeX points, 2 mm bleed")
+        << QStringList{u"--width"_s, u"170"_s,       u"--height"_s,  u"240"_s,         u"--div"_s,
+                       u"10"_s,      u"--leading"_s, u"13,6texpt"_s, u"--font-size"_s, u"11texpt"_s}
+        << u"2"_s << 2.0;
 }
 
 void TestScribusDocument::scribusOpensTheBook()
@@ -149,11 +170,12 @@ void TestScribusDocument::scribusOpensTheBook()
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"HOME"_s, dir.path());
     environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
-    const ProgramRun scribus = runIn(dir.path(), m_scribus,
-                                     {u"-g"_s, u"-ns"_s, u"-py"_s, script.fileName(), document,
-                                      dir.filePath(u"resaved.sla"_s), dir.filePath(u"buch.pdf"_s),
-                                      dir.filePath(u"found.json"_s)},
-                                     environment);
+    const ProgramRun scribus = runIn(
+        dir.path(), m_scribus,
+        {u"-g"_s, u"-ns"_s, u"-py"_s, script.fileName(), document, dir.filePath(u"resaved.sla"_s),
+         dir.filePath(u"buch.pdf"_s), dir.filePath(u"found.json"_s),
+         QString::number(expected.fontSize * kPointsPerMillimetre / 2)},
+        environment);
     const QJsonObject found =
         QJsonDocument::fromJson(contents(dir.filePath(u"found.json"_s))).object();
     QVERIFY2(!found.isEmpty(), qPrintable(scribus.standardError.right(2000)));
@@ -184,12 +206,17 @@ void TestScribusDocument::scribusOpensTheBook()
         COMPARE_MM(position[0].toDouble(), sides[i].left);
         COMPARE_MM(position[1].toDouble(), expected.top);
         COMPARE_MM(frameSize[0].toDouble(), expected.typeAreaWidth);
-        COMPARE_MM(frameSize[1].toDouble(), expected.typeAreaHeight);
+        // With a grid, room below the last baseline for its descenders.
+        COMPARE_MM(frameSize[1].toDouble(), expected.typeAreaHeight + expected.leading / 2);
     }
 
     const QString resaved = dir.filePath(u"resaved.sla"_s);
     for (const QString &side : {u"BleedTop"_s, u"BleedLeft"_s, u"BleedRight"_s, u"BleedBottom"_s})
         COMPARE_MM(savedLength(resaved, side), bleed);
+    if (expected.lines > 0) {
+        COMPARE_MM(savedLength(resaved, u"BASEGRID"_s), expected.leading);
+        COMPARE_MM(savedLength(resaved, u"BASEO"_s), expected.top + expected.fontSize);
+    }
 
     // Each PDF page is the trimmed page with the bleed around it.
     const ProgramRun info = runIn(dir.path(), u"pdfinfo"_s,
@@ -206,14 +233,25 @@ void TestScribusDocument::scribusOpensTheBook()
 
     // The lines start at the spine on the right-hand page, at the fore-edge on the left-hand
     // one, and the second page goes on where the first stopped.
-    const QList<PdfPage> pdf = pdfWords(dir.filePath(u"buch.pdf"_s));
+    const QList<PdfPage> pdf = pdfPages(dir.filePath(u"buch.pdf"_s));
     QCOMPARE(pdf.size(), 2);
-    const QList<PdfLine> right = pdfLines(pdf[0]), left = pdfLines(pdf[1]);
+    const QList<PdfLine> right = numberedLines(pdf[0]), left = numberedLines(pdf[1]);
     QVERIFY(!right.isEmpty() && !left.isEmpty());
-    QCOMPARE(right.first().text, u"Zeile 1"_s);
+    QCOMPARE(right.first().words[1].text, u"1"_s);
     COMPARE_MM(right.first().left - bleed, expected.inner);
     COMPARE_MM(left.first().left - bleed, expected.outer);
-    QCOMPARE(left.first().text, u"Zeile %1"_s.arg(right.size() + 1));
+    QCOMPARE(left.first().words[1].text, QString::number(right.size() + 1));
+    if (expected.lines == 0)
+        return;
+
+    // The grid: the first line's number is set at half the size, which gives its baseline.
+    QCOMPARE(right.size(), expected.lines);
+    QCOMPARE(left.size(), expected.lines);
+    COMPARE_MM(baseline(right.first()) - bleed, expected.top + expected.fontSize);
+    for (qsizetype i = 1; i < right.size(); ++i) {
+        COMPARE_MM(right[i].words[0].bottom - right[i - 1].words[0].bottom, expected.leading);
+        COMPARE_MM(left[i].words[0].bottom, right[i].words[0].bottom);
+    }
 }
 
 PAGINOR_TEST_MAIN_CORE(TestScribusDocument)

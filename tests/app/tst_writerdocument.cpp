@@ -2,8 +2,12 @@
 // itself (soffice --headless, a profile of its own for each run), then measured with
 // pdftotext: the page size; on the right-hand first page the lines start at the inner
 // margin and the right-aligned ones end at the outer margin, on the left-hand second page
-// the other way round; the lines fill the type area from its top to its foot and no
-// further, and both pages hold as many.
+// the other way round; the lines start at the type area's top, and both pages hold as many.
+// Without a grid they fill the type area to its foot and no further. With a grid each page
+// holds the JSON's lines a leading apart, on the same baselines on both pages, the last no
+// lower than a line box reaching the leading less the font size below the foot; and on a
+// third page, after a heading of another size, the lines go on on those baselines: the
+// register holds.
 
 #include <QDomDocument>
 #include <QFile>
@@ -23,43 +27,102 @@ const QString kStyle = u"urn:oasis:names:tc:opendocument:xmlns:style:1.0"_s;
 const QString kText = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0"_s;
 const QString kFo = u"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"_s;
 
-// The document's empty paragraph replaced by `count` numbered lines in its style, every
-// second one aligned right.
-QByteArray withNumberedLines(const QByteArray &fodt, int count)
+// Filling the document as a user would, by XML.
+class Filling
 {
-    QDomDocument document;
-    if (!document.setContent(fodt, true))
-        return {};
-    QDomElement body = document.elementsByTagNameNS(kOffice, u"text"_s).item(0).toElement();
-    const QDomElement empty = body.firstChildElement();
-    const QString bodyStyle = empty.attributeNS(kText, u"style-name"_s);
-    body.removeChild(empty);
-
-    QDomElement aligned = document.createElementNS(kStyle, u"style:style"_s);
-    aligned.setAttributeNS(kStyle, u"style:name"_s, u"Rechtsbuendig"_s);
-    aligned.setAttributeNS(kStyle, u"style:family"_s, u"paragraph"_s);
-    if (!bodyStyle.isEmpty())
-        aligned.setAttributeNS(kStyle, u"style:parent-style-name"_s, bodyStyle);
-    QDomElement properties = document.createElementNS(kStyle, u"style:paragraph-properties"_s);
-    properties.setAttributeNS(kFo, u"fo:text-align"_s, u"end"_s);
-    aligned.appendChild(properties);
-    document.elementsByTagNameNS(kOffice, u"automatic-styles"_s).item(0).appendChild(aligned);
-
-    for (int n = 1; n <= count; ++n) {
-        QDomElement line = document.createElementNS(kText, u"text:p"_s);
-        const QString style = n % 2 == 0 ? u"Rechtsbuendig"_s : bodyStyle;
-        if (!style.isEmpty())
-            line.setAttributeNS(kText, u"text:style-name"_s, style);
-        line.appendChild(document.createTextNode(u"Zeile %1"_s.arg(n)));
-        body.appendChild(line);
+public:
+    // The numbers at numberSize, in points.
+    Filling(const QByteArray &fodt, double numberSize)
+    {
+        if (!m_document.setContent(fodt, true))
+            return;
+        m_body = m_document.elementsByTagNameNS(kOffice, u"text"_s).item(0).toElement();
+        const QDomElement empty = m_body.firstChildElement();
+        m_bodyStyle = empty.attributeNS(kText, u"style-name"_s);
+        m_body.removeChild(empty);
+        m_styles = m_document.elementsByTagNameNS(kOffice, u"automatic-styles"_s).item(0);
+        style(u"Rechtsbuendig"_s, u"paragraph"_s, m_bodyStyle)
+            .appendChild(properties(u"paragraph"_s, {{u"fo:text-align"_s, u"end"_s}}));
+        style(u"Klein"_s, u"text"_s)
+            .appendChild(properties(u"text"_s, {{u"fo:font-size"_s, u"%1pt"_s.arg(numberSize)}}));
+        QDomElement heading = style(u"Zwischentitel"_s, u"paragraph"_s);
+        heading.appendChild(properties(
+            u"paragraph"_s, {{u"fo:break-before"_s, u"page"_s}, {u"fo:margin-top"_s, u"2.3mm"_s}}));
+        heading.appendChild(properties(u"text"_s, {{u"fo:font-size"_s, u"17pt"_s}}));
     }
-    return document.toByteArray();
+
+    // "Zeile <n> gypsum" in the document's paragraph style, every second line aligned right.
+    void numberedLines(int from, int to)
+    {
+        for (int n = from; n <= to; ++n) {
+            QDomElement line = paragraph(n % 2 == 0 ? u"Rechtsbuendig"_s : m_bodyStyle);
+            line.appendChild(m_document.createTextNode(u"Zeile "_s));
+            QDomElement number = m_document.createElementNS(kText, u"text:span"_s);
+            number.setAttributeNS(kText, u"text:style-name"_s, u"Klein"_s);
+            number.appendChild(m_document.createTextNode(QString::number(n)));
+            line.appendChild(number);
+            line.appendChild(m_document.createTextNode(u" gypsum"_s));
+        }
+    }
+
+    // A heading of another size and line height at the top of a new page.
+    void heading()
+    {
+        paragraph(u"Zwischentitel"_s).appendChild(m_document.createTextNode(u"Zwischentitel"_s));
+    }
+
+    QByteArray bytes() const { return m_body.isNull() ? QByteArray() : m_document.toByteArray(); }
+
+private:
+    QDomElement paragraph(const QString &style)
+    {
+        QDomElement p = m_document.createElementNS(kText, u"text:p"_s);
+        if (!style.isEmpty())
+            p.setAttributeNS(kText, u"text:style-name"_s, style);
+        m_body.appendChild(p);
+        return p;
+    }
+    QDomElement style(const QString &name, const QString &family, const QString &parent = {})
+    {
+        QDomElement style = m_document.createElementNS(kStyle, u"style:style"_s);
+        style.setAttributeNS(kStyle, u"style:name"_s, name);
+        style.setAttributeNS(kStyle, u"style:family"_s, family);
+        if (!parent.isEmpty())
+            style.setAttributeNS(kStyle, u"style:parent-style-name"_s, parent);
+        m_styles.appendChild(style);
+        return style;
+    }
+    // The properties of one kind ("paragraph", "text") a style sets.
+    QDomElement properties(const QString &kind,
+                           const QList<std::pair<QString, QString>> &attributes)
+    {
+        QDomElement element =
+            m_document.createElementNS(kStyle, u"style:%1-properties"_s.arg(kind));
+        for (const auto &[name, value] : attributes)
+            element.setAttributeNS(kFo, name, value);
+        return element;
+    }
+
+    QDomDocument m_document;
+    QDomElement m_body;
+    QDomNode m_styles;
+    QString m_bodyStyle;
+};
+
+// The lines "Zeile <n> gypsum" of a page.
+QList<PdfLine> numberedLines(const PdfPage &page)
+{
+    QList<PdfLine> lines;
+    for (const PdfLine &line : page.lines)
+        if (line.words.size() == 3 && line.words[0].text == u"Zeile")
+            lines.append(line);
+    return lines;
 }
 
 // pdftotext boxes a word by its font's advances, ascent and descent, which may stand a
 // little off the margin or the line Writer sets the word against.
 constexpr double kGlyphBox = 0.1; // mm
-// Writer keeps lengths in twips, 1/1440 inch.
+// Writer keeps lengths in twips, 1/1440 inch, and places each line to a twip.
 constexpr double kTwip = 25.4 / 1440;
 
 } // namespace
@@ -94,18 +157,34 @@ void TestWriterDocument::writerSetsTheBook_data()
     QTest::addRow("A5 in construction A")
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s};
     QTest::addRow("landscape page") << QStringList{u"--width"_s, u"297"_s, u"--height"_s, u"210"_s};
+    QTest::addRow("A5 on a 12 pt grid")
+        << QStringList{u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s};
+    // 4 mm are no whole number of twips.
+    QTest::addRow("DIV 12, grid in millimetres, font size as large as the leading")
+        << QStringList{u"--page"_s,    u"A4"_s,  u"--div"_s,       u"12"_s,
+                       u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"4mm"_s};
 }
 
 void TestWriterDocument::writerSetsTheBook()
 {
     QFETCH(QStringList, arguments);
     const JsonPage expected = jsonPage(arguments);
+    const bool grid = expected.lines > 0;
 
     const ProgramRun written = paginor(arguments + QStringList{u"--format"_s, u"odt"_s});
     QVERIFY2(written.exitCode == 0, qPrintable(written.standardError));
-    // More lines than two pages hold at any size Writer might pick.
-    const int count = int(2 * expected.typeAreaHeight / 3) + 10;
-    const QByteArray filled = withNumberedLines(written.standardOutput.toUtf8(), count);
+    // The numbers at half the grid's font size give each line's baseline.
+    Filling filling(written.standardOutput.toUtf8(),
+                    grid ? expected.fontSize * kPointsPerMillimetre / 2 : 6);
+    // With a grid two pages of the grid's lines; without one more than two pages hold at any
+    // size Writer might pick.
+    const int perPage = grid ? expected.lines : int(expected.typeAreaHeight / 3) + 5;
+    filling.numberedLines(1, 2 * perPage);
+    if (grid) {
+        filling.heading();
+        filling.numberedLines(2 * perPage + 1, 2 * perPage + 10);
+    }
+    const QByteArray filled = filling.bytes();
     QVERIFY(!filled.isEmpty());
 
     QTemporaryDir dir;
@@ -118,8 +197,8 @@ void TestWriterDocument::writerSetsTheBook()
          u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file.fileName()});
     QVERIFY2(soffice.exitCode == 0, qPrintable(soffice.standardError));
 
-    const QList<PdfPage> pages = pdfWords(dir.filePath(u"zeilen.pdf"_s));
-    QVERIFY(pages.size() >= 2);
+    const QList<PdfPage> pages = pdfPages(dir.filePath(u"zeilen.pdf"_s));
+    QVERIFY(pages.size() >= (grid ? 3 : 2));
     const double margins[2][2] = {{expected.inner, expected.outer},
                                   {expected.outer, expected.inner}};
     QList<PdfLine> lines[2];
@@ -130,7 +209,7 @@ void TestWriterDocument::writerSetsTheBook()
         QVERIFY2(qAbs(page.height - expected.height) <= kTwip,
                  qPrintable(QString::number(page.height)));
 
-        lines[i] = pdfLines(page);
+        lines[i] = numberedLines(page);
         QVERIFY(lines[i].size() > 2);
         double left = page.width, right = 0;
         for (const PdfLine &l : lines[i]) {
@@ -143,18 +222,59 @@ void TestWriterDocument::writerSetsTheBook()
         QVERIFY2(qAbs(rightMargin - margins[i][1]) < kGlyphBox,
                  qPrintable(u"page %1: right margin %2"_s.arg(i + 1).arg(rightMargin)));
 
-        // The type area holds the lines, and no further line would fit below the last.
         const double pitch = lines[i][1].top - lines[i][0].top;
         const double foot = expected.height - expected.bottom;
-        QVERIFY2(lines[i].first().top > expected.top - kGlyphBox &&
-                     lines[i].first().top < expected.top + pitch,
-                 qPrintable(u"page %1: first line at %2"_s.arg(i + 1).arg(lines[i].first().top)));
-        QVERIFY2(
-            lines[i].last().bottom < foot + kGlyphBox && lines[i].last().bottom > foot - pitch,
-            qPrintable(u"page %1: last line ends at %2"_s.arg(i + 1).arg(lines[i].last().bottom)));
+        if (grid) {
+            // The first line's box hangs from the top; the last one's ends the leading less
+            // the font size below the foot.
+            const double first = baseline(lines[i].first()), last = baseline(lines[i].last());
+            QVERIFY2(first > expected.top && first < expected.top + expected.leading,
+                     qPrintable(u"page %1: first baseline at %2"_s.arg(i + 1).arg(first)));
+            const double lowest = foot + expected.leading - expected.fontSize;
+            QVERIFY2(
+                last < lowest,
+                qPrintable(
+                    u"page %1: last baseline at %2, below %3"_s.arg(i + 1).arg(last).arg(lowest)));
+        } else {
+            QVERIFY2(
+                lines[i].first().top > expected.top - kGlyphBox &&
+                    lines[i].first().top < expected.top + pitch,
+                qPrintable(u"page %1: first line at %2"_s.arg(i + 1).arg(lines[i].first().top)));
+            QVERIFY2(
+                lines[i].last().bottom < foot + kGlyphBox && lines[i].last().bottom > foot - pitch,
+                qPrintable(
+                    u"page %1: last line ends at %2"_s.arg(i + 1).arg(lines[i].last().bottom)));
+        }
     }
-    QCOMPARE(lines[0].first().text, u"Zeile 1"_s);
+    QCOMPARE(lines[0].first().words[1].text, u"1"_s);
     QCOMPARE(lines[1].size(), lines[0].size());
+    if (!grid)
+        return;
+
+    // Every line a leading below the one before, to the twip Writer places it at, and no
+    // drift over the page; the left-hand page on the right-hand one's baselines.
+    QCOMPARE(lines[0].size(), expected.lines);
+    const QList<PdfLine> &right = lines[0];
+    for (qsizetype k = 1; k < right.size(); ++k) {
+        const double step = baseline(right[k]) - baseline(right[k - 1]);
+        QVERIFY2(qAbs(step - expected.leading) < kTwip + 0.01,
+                 qPrintable(u"line %1: %2 mm below the one before"_s.arg(k + 1).arg(step)));
+        QVERIFY2(qAbs(baseline(lines[1][k]) - baseline(right[k])) < kTwip,
+                 qPrintable(u"line %1 of the left-hand page"_s.arg(k + 1)));
+    }
+    const double span = baseline(right.last()) - baseline(right.first());
+    QVERIFY2(qAbs(span / (right.size() - 1) - expected.leading) < 0.01,
+             qPrintable(QString::number(span / (right.size() - 1))));
+
+    // After the heading, back on the register.
+    const QList<PdfLine> third = numberedLines(pages[2]);
+    QCOMPARE(third.size(), 10);
+    for (const PdfLine &line : third) {
+        const double b = baseline(line);
+        QVERIFY2(std::any_of(right.begin(), right.end(),
+                             [b](const PdfLine &l) { return qAbs(baseline(l) - b) < kTwip; }),
+                 qPrintable(u"%1 off the register at %2"_s.arg(line.words[1].text).arg(b)));
+    }
 }
 
 PAGINOR_TEST_MAIN_CORE(TestWriterDocument)
