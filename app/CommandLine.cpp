@@ -128,8 +128,8 @@ Beispiele, eines je Ausgabe:
   paginor --width 148,5 --height 210 --construction b --format css
   paginor --page A5 --construction b --spread --marks --format svg --output seite.svg
   paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
-  paginor --width 170 --ratio golden --binding 8 --format scribus --bleed 3 --output buch.sla
-  paginor --page A5 --format odt --output buch.fodt
+  paginor --width 170 --ratio golden --binding 8 --leading 12pt --format scribus --bleed 3 --output buch.sla
+  paginor --page A5 --leading 12pt --format odt --output buch.fodt
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8
   paginor --page A5 --leading 12pt
