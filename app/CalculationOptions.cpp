@@ -201,15 +201,6 @@ QStringList pageNames()
     return namesOf(ProportionKind::FixedFormat);
 }
 
-QStringList drawingNames()
-{
-    QStringList names;
-    for (const Formats::Format &f : Formats::AllFormats())
-        if (f.has(Formats::Drawing))
-            names.append(f.nameText());
-    return names;
-}
-
 PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
     const Formats::Format &format = formatNamed(arguments.format.value_or(u"text"_s));
@@ -219,7 +210,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             Formats::SideBySideFormatNames().join(u" oder "_s)));
     if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
         refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
-            arguments.spread ? u"spread"_s : u"marks"_s, drawingNames().join(u" und "_s)));
+            arguments.spread ? u"spread"_s : u"marks"_s, Formats::FormatNames(Formats::Drawing).join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
     const Formats::FormatOptions options = formatOptions(arguments, format);
     try {

@@ -50,6 +50,5 @@ QByteArray calculationOutput(const CalculationArguments &arguments);
 // The names the options take, for the help.
 QStringList ratioNames();
 QStringList pageNames();
-QStringList drawingNames(); // the formats that take --spread and --marks
 
 } // namespace CommandLine
