@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "DisplayConnection.h"
+#include "FirstPaintReport.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
 #include "Vorschau.h"
@@ -19,6 +20,7 @@ extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
     TFormat format;
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
     TAbbildungsrahmen preview;
+    FirstPaintReport::watch(&format);
     format.show();
     return app->exec();
 }
