@@ -162,18 +162,16 @@ Decision usageError(const QString &program, const QString &message)
     return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage};
 }
 
-} // namespace
-
-QString quotable(const QString &argument)
+// What the arguments ask for, short of calculating: an answer (help, the version, a usage
+// error), or the calculation's arguments; neither of them is the window.
+struct Reading
 {
-    QString text = Geometry::quotedExcerpt(argument);
-    for (QChar &c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QChar::ReplacementCharacter;
-    return text;
-}
+    std::optional<Decision> answer;
+    CalculationArguments given = {};
+    bool calculating = false;
+};
 
-Decision decide(const QStringList &arguments)
+Reading readArguments(const QStringList &arguments)
 {
     Parser p(false);
     const QString program = programName(arguments);
@@ -185,38 +183,64 @@ Decision decide(const QStringList &arguments)
                 ? p.parser.errorText()
                 : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
                       .arg(quotable(unknown.first()));
-        return usageError(program, message);
+        return {.answer = usageError(program, message)};
     }
     if (!p.parser.positionalArguments().isEmpty()) {
         const QString stray = p.parser.positionalArguments().first();
-        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
+        return {.answer =
+                    usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)))};
     }
     if (p.parser.isSet(p.helpAll))
-        return answered(Parser(true).parser.helpText() + kExamples);
+        return {.answer = answered(Parser(true).parser.helpText() + kExamples)};
     if (p.parser.isSet(p.help))
-        return answered(p.parser.helpText() + kExamples);
+        return {.answer = answered(p.parser.helpText() + kExamples)};
     if (p.parser.isSet(p.version))
-        return answered(QCoreApplication::applicationName() + u' ' +
-                        QCoreApplication::applicationVersion() + u'\n');
+        return {.answer = answered(QCoreApplication::applicationName() + u' ' +
+                                   QCoreApplication::applicationVersion() + u'\n')};
 
-    CalculationArguments given;
-    bool calculating = false;
+    Reading reading;
     for (const CalculationOption &o : p.calculation) {
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
-            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
+            return {.answer = refused(
+                        {u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage})};
         if (!values.isEmpty()) {
-            given.*o.argument = values.first();
-            calculating = true;
+            reading.given.*o.argument = values.first();
+            reading.calculating = true;
         }
     }
-    if (!calculating)
+    return reading;
+}
+
+} // namespace
+
+QString quotable(const QString &argument)
+{
+    QString text = Geometry::quotedExcerpt(argument);
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
+bool opensWindow(const QStringList &arguments)
+{
+    const Reading r = readArguments(arguments);
+    return !r.answer && !r.calculating;
+}
+
+Decision decide(const QStringList &arguments)
+{
+    const Reading r = readArguments(arguments);
+    if (r.answer)
+        return *r.answer;
+    if (!r.calculating)
         return {true, {}, {}, ExitStatus::Success};
     try {
-        const QByteArray output = calculationOutput(given);
-        if (!given.output)
+        const QByteArray output = calculationOutput(r.given);
+        if (!r.given.output)
             return {false, output, {}, ExitStatus::Success};
-        writeToFile(*given.output, output);
+        writeToFile(*r.given.output, output);
         return {};
     } catch (const Refusal &refusal) {
         return refused(refusal);

@@ -24,6 +24,10 @@ struct Decision
 // out in the language of the installed translators.
 Decision decide(const QStringList &arguments);
 
+// Whether decide() would hand over to the window. Needs no application object and has no
+// effect, so that a start asking for the window builds only the window's application.
+bool opensWindow(const QStringList &arguments);
+
 // An argument as it may be quoted in a one-line message: control characters replaced and
 // anything beyond a few dozen characters cut off with an ellipsis.
 QString quotable(const QString &argument);

@@ -1,44 +1,49 @@
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include "CommandLine.h"
 #include "StandardStreams.h"
 #include "Translations.h"
 #include "WindowModule.h"
 
-#include <dlfcn.h>
-#include <vector>
+using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Start
+// As QCoreApplication::arguments() would give them; Qt's GUI options stay in argv for the
+// window.
+QStringList argumentsOf(int argc, char **argv)
 {
-    CommandLine::Decision decision;
-    QString windowModule;
-};
-
-// Read with a QCoreApplication of its own, so that answering --help, a calculation or a
-// wrong option needs no display. Qt's GUI options stay in argv for the window.
-Start readCommandLine(int argc, char **argv)
-{
-    std::vector<char *> arguments(argv, argv + argc + 1);
-    int count = argc;
-    QCoreApplication core(count, arguments.data());
-    Translations::installGerman(core);
-    return {CommandLine::decide(QCoreApplication::arguments()),
-            QDir(QCoreApplication::applicationDirPath())
-                .filePath(QStringLiteral(PAGINOR_WINDOW_MODULE))};
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
-int runWindow(const QString &modulePath, int argc, char **argv)
+// Beside the program, by the same relative path in the build tree and in an installation.
+// There is no application object yet to ask for the program's directory.
+QString windowModulePath()
 {
-    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    auto *run = module ? reinterpret_cast<RunWindow *>(dlsym(module, kRunWindowSymbol)) : nullptr;
+    return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' +
+           QStringLiteral(PAGINOR_WINDOW_MODULE);
+}
+
+int runWindow(int argc, char **argv)
+{
+    QLibrary module(windowModulePath());
+    // Never unloaded: the window's application leaves objects behind whose code is the
+    // module's, and they are destroyed only when the process ends.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    auto *run = reinterpret_cast<RunWindow *>(module.resolve(kRunWindowSymbol));
     if (!run) {
+        // Qt tells why a library does not load, but not that a symbol is missing.
+        const QString why =
+            module.isLoaded()
+                ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(kRunWindowSymbol), module.fileName())
+                : module.errorString();
         CommandLine::Decision failed;
-        failed.standardError = QStringLiteral("paginor: Das Fenster kann nicht geöffnet werden: %1\n")
-                                   .arg(QString::fromLocal8Bit(dlerror()));
+        failed.standardError = u"paginor: Das Fenster kann nicht geöffnet werden: %1\n"_s.arg(why);
         failed.exitStatus = CommandLine::ExitStatus::Failure;
         return CommandLine::deliver(failed);
     }
@@ -53,8 +58,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Paginor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
 
-    const Start start = readCommandLine(argc, argv);
-    if (start.decision.openWindow)
-        return runWindow(start.windowModule, argc, argv);
-    return CommandLine::deliver(start.decision);
+    // Most starts ask for the window, which the arguments alone tell: its QApplication is then
+    // the run's only application object. Answers need no display, and a QCoreApplication with
+    // the translator for Qt's texts in German.
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (CommandLine::opensWindow(arguments))
+        return runWindow(argc, argv);
+    QCoreApplication core(argc, argv);
+    Translations::installGerman(core);
+    return CommandLine::deliver(CommandLine::decide(arguments));
 }
