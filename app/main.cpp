@@ -34,7 +34,7 @@ int runWindow(int argc, char **argv)
     QLibrary module(windowModulePath());
     // Never unloaded: the window's application leaves objects behind whose code is the
     // module's, and they are destroyed only when the process ends.
-    module.setLoadHints(QLibrary::PreventUnloadHint);
+    module.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
     auto *run = reinterpret_cast<RunWindow *>(module.resolve(kRunWindowSymbol));
     if (!run) {
         // Qt tells why a library does not load, but not that a symbol is missing.
