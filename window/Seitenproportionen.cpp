@@ -94,6 +94,13 @@ void setBold(QWidget *widget)
     widget->setFont(font);
 }
 
+// Verdana where it is installed, else Arial.
+QString interfaceFace()
+{
+    return fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                        : QStringLiteral("Arial");
+}
+
 QFont interfaceFont(const QString &family)
 {
     QFont font(family);
@@ -116,7 +123,8 @@ TFormat::TFormat(QWidget *parent)
     setFixedSize(kClientSize);
     setPalette(lightPalette()); // white, as every control in it inherits
     setAutoFillBackground(true);
-    setFont(interfaceFont(QStringLiteral("Verdana")));
+    // The face FormCreate settles on, from the start: no control lays out its text twice.
+    setFont(interfaceFont(interfaceFace()));
 
     buildControls();
     nameControls();
@@ -301,8 +309,7 @@ void TFormat::FormCreate()
     ComboBox1->setItemIndex(12);
     ComboBox1->setEnabled(false);
     RadioGroup1->show();
-    UiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                               : QStringLiteral("Arial");
+    UiFontName = interfaceFace();
     setFont(interfaceFont(UiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
