@@ -33,8 +33,9 @@ int runWindow(int argc, char **argv)
 {
     QLibrary module(windowModulePath());
     // Never unloaded: the window's application leaves objects behind whose code is the
-    // module's, and they are destroyed only when the process ends.
-    module.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
+    // module's, and they are destroyed only when the process ends. Functions are bound when
+    // first called; tests/app/tst_windowmodule holds the program to lending all the module takes.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
     auto *run = reinterpret_cast<RunWindow *>(module.resolve(kRunWindowSymbol));
     if (!run) {
         // Qt tells why a library does not load, but not that a symbol is missing.
