@@ -146,6 +146,7 @@ void TFormat::buildControls()
     Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
     Image1 = picture(this, "Image1", {Window::kDiagramPosition, QSize(578, 442)},
                      QStringLiteral(":/diagrams/paginor"));
+    Image1->readAhead(); // shown with the window
     Image2 =
         picture(this, "Image2", {464, 72, 105, 21}, QStringLiteral(":/diagrams/konstruktion_a"));
     Image2->hide();
