@@ -191,17 +191,18 @@ private:
         std::optional<Clock::time_point> reported, damaged;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
         while (Clock::now() < deadline && !(reported && damaged)) {
-            if (!XPending(m_display)) {
-                pollfd fds[] = {{ConnectionNumber(m_display), POLLIN, 0}, {report, POLLIN, 0}};
-                poll(fds, reported ? 1 : 2, 100);
-                if (!reported && (fds[1].revents & (POLLIN | POLLHUP))) {
-                    char byte = 0;
-                    if (read(report, &byte, 1) != 1)
-                        fail(program + " closed its report unpainted");
-                    reported = Clock::now();
-                }
-                continue;
+            // The pipe is looked at between any two X events, so that neither waits.
+            const bool queued = XPending(m_display);
+            pollfd fds[] = {{ConnectionNumber(m_display), POLLIN, 0}, {report, POLLIN, 0}};
+            poll(fds, reported ? 1 : 2, queued ? 0 : 100);
+            if (!reported && (fds[1].revents & (POLLIN | POLLHUP))) {
+                char byte = 0;
+                if (read(report, &byte, 1) != 1)
+                    fail(program + " closed its report unpainted");
+                reported = Clock::now();
             }
+            if (!queued)
+                continue;
             XEvent event;
             XNextEvent(m_display, &event);
             if (event.type == MapNotify && !mapped && isMainWindow(event.xmap.window))
