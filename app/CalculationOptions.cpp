@@ -1,11 +1,17 @@
 #include "CalculationOptions.h"
 
+#include <QRegularExpression>
+
 #include "CommandLine.h"
 #include "Construction.h"
+#include "DivConstruction.h"
 #include "Failure.h"
 #include "Format.h"
+#include "Length.h"
+#include "LineGrid.h"
 #include "MillimetreText.h"
 #include "PageCalculation.h"
+#include "PageDrawing.h"
 #include "PageProportion.h"
 
 using namespace Geometry;
@@ -37,6 +43,14 @@ int rowNamed(const QString &name, ProportionKind kind, const QString &option)
                                                                 namesOf(kind).join(u", "_s)));
 }
 
+// The word that asks for every construction side by side.
+const QString kAll = u"all"_s;
+
+bool asksForAll(const CalculationArguments &a)
+{
+    return a.construction && a.construction->compare(kAll, Qt::CaseInsensitive) == 0;
+}
+
 Construction constructionNamed(const QString &name)
 {
     if (const ConstructionName *c = ConstructionNamed(name))
@@ -44,8 +58,50 @@ Construction constructionNamed(const QString &name)
     QStringList names;
     for (const ConstructionName &c : ConstructionNames())
         names.append(QString::fromUtf16(c.name));
+    names.append(kAll);
     refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(
         quotable(name), names.join(u", "_s)));
+}
+
+int divNamed(const QString &text)
+{
+    static const QRegularExpression wholeNumber(u"^\\d{1,3}$"_s);
+    const int div = wholeNumber.match(text).hasMatch() ? text.toInt() : 0;
+    if (div < kSmallestDiv || div > kLargestDiv)
+        refuse(u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s.arg(
+                   quotable(text))
+                   .arg(kSmallestDiv)
+                   .arg(kLargestDiv));
+    return div;
+}
+
+long double lengthGiven(const QString &option, const QString &text)
+{
+    try {
+        return parseLength(text);
+    } catch (const LengthError &e) {
+        refuse(u"Falsche Eingabe in %1: %2"_s.arg(option, withFullStop(e.message())));
+    }
+}
+
+// The line grid's lengths, each with its unit; the font size defaults to the leading / 1.2.
+std::optional<LineGrid> lineGrid(const CalculationArguments &a)
+{
+    if (!a.leading) {
+        if (a.fontSize)
+            refuse(u"Zu --font-size gehört --leading."_s);
+        return std::nullopt;
+    }
+    LineGrid grid;
+    grid.leading = lengthGiven(u"--leading"_s, *a.leading);
+    grid.fontSize =
+        a.fontSize ? lengthGiven(u"--font-size"_s, *a.fontSize) : defaultFontSize(grid.leading);
+    try {
+        requirePositive(grid);
+    } catch (const LineGridError &e) {
+        refuse(withFullStop(e.message()));
+    }
+    return grid;
 }
 
 const Formats::Format &formatNamed(const QString &name)
@@ -84,7 +140,12 @@ QString givenSide(const QString &option, const QString &text)
 PageRequest pageRequest(const CalculationArguments &a)
 {
     PageRequest r;
-    r.construction = constructionNamed(a.construction.value_or(u"paginor"_s));
+    if (a.div && a.construction)
+        refuse(u"--div und --construction schließen einander aus."_s);
+    if (!asksForAll(a))
+        r.construction = constructionNamed(a.construction.value_or(u"paginor"_s));
+    if (a.div)
+        r.div = divNamed(*a.div);
     if (a.page && a.ratio)
         refuse(u"--page und --ratio schließen einander aus."_s);
     if (a.page) {
@@ -109,6 +170,7 @@ PageRequest pageRequest(const CalculationArguments &a)
     r.binding = a.binding ? readLength(u"--binding"_s, *a.binding) : 0;
     if (r.binding < 0)
         refuse(u"Die Bindekorrektur darf nicht negativ sein."_s);
+    r.grid = lineGrid(a);
     return r;
 }
 
@@ -124,25 +186,67 @@ QStringList pageNames()
     return namesOf(ProportionKind::FixedFormat);
 }
 
-QByteArray calculationOutput(const CalculationArguments &arguments)
+QStringList drawingNames()
+{
+    QStringList names;
+    for (const Formats::Format &f : Formats::AllFormats())
+        if (f.has(Formats::Drawing))
+            names.append(f.nameText());
+    return names;
+}
+
+PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
     const Formats::Format &format = formatNamed(arguments.format.value_or(u"text"_s));
+    const bool sideBySide = asksForAll(arguments);
+    if (sideBySide && !format.writeSideBySide)
+        refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
+            Formats::SideBySideFormatNames().join(u" oder "_s)));
+    if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
+        refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
+            arguments.spread ? u"spread"_s : u"marks"_s, drawingNames().join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
     try {
         if (request.height.isEmpty())
             request.height = *derivedHeight(request.proportionRow, request.width);
         if (request.width.isEmpty())
             request.width = *derivedWidth(request.proportionRow, request.height);
-        const PageCalculation calculation = calculatePage(request);
-        Formats::requireSettable(format, calculation.shown);
-        return format.write(calculation, {});
+        PreparedCalculation prepared{&format, {}, std::nullopt, {}};
+        prepared.options.spread = arguments.spread;
+        prepared.options.marks = arguments.marks;
+        prepared.options.decimalSeparator = localeDecimalSeparator();
+        if (sideBySide) {
+            prepared.everyConstruction = calculateEveryConstruction(request);
+            return prepared;
+        }
+        prepared.calculation = calculatePage(request);
+        Formats::requireSettable(format, prepared.calculation.shown);
+        if (format.has(Formats::Drawing))
+            requireDrawable(prepared.calculation);
+        return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());
+    } catch (const LineGridError &failure) {
+        refuse(withFullStop(failure.message()));
     } catch (const Formats::UnsettablePage &failure) {
         refuse(failure.message(), ExitStatus::Failure);
+    } catch (const UndrawablePage &failure) {
+        refuse(withFullStop(failure.message()), ExitStatus::Failure);
     } catch (const ArithmeticFailure &failure) {
         refuse(withFullStop(failure.message()), ExitStatus::Failure);
     }
+}
+
+QByteArray written(const PreparedCalculation &prepared)
+{
+    if (prepared.everyConstruction)
+        return prepared.format->writeSideBySide(*prepared.everyConstruction, prepared.options);
+    return prepared.format->write(prepared.calculation, prepared.options);
+}
+
+QByteArray calculationOutput(const CalculationArguments &arguments)
+{
+    return written(prepareCalculation(arguments));
 }
 
 } // namespace CommandLine

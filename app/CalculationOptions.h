@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include "ExitStatus.h"
+#include "Format.h"
+#include "PageCalculation.h"
 
 #include <optional>
 
@@ -17,7 +19,9 @@ namespace CommandLine {
 // The calculation options as given, each at most once; nullopt where not given.
 struct CalculationArguments
 {
-    std::optional<QString> width, height, ratio, page, construction, binding, format, output;
+    std::optional<QString> width, height, ratio, page, construction, div, binding, leading,
+        fontSize, format, output;
+    bool spread = false, marks = false;
 };
 
 // A calculation the command line cannot run: its one-line message and exit status.
@@ -27,11 +31,25 @@ struct Refusal
     ExitStatus exitStatus;
 };
 
-// The bytes the chosen format writes. Throws Refusal.
+// The calculation and what its format is asked for, ready to be written. Throws Refusal.
+struct PreparedCalculation
+{
+    const Formats::Format *format = nullptr;
+    Geometry::PageCalculation calculation;
+    // With --construction all: every construction, in place of the one calculation.
+    std::optional<std::vector<Geometry::ConstructionResult>> everyConstruction;
+    Formats::FormatOptions options;
+};
+PreparedCalculation prepareCalculation(const CalculationArguments &arguments);
+
+// The bytes a format written with Qt Core writes for the prepared calculation.
+QByteArray written(const PreparedCalculation &prepared);
+// The same from the arguments. Throws Refusal.
 QByteArray calculationOutput(const CalculationArguments &arguments);
 
 // The names the options take, for the help.
 QStringList ratioNames();
 QStringList pageNames();
+QStringList drawingNames(); // the formats that take --spread and --marks
 
 } // namespace CommandLine

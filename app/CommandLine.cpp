@@ -8,6 +8,7 @@
 #include "FileReplacement.h"
 #include "Failure.h"
 #include "Format.h"
+#include "Length.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,11 +50,12 @@ QList<QtOption> qtOptions()
     };
 }
 
-// The options that make a run a calculation instead of a window.
+// The options that make a run a calculation instead of a window; a switch takes no value.
 struct CalculationOption
 {
     QString name, valueName, description;
-    std::optional<QString> CalculationArguments::*argument;
+    std::optional<QString> CalculationArguments::*argument = nullptr;
+    bool CalculationArguments::*flag = nullptr;
 };
 
 // "text (Vorgabe), json, … oder css", the first being the default.
@@ -76,17 +78,40 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::ratio},
         {u"page"_s, u"Format"_s, u"ein A-Format: "_s + pageNames().join(u", "_s),
          &CalculationArguments::page},
-        {u"construction"_s, u"Name"_s, u"paginor (Vorgabe), a oder b"_s,
+        {u"construction"_s, u"Name"_s,
+         u"paginor (Vorgabe), a, b, oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
          &CalculationArguments::construction},
+        {u"div"_s, u"N"_s,
+         u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
+         u"Streifen geteilt, N von 4 bis 50"_s,
+         &CalculationArguments::div},
         {u"binding"_s, u"mm"_s,
          u"Bindekorrektur: geht vor der Konstruktion von der Breite ab und kommt danach zum "
          u"inneren Rand hinzu (Vorgabe 0)"_s,
          &CalculationArguments::binding},
+        {u"leading"_s, u"Länge"_s,
+         u"Zeilenabstand mit Einheit ("_s + Geometry::lengthUnitNames().join(u", "_s) +
+             u"; pt = 1/72 in, texpt = 1/72,27 in): der Satzspiegel fasst dann ganze Zeilen"_s,
+         &CalculationArguments::leading},
+        {u"font-size"_s, u"Länge"_s,
+         u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
+         u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2)"_s,
+         &CalculationArguments::fontSize},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
          u"wenn alles geschrieben ist"_s,
          &CalculationArguments::output},
+        {u"spread"_s,
+         {},
+         u"zeichnet die Doppelseite, die linke Seite gespiegelt (svg, pdf)"_s,
+         nullptr,
+         &CalculationArguments::spread},
+        {u"marks"_s,
+         {},
+         u"legt einen Rand von 10 mm mit Schnittmarken um die Seite (svg, pdf)"_s,
+         nullptr,
+         &CalculationArguments::marks},
     };
 }
 
@@ -97,6 +122,13 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format latex
   paginor --height 240 --ratio 2:3 --format typst
   paginor --width 148,5 --height 210 --construction b --format css
+  paginor --page A5 --construction b --spread --marks --format svg --output seite.svg
+  paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
+DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
+  paginor --page A4 --div 12 --binding 8
+  paginor --page A5 --leading 12pt
+  paginor --width 170 --height 240 --div 10 --leading 13,6texpt --font-size 11texpt --format latex
+  paginor --page A4 --construction all --leading 12pt
 )"_s;
 
 struct Parser
@@ -138,28 +170,18 @@ QString programName(const QStringList &arguments)
 // Nothing on standard output, one line on standard error.
 Decision refused(const Refusal &refusal)
 {
-    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus};
+    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus, {}};
 }
 
 Decision answered(const QString &text)
 {
-    return {false, text.toUtf8(), {}, ExitStatus::Success};
-}
-
-// The output replaces the file only once all of it is written.
-void writeToFile(const QString &fileName, const QByteArray &bytes)
-{
-    try {
-        Formats::replaceFile(fileName, [&bytes](QIODevice &file) { file.write(bytes); });
-    } catch (const Geometry::Failure &failure) {
-        throw Refusal{Geometry::withFullStop(failure.message()), ExitStatus::Failure};
-    }
+    return {false, text.toUtf8(), {}, ExitStatus::Success, {}};
 }
 
 Decision usageError(const QString &program, const QString &message)
 {
     const QString hint = u"„%1 --help“ zeigt, was möglich ist."_s.arg(program);
-    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage};
+    return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage, {}};
 }
 
 // What the arguments ask for, short of calculating: an answer (help, the version, a usage
@@ -200,6 +222,11 @@ Reading readArguments(const QStringList &arguments)
 
     Reading reading;
     for (const CalculationOption &o : p.calculation) {
+        if (o.flag) {
+            reading.given.*o.flag = p.parser.isSet(o.name);
+            reading.calculating = reading.calculating || reading.given.*o.flag;
+            continue;
+        }
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
             return {.answer = refused(
@@ -223,25 +250,52 @@ QString quotable(const QString &argument)
     return text;
 }
 
+Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile)
+{
+    if (!outputFile)
+        return {false, bytes, {}, ExitStatus::Success, {}};
+    // The output replaces the file only once all of it is written.
+    try {
+        Formats::replaceFile(*outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const Geometry::Failure &failure) {
+        return failed(Geometry::withFullStop(failure.message()));
+    }
+    return {};
+}
+
+Decision failed(const QString &message)
+{
+    return refused({message, ExitStatus::Failure});
+}
+
 bool opensWindow(const QStringList &arguments)
 {
     const Reading r = readArguments(arguments);
     return !r.answer && !r.calculating;
 }
 
-Decision decide(const QStringList &arguments)
+Decision decide(const QStringList &arguments, bool outputIsTerminal)
 {
     const Reading r = readArguments(arguments);
     if (r.answer)
         return *r.answer;
     if (!r.calculating)
-        return {true, {}, {}, ExitStatus::Success};
+        return {true, {}, {}, ExitStatus::Success, {}};
     try {
-        const QByteArray output = calculationOutput(r.given);
-        if (!r.given.output)
-            return {false, output, {}, ExitStatus::Success};
-        writeToFile(*r.given.output, output);
-        return {};
+        const PreparedCalculation prepared = prepareCalculation(r.given);
+        const Formats::Format &format = *prepared.format;
+        if (format.has(Formats::Binary) && !r.given.output && outputIsTerminal)
+            return refused(
+                {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
+                 u"Datei."_s.arg(format.nameText().toUpper()),
+                 ExitStatus::Usage});
+        if (format.has(Formats::NeedsGui)) {
+            Decision d;
+            d.guiOutput = GuiOutput{format.nameText(), prepared.calculation, prepared.options,
+                                    r.given.output};
+            return d;
+        }
+        return delivered(written(prepared), r.given.output);
     } catch (const Refusal &refusal) {
         return refused(refusal);
     }

@@ -49,6 +49,15 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
     held.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 
+// Qt notes on every start outside a login session (over su or ssh, in a container) that it
+// keeps its runtime files under /tmp instead. The window works all the same, and the user
+// can do nothing about it.
+bool saysOnlyThatThereIsNoSession(const HeldMessage &m)
+{
+    return m.type == QtWarningMsg &&
+           m.text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"_s);
+}
+
 // The platform named on the command line or in the environment, as QGuiApplication reads it.
 QString platformAskedFor(int argc, char **argv)
 {
@@ -71,12 +80,15 @@ std::unique_ptr<QApplication> open(int &argc, char **argv)
     const QtMessageHandler previous = qInstallMessageHandler(holdWhileConnecting);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    for (const HeldMessage &m : held)
+    for (const HeldMessage &m : held) {
+        if (saysOnlyThatThereIsNoSession(m))
+            continue;
         qt_message_output(m.type,
                           QMessageLogContext(m.file.isNull() ? nullptr : m.file.constData(), m.line,
                                              m.function.isNull() ? nullptr : m.function.constData(),
                                              m.category.isNull() ? nullptr : m.category.constData()),
                           m.text);
+    }
     held.clear();
     return application;
 }

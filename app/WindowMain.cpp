@@ -10,7 +10,7 @@
 #include "FirstPaintReport.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 #include "WindowModule.h"
 
 extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)

@@ -1,11 +1,16 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include "CommandLine.h"
+#include "DrawingModule.h"
 #include "StandardStreams.h"
 #include "Translations.h"
 #include "WindowModule.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,17 +26,16 @@ QStringList argumentsOf(int argc, char **argv)
     return arguments;
 }
 
-// Beside the program, by the same relative path in the build tree and in an installation.
-// There is no application object yet to ask for the program's directory.
-QString windowModulePath()
+// A module beside the program, by the same relative path in the build tree and in an
+// installation. There is no application object to ask for the program's directory.
+QString besideTheProgram(const QString &relativePath)
 {
-    return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' +
-           QStringLiteral(PAGINOR_WINDOW_MODULE);
+    return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' + relativePath;
 }
 
 int runWindow(int argc, char **argv)
 {
-    QLibrary module(windowModulePath());
+    QLibrary module(besideTheProgram(QStringLiteral(PAGINOR_WINDOW_MODULE)));
     // Never unloaded: the window's application leaves objects behind whose code is the
     // module's, and they are destroyed only when the process ends. Functions are bound when
     // first called; tests/app/tst_windowmodule holds the program to lending all the module takes.
@@ -51,6 +55,31 @@ int runWindow(int argc, char **argv)
     return run(&argc, argv);
 }
 
+// Answers and calculations need no display, and a QCoreApplication with the translator for
+// Qt's texts in German; it is gone before a drawing module builds its own application.
+CommandLine::Decision answer(int argc, char **argv, const QStringList &arguments)
+{
+    QCoreApplication core(argc, argv);
+    Translations::installGerman(core);
+    return CommandLine::decide(arguments, isatty(STDOUT_FILENO) == 1);
+}
+
+CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
+{
+    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
+    auto *write =
+        module ? reinterpret_cast<WriteWithGui *>(dlsym(module, kWriteWithGuiSymbol)) : nullptr;
+    if (!write)
+        return CommandLine::failed(
+            QStringLiteral("%1 kann nicht geschrieben werden: %2")
+                .arg(output.format.toUpper(), QString::fromLocal8Bit(dlerror())));
+    const QByteArray bytes = write(output.format, output.calculation, output.options);
+    if (bytes.isEmpty())
+        return CommandLine::failed(
+            QStringLiteral("%1 kann nicht gezeichnet werden.").arg(output.format.toUpper()));
+    return CommandLine::delivered(bytes, output.outputFile);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,12 +89,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
 
     // Most starts ask for the window, which the arguments alone tell: its QApplication is then
-    // the run's only application object. Answers need no display, and a QCoreApplication with
-    // the translator for Qt's texts in German.
+    // the run's only application object.
     const QStringList arguments = argumentsOf(argc, argv);
     if (CommandLine::opensWindow(arguments))
         return runWindow(argc, argv);
-    QCoreApplication core(argc, argv);
-    Translations::installGerman(core);
-    return CommandLine::deliver(CommandLine::decide(arguments));
+    const CommandLine::Decision decision = answer(argc, argv, arguments);
+    if (decision.guiOutput)
+        return CommandLine::deliver(writeWithGui(
+            besideTheProgram(QStringLiteral(PAGINOR_DRAWING_MODULE)), *decision.guiOutput));
+    return CommandLine::deliver(decision);
 }

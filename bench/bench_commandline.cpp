@@ -57,6 +57,9 @@ int main()
         {"latex, golden section, binding",
          {PAGINOR_EXECUTABLE, "--width", "170", "--ratio", "golden", "--binding", "8", "--format",
           "latex"}},
+        {"json, all constructions, 12 pt grid",
+         {PAGINOR_EXECUTABLE, "--page", "A4", "--construction", "all", "--leading", "12pt",
+          "--format", "json"}},
     };
 
     std::printf("%d runs each, alternating; medians\n", kRuns);

@@ -10,6 +10,7 @@
 
 #include "Failure.h"
 #include "PageCalculation.h"
+#include "PageDrawing.h"
 
 #include <span>
 
@@ -18,15 +19,22 @@ namespace Formats {
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {
+    bool spread = false;           // a drawing of the spread instead of the right-hand page
+    bool marks = false;            // a drawing with a slug and crop marks
+    QChar decimalSeparator = u'.'; // for numbers a drawing writes for people
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
+// Every construction for one page side by side (--construction all).
+using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::ConstructionResult> &,
+                                        const FormatOptions &);
 
 enum Trait : unsigned {
     PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
     TexLengths = 1u << 1, // every length within TeX's largest dimension
     Binary = 1u << 2,     // bytes for a file, not text for a terminal
     NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
+    Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
 };
 
 struct Format
@@ -34,6 +42,7 @@ struct Format
     const char16_t *name;
     Writer write; // nullptr where the format needs Qt Gui
     unsigned traits = 0;
+    SideBySideWriter writeSideBySide = nullptr; // nullptr where it sets up a single page
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
     QString nameText() const { return QString::fromUtf16(name); }
@@ -43,6 +52,8 @@ std::span<const Format> AllFormats();
 // Case-insensitive; nullptr for a name no format has.
 const Format *FormatNamed(QStringView name);
 QStringList FormatNames();
+// The formats that write constructions side by side.
+QStringList SideBySideFormatNames();
 
 // A page a page set-up cannot hold: a side, a margin or a type-area side not positive, or
 // too large to write.
@@ -51,6 +62,9 @@ class UnsettablePage : public Geometry::Failure
 public:
     using Failure::Failure;
 };
+
+// What a drawing format asks the page's drawing for.
+Geometry::DrawingRequest drawingRequest(const FormatOptions &options);
 
 // Throws UnsettablePage for a page set-up whose numbers make no page.
 void requireSettable(const Format &format, const Geometry::TypeArea &shown);

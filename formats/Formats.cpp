@@ -11,11 +11,14 @@ namespace Formats {
 namespace {
 
 const std::array kFormats{
-    Format{u"text", writeText},
-    Format{u"json", writeJson},
+    Format{u"text", writeText, 0, writeTextSideBySide},
+    Format{u"json", writeJson, 0, writeJsonSideBySide},
     Format{u"latex", writeLatex, PageSetUp | TexLengths},
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
+    Format{u"svg", writeSvg, PageSetUp | Drawing},
+    // Written by the drawing module.
+    Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
 };
 
 // TeX's largest dimension, 16383.99999 pt, in millimetres.
@@ -42,6 +45,24 @@ QStringList FormatNames()
     for (const Format &f : kFormats)
         names.append(f.nameText());
     return names;
+}
+
+QStringList SideBySideFormatNames()
+{
+    QStringList names;
+    for (const Format &f : kFormats)
+        if (f.writeSideBySide)
+            names.append(f.nameText());
+    return names;
+}
+
+Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
+{
+    Geometry::DrawingRequest request;
+    request.spread = options.spread;
+    request.marks = options.marks;
+    request.decimalSeparator = options.decimalSeparator;
+    return request;
 }
 
 // Every length a page set-up writes must be positive, and writable in the plain decimal form

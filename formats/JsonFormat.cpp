@@ -2,9 +2,11 @@
 
 #include "Writers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "MillimetreText.h"
 #include "Numbers.h"
 #include "PageProportion.h"
 
@@ -25,22 +27,35 @@ QJsonValue nameOrNull(int proportionRow, Geometry::ProportionKind kind)
     return Geometry::ProportionNameOf(proportionRow);
 }
 
-} // namespace
-
-QByteArray writeJson(const Geometry::PageCalculation &c, const FormatOptions &)
+// The page as given; the sides as the fields hold them once read.
+QJsonObject input(const Geometry::PageRequest &r, const Geometry::TypeArea &page,
+                  const QString &construction)
 {
     using namespace Geometry;
-    const TypeArea &t = c.shown;
-    const PageRequest &r = c.request;
-    const QJsonObject input{
-        {QStringLiteral("width"), rounded(t.seitenbreite)},
-        {QStringLiteral("height"), rounded(t.seitenhoehe)},
+    const auto orNull = [](bool given, long double millimetres) {
+        return given ? rounded(millimetres) : QJsonValue(QJsonValue::Null);
+    };
+    return {
+        {QStringLiteral("width"), rounded(page.seitenbreite)},
+        {QStringLiteral("height"), rounded(page.seitenhoehe)},
         {QStringLiteral("ratio"), nameOrNull(r.proportionRow, ProportionKind::Ratio)},
         {QStringLiteral("page"), nameOrNull(r.proportionRow, ProportionKind::FixedFormat)},
-        {QStringLiteral("construction"), QString::fromUtf16(NameOf(r.construction).name)},
+        {QStringLiteral("construction"), construction},
         {QStringLiteral("binding"), rounded(r.binding)},
+        {QStringLiteral("div"), r.div ? QJsonValue(*r.div) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("leading"), orNull(r.grid.has_value(), r.grid ? r.grid->leading : 0)},
+        {QStringLiteral("fontSize"), orNull(r.grid.has_value(), r.grid ? r.grid->fontSize : 0)},
     };
-    const QJsonObject result{
+}
+
+QJsonValue linesOrNull(const Geometry::PageCalculation &c)
+{
+    return c.lines ? QJsonValue(double(*c.lines)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject margins(const Geometry::TypeArea &t)
+{
+    return {
         {QStringLiteral("top"), rounded(t.oben)},
         {QStringLiteral("inner"), rounded(t.innen)},
         {QStringLiteral("bottom"), rounded(t.unten)},
@@ -49,10 +64,50 @@ QByteArray writeJson(const Geometry::PageCalculation &c, const FormatOptions &)
          QJsonObject{{QStringLiteral("width"), rounded(t.satzspiegelbreite)},
                      {QStringLiteral("height"), rounded(t.satzspiegelhoehe)}}},
     };
+}
+
+QByteArray document(const QString &key, const QJsonObject &in, const QJsonValue &results)
+{
     return QJsonDocument(QJsonObject{{QStringLiteral("unit"), QStringLiteral("mm")},
-                                     {QStringLiteral("input"), input},
-                                     {QStringLiteral("result"), result}})
+                                     {QStringLiteral("input"), in},
+                                     {key, results}})
         .toJson(QJsonDocument::Indented);
+}
+
+} // namespace
+
+QByteArray writeJson(const Geometry::PageCalculation &c, const FormatOptions &)
+{
+    QJsonObject result = margins(c.shown);
+    result.insert(QStringLiteral("lines"), linesOrNull(c));
+    return document(QStringLiteral("result"),
+                    input(c.request, c.shown, Geometry::constructionName(c.request)), result);
+}
+
+QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &results,
+                               const FormatOptions &)
+{
+    QJsonArray rows;
+    for (const Geometry::ConstructionResult &r : results) {
+        QJsonObject row{{QStringLiteral("construction"), Geometry::constructionName(r.request)}};
+        if (r.calculation) {
+            const QJsonObject m = margins(r.calculation->shown);
+            for (auto it = m.begin(); it != m.end(); ++it)
+                row.insert(it.key(), it.value());
+            row.insert(QStringLiteral("share"),
+                       rounded(Geometry::typeAreaShare(r.calculation->shown)));
+            row.insert(QStringLiteral("lines"), linesOrNull(*r.calculation));
+        } else {
+            row.insert(QStringLiteral("error"), r.error);
+        }
+        rows.append(row);
+    }
+    // The sides as the fields hold them, the same for every construction.
+    const Geometry::PageRequest &request = results.front().request;
+    Geometry::TypeArea page;
+    page.seitenbreite = Geometry::parseMillimetre(request.width);
+    page.seitenhoehe = Geometry::parseMillimetre(request.height);
+    return document(QStringLiteral("results"), input(request, page, QStringLiteral("all")), rows);
 }
 
 } // namespace Formats

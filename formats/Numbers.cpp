@@ -1,6 +1,10 @@
 #include "Numbers.h"
 
+#include "CheckedReal.h"
+#include "Length.h"
 #include "MillimetreText.h"
+
+#include <cmath>
 
 namespace Formats {
 
@@ -12,6 +16,40 @@ QString number(long double millimetres)
 QString millimetres(long double value)
 {
     return number(value) + QStringLiteral("mm");
+}
+
+QString points(long double millimetres)
+{
+    using R = Geometry::CheckedReal;
+    const long double pt = ((R(millimetres) * R(72)) / R(25.4L)).value();
+    QString text = QString::number(double(pt), 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text + QStringLiteral("pt");
+}
+
+QString texPoints(long double millimetres)
+{
+    constexpr qint64 unity = 65536; // scaled points in a point
+    qint64 sp = qint64(std::floor(Geometry::texPointsFromMillimetres(millimetres) * unity));
+    QString text;
+    if (sp < 0) {
+        text += u'-';
+        sp = -sp;
+    }
+    // TeX's own way of writing a dimension: the fewest decimals that read back the same.
+    text += QString::number(sp / unity) + u'.';
+    qint64 s = 10 * (sp % unity) + 5, delta = 10;
+    do {
+        if (delta > unity)
+            s += 0x8000 - 50000; // round the last digit
+        text += QChar(u'0' + char16_t(s / unity));
+        s = 10 * (s % unity);
+        delta *= 10;
+    } while (s > delta);
+    return text + QStringLiteral("pt");
 }
 
 } // namespace Formats

@@ -1,12 +1,81 @@
-// The window's six-line result text, with line feeds and the locale's decimal separator.
+// The window's six-line result text, with line feeds and the locale's decimal separator; with
+// a line grid a seventh line counts the lines. Side by side, an aligned table.
 
 #include "Writers.h"
 
+#include "MillimetreText.h"
+
 namespace Formats {
+
+namespace {
+
+QString gridLine(const Geometry::PageCalculation &c)
+{
+    const Geometry::LineGrid &grid = *c.request.grid;
+    return QStringLiteral("Zeilen: %1 (Zeilenabstand %2 mm, erste Grundlinie %3 mm)\n")
+        .arg(*c.lines)
+        .arg(Geometry::millimetreText(grid.leading), Geometry::millimetreText(grid.fontSize));
+}
+
+} // namespace
 
 QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &)
 {
-    return (Geometry::BuildResultText(c.fields, c.shown).replace(u'\r', u'\n') + u'\n').toUtf8();
+    QString text = Geometry::BuildResultText(c.fields, c.shown).replace(u'\r', u'\n') + u'\n';
+    if (c.lines)
+        text += gridLine(c);
+    return text.toUtf8();
+}
+
+QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &results,
+                               const FormatOptions &)
+{
+    using namespace Geometry;
+    const PageRequest &page = results.front().request;
+    const bool withLines = page.grid.has_value();
+    QList<QStringList> rows{{QStringLiteral("Konstruktion"), QStringLiteral("Oben"),
+                             QStringLiteral("Innen"), QStringLiteral("Unten"),
+                             QStringLiteral("Außen"), QStringLiteral("Breite"),
+                             QStringLiteral("Höhe"), QStringLiteral("Anteil")}};
+    if (withLines)
+        rows.front().append(QStringLiteral("Zeilen"));
+    for (const ConstructionResult &r : results) {
+        QStringList row{constructionLabel(r.request)};
+        if (r.calculation) {
+            const TypeArea &t = r.calculation->shown;
+            for (long double v :
+                 {t.oben, t.innen, t.unten, t.aussen, t.satzspiegelbreite, t.satzspiegelhoehe})
+                row.append(millimetreText(v));
+            row.append(millimetreText(typeAreaShare(t)) + QStringLiteral(" %"));
+            if (withLines)
+                row.append(QString::number(*r.calculation->lines));
+        } else {
+            row.append(r.error);
+        }
+        rows.append(row);
+    }
+
+    QList<qsizetype> widths;
+    for (const QStringList &row : rows) {
+        if (row.size() < rows.front().size())
+            continue; // a message runs on beyond the columns
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.append(0);
+            widths[i] = std::max(widths[i], row[i].size());
+        }
+    }
+    QString text =
+        QStringLiteral("Seitenmaße: %1 mm (Breite) × %2 mm (Höhe); Ränder und Satzspiegel in mm\n")
+            .arg(page.width, page.height);
+    for (const QStringList &row : rows) {
+        QString line = row.front().leftJustified(widths.front());
+        for (qsizetype i = 1; i < row.size(); ++i)
+            line += QStringLiteral("  ") +
+                    (row.size() < rows.front().size() ? row[i] : row[i].rightJustified(widths[i]));
+        text += line + u'\n';
+    }
+    return text.toUtf8();
 }
 
 } // namespace Formats

@@ -1,13 +1,15 @@
 // Any text a user can type: the parser answers with a value or a ConversionError and
 // never crashes or hangs; a value it accepts formats, and that two-decimal text parses
 // back to a value with the same text. Raw extended bit patterns exercise the formatter
-// and its exact decimal expansion against the C library's.
+// and its decimal expansion: the exact path against the standard library's, and that
+// against the C library's.
 
 #include <QString>
 
 #include "DecimalExpansion.h"
 #include "Failure.h"
 #include "MillimetreText.h"
+#include "PrintfExpansion.h"
 
 #include <cmath>
 #include <cstdint>
@@ -36,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::memcpy(&raw, data, sizeof raw);
         if (std::isfinite(raw)) {
             const long double magnitude = std::fabs(raw);
-            if (magnitude > 0 && expandDecimal(magnitude) != expandDecimalWithPrintf(magnitude))
-                std::abort();
+            if (magnitude > 0) {
+                const DecimalExpansion reference = expandDecimalWithToChars(magnitude);
+                if (expandDecimal(magnitude) != reference ||
+                    reference != Testing::expandDecimalWithPrintf(magnitude))
+                    std::abort();
+            }
             checkRoundTrip(raw, u',');
         }
     }

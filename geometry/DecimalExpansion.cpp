@@ -1,12 +1,17 @@
 #include "DecimalExpansion.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <iterator>
 
 namespace Geometry {
 
 namespace {
+
+// The fast path reads the whole significand of an x87 extended value into 64 bits.
+static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
 
 using u128 = unsigned __int128;
 
@@ -35,20 +40,22 @@ std::uint64_t scaledAndRounded(std::uint64_t significand, int shift, int k)
 
 } // namespace
 
-DecimalExpansion expandDecimalWithPrintf(long double magnitude)
+// std::to_chars writes "d.ddddddddddddddddde-dd" with a point and ASCII digits whatever
+// the locale; printf would write the locale's separator, which may take several bytes.
+DecimalExpansion expandDecimalWithToChars(long double magnitude)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*Le", DecimalExpansion::kDigits - 1, magnitude);
+    char text[32];
+    const std::to_chars_result written =
+        std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific,
+                      DecimalExpansion::kDigits - 1);
     DecimalExpansion e;
     e.digits[0] = text[0];
     for (int i = 1; i < DecimalExpansion::kDigits; ++i)
         e.digits[i] = text[i + 1]; // text[1] is the point
-    const char *p = text + DecimalExpansion::kDigits + 1;
-    const bool negativeExponent = (p[1] == '-');
-    int exponent = 0;
-    for (p += 2; *p; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    e.exponent = negativeExponent ? -exponent : exponent;
+    const char *sign = text + DecimalExpansion::kDigits + 2; // after the 'e'
+    std::from_chars(sign + 1, written.ptr, e.exponent);
+    if (*sign == '-')
+        e.exponent = -e.exponent;
     return e;
 }
 
@@ -59,7 +66,7 @@ DecimalExpansion expandDecimal(long double magnitude)
     // Within 2^-4 <= value < 2^56, value * 10^(17 - exponent) needs at most 19 powers of
     // ten and fits 128 bits exactly; the common page sizes all lie there.
     if (fraction == 0 || binaryExponent < -3 || binaryExponent > 56)
-        return expandDecimalWithPrintf(magnitude);
+        return expandDecimalWithToChars(magnitude);
 
     const auto significand = std::uint64_t(std::ldexp(fraction, 64));
     const int shift = 64 - binaryExponent;

@@ -16,9 +16,11 @@ struct DecimalExpansion
     friend bool operator==(const DecimalExpansion &, const DecimalExpansion &) = default;
 };
 
-// Exact integer arithmetic where the value allows it, the C library's conversion elsewhere.
+// Exact integer arithmetic where the value allows it, the standard library's conversion
+// elsewhere. Neither reads the process's locale.
 DecimalExpansion expandDecimal(long double magnitude);
-// The C library's conversion alone; the reference the fast path must agree with.
-DecimalExpansion expandDecimalWithPrintf(long double magnitude);
+// The standard library's conversion (std::to_chars) alone; the reference the fast path
+// must agree with.
+DecimalExpansion expandDecimalWithToChars(long double magnitude);
 
 } // namespace Geometry

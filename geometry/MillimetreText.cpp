@@ -7,10 +7,11 @@
 #include "Failure.h"
 
 #include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 
 namespace Geometry {
@@ -91,9 +92,9 @@ void appendGeneralForm(TextBuffer &out, const Rounded &r, QChar separator)
     }
     out.append(QLatin1Char('E'));
     char exponent[8];
-    const int n = std::snprintf(exponent, sizeof exponent, "%d", r.exponent);
-    for (int i = 0; i < n; ++i)
-        out.append(QLatin1Char(exponent[i]));
+    const char *const end = std::to_chars(exponent, std::end(exponent), r.exponent).ptr;
+    for (const char *c = exponent; c != end; ++c)
+        out.append(QLatin1Char(*c));
 }
 
 void appendFixedForm(TextBuffer &out, const Rounded &r, QChar separator)
@@ -189,6 +190,8 @@ long double parseMillimetre(QStringView text, QChar decimalSeparator)
         throw ConversionError(text.toString());
 
     c.append('\0');
+    // The C locale given explicitly, never the process's. std::from_chars would do as well
+    // but for subnormal results, which g++ 12's leaves out as out of range.
     const long double value = strtold_l(c.constData(), nullptr, cNumericLocale());
     if (std::isinf(value))
         throw ConversionError(text.toString());

@@ -1,6 +1,7 @@
 #include "PageCalculation.h"
 
 #include "CheckedReal.h"
+#include "DivConstruction.h"
 #include "MillimetreText.h"
 #include "PageProportion.h"
 
@@ -13,7 +14,24 @@ QString withUnit(long double millimetres)
     return millimetreText(millimetres) + QStringLiteral(" mm");
 }
 
+// The DIV values a side-by-side run shows: the common range of typearea's tables.
+constexpr int kSideBySideDivs[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 } // namespace
+
+QString constructionName(const PageRequest &request)
+{
+    if (request.div)
+        return QStringLiteral("div%1").arg(*request.div);
+    return QString::fromUtf16(NameOf(request.construction).name);
+}
+
+QString constructionLabel(const PageRequest &request)
+{
+    if (request.div)
+        return QStringLiteral("DIV %1").arg(*request.div);
+    return QString::fromUtf16(NameOf(request.construction).label);
+}
 
 QString sidesMissingMessage()
 {
@@ -47,20 +65,66 @@ PageCalculation calculatePage(const PageRequest &request)
     const long double visibleWidth =
         request.binding > 0 ? (R(width) - R(request.binding)).value() : width;
 
-    PageCalculation c{request, {}, computeTypeArea(visibleWidth, height, request.construction),
+    PageCalculation c{request,
+                      {},
+                      request.div ? computeDivTypeArea(visibleWidth, height, *request.div)
+                                  : computeTypeArea(visibleWidth, height, request.construction),
+                      {},
                       {}};
     c.constructed.seitenbreite = width;
     c.constructed.innen = (R(c.constructed.innen) + R(request.binding)).value();
+    WrittenMargins written{c.constructed.oben, c.constructed.unten};
+    if (request.grid) {
+        const FittedTypeArea fitted = fitToLineGrid(c.constructed, *request.grid);
+        c.constructed = fitted.typeArea;
+        c.lines = fitted.lines;
+        written = writtenMargins(fitted);
+    }
     c.fields = {request.width,
                 request.height,
-                withUnit(c.constructed.oben),
+                withUnit(written.top),
                 withUnit(c.constructed.innen),
-                withUnit(c.constructed.unten),
+                withUnit(written.bottom),
                 withUnit(c.constructed.aussen),
                 LabelOf(request.proportionRow),
-                QString::fromUtf16(NameOf(request.construction).label)};
+                constructionLabel(request)};
     c.shown = ReadResultFields(c.fields);
     return c;
+}
+
+long double typeAreaShare(const TypeArea &t)
+{
+    using R = CheckedReal;
+    return (((R(t.satzspiegelbreite) * R(t.satzspiegelhoehe)) * R(100)) /
+            (R(t.seitenbreite) * R(t.seitenhoehe)))
+        .value();
+}
+
+std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &request)
+{
+    std::vector<PageRequest> requests;
+    for (const ConstructionName &c : ConstructionNames()) {
+        PageRequest r = request;
+        r.construction = c.construction;
+        r.div.reset();
+        requests.push_back(r);
+    }
+    for (int div : kSideBySideDivs) {
+        PageRequest r = request;
+        r.div = div;
+        requests.push_back(r);
+    }
+    std::vector<ConstructionResult> results;
+    for (const PageRequest &r : requests) {
+        try {
+            results.push_back({r, calculatePage(r), {}});
+        } catch (const ArithmeticFailure &failure) {
+            results.push_back({r, std::nullopt, withFullStop(failure.message())});
+        } catch (const LineGridError &failure) {
+            results.push_back({r, std::nullopt, withFullStop(failure.message())});
+        }
+    }
+    return results;
 }
 
 } // namespace Geometry

@@ -10,10 +10,12 @@
 
 #include "Construction.h"
 #include "Failure.h"
+#include "LineGrid.h"
 #include "ResultFields.h"
 #include "TypeArea.h"
 
 #include <optional>
+#include <vector>
 
 namespace Geometry {
 
@@ -31,15 +33,23 @@ struct PageRequest
     QString width, height; // as the page-size fields hold them
     int proportionRow = 0;
     Construction construction = Construction::Paginor;
-    long double binding = 0; // taken off the width before the construction
+    long double binding = 0;               // taken off the width before the construction
+    std::optional<int> div = std::nullopt; // the DIV family in place of the construction
+    std::optional<LineGrid> grid = std::nullopt;
 };
+
+// The construction by its command-line word ("paginor", "a", "b", "div12") and as a list
+// would show it ("Konstruktion A", "DIV 12").
+QString constructionName(const PageRequest &request);
+QString constructionLabel(const PageRequest &request);
 
 struct PageCalculation
 {
     PageRequest request;
-    ResultFields fields;  // as the window shows them
-    TypeArea constructed; // the construction's own values, binding added to the inner margin
-    TypeArea shown;       // read back from the fields: what every output prints
+    ResultFields fields;         // as the window shows them
+    TypeArea constructed;        // the construction's own values, binding added to the inner margin
+    TypeArea shown;              // read back from the fields: what every output prints
+    std::optional<qint64> lines; // with a grid, the lines the type area holds
 };
 
 // A binding correction that leaves nothing of the page's width.
@@ -50,7 +60,25 @@ public:
 };
 
 // Parses the width, then the height (ConversionError carries the text that fails), then
-// constructs (ArithmeticFailure at the first failing operation).
+// constructs (ArithmeticFailure at the first failing operation), then fits the type area to
+// the line grid (LineGridError). With a grid the bottom margin is written rounded down, so
+// the type area every output prints holds all its lines.
 PageCalculation calculatePage(const PageRequest &request);
+
+// The type area's share of the page's area, in percent.
+long double typeAreaShare(const TypeArea &typeArea);
+
+// One row of a side-by-side run: the calculation, or the message of its failure.
+struct ConstructionResult
+{
+    PageRequest request;
+    std::optional<PageCalculation> calculation;
+    QString error; // as a sentence
+};
+
+// The three constructions, then DIV 6 to 15, for one page. A construction that fails for
+// this page (ArithmeticFailure, LineGridError) is a row with its message; what fails for
+// every construction (an unreadable side, the binding) is thrown as by calculatePage.
+std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &request);
 
 } // namespace Geometry

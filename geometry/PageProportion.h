@@ -30,7 +30,10 @@ struct FixedFormatSides
 };
 
 inline constexpr int kProportionCount = 25;
+inline constexpr int kFreeProportionRow = 0;
 inline constexpr int kGoldenSectionRow = 1;
+inline constexpr int kTwoToThreeRow = 2;
+inline constexpr int kEightToNineRow = 12; // the proportion the window starts with
 
 std::span<const PageProportion, kProportionCount> PageProportionList();
 

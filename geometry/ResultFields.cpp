@@ -13,12 +13,12 @@ long double marginOf(const QString &field)
     return parseMillimetre(QStringView(field).left(std::max<qsizetype>(0, field.size() - 3)));
 }
 
-QString sizeLine(const QString &label, const QString &width, const QString &height)
-{
-    return label + width + QStringLiteral(" mm (Breite) × ") + height + QStringLiteral(" mm (Höhe)");
-}
-
 } // namespace
+
+QString sizeSentence(const QString &width, const QString &height)
+{
+    return width + QStringLiteral(" mm (Breite) × ") + height + QStringLiteral(" mm (Höhe)");
+}
 
 TypeArea ReadResultFields(const ResultFields &fields)
 {
@@ -38,10 +38,9 @@ TypeArea ReadResultFields(const ResultFields &fields)
 QString BuildResultText(const ResultFields &fields, const TypeArea &t)
 {
     const QChar lineBreak(u'\r');
-    return sizeLine(QStringLiteral("Seitenmaße: "), fields.seitenbreite, fields.seitenhoehe) +
-           lineBreak +
-           sizeLine(QStringLiteral("Satzspiegel: "), millimetreText(t.satzspiegelbreite),
-                    millimetreText(t.satzspiegelhoehe)) +
+    return QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
+           lineBreak + QStringLiteral("Satzspiegel: ") +
+           sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe)) +
            lineBreak + QStringLiteral("Oben: ") + fields.oben + lineBreak +
            QStringLiteral("Innen: ") + fields.innen + lineBreak + QStringLiteral("Unten: ") +
            fields.unten + lineBreak + QStringLiteral("Außen: ") + fields.aussen;

@@ -22,6 +22,9 @@ struct ResultFields
 // parse ends it with the parser's ConversionError.
 Geometry::TypeArea ReadResultFields(const ResultFields &fields);
 
+// "<width> mm (Breite) × <height> mm (Höhe)"
+QString sizeSentence(const QString &width, const QString &height);
+
 QString BuildResultText(const ResultFields &fields, const Geometry::TypeArea &typeArea);
 
 } // namespace Geometry

@@ -1,13 +1,12 @@
 #include "Printing.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include "Failure.h"
 #include "FileReplacement.h"
-#include "Vorschau.h"
+#include "Rounding.h"
 
 namespace Output {
 
@@ -23,25 +22,27 @@ namespace {
     throw Geometry::Failure(QStringLiteral("Druckauftrag kann nicht abgeschlossen werden"));
 }
 
-// The page's top-left corner is the printable area's.
-void printOn(QPagedPaintDevice &device, int resolution, const QImage &picture)
+// The page's top-left corner is the printable area's; the content fills the printed size
+// exactly, as a picture stretched to it would.
+void printOn(QPagedPaintDevice &device, int resolution, const PrintedContent &content)
 {
     QPainter painter;
     if (!painter.begin(&device))
         jobNotStarted();
     const QSize printable = device.pageLayout().paintRectPixels(resolution).size();
-    painter.drawImage(QRect(QPoint(0, 0), printedSize(picture.size(), printable)), picture);
+    const QSize printed = printedSize(content.size, printable);
+    painter.scale(qreal(printed.width()) / content.size.width(),
+                  qreal(printed.height()) / content.size.height());
+    content.paint(painter);
     if (!painter.end())
         jobNotFinished();
 }
 
 // QPrinter's own PDF output ignores failed writes; a PDF writer on the replacing file
-// lets them be seen. It takes over what the print dialog set for the page.
-void printToFile(const QImage &picture, const QPrinter &printer)
+// lets them be seen. It takes over what the print dialog set for the page; the preview is
+// black and white on white, so a grey page needs nothing of its own.
+void printToFile(const PrintedContent &content, const QPrinter &printer)
 {
-    const QImage page = printer.colorMode() == QPrinter::GrayScale
-                            ? picture.convertToFormat(QImage::Format_Grayscale8)
-                            : picture;
     Formats::replaceFile(printer.outputFileName(), [&](QIODevice &file) {
         QPdfWriter writer(&file);
         writer.setPdfVersion(printer.pdfVersion());
@@ -49,7 +50,7 @@ void printToFile(const QImage &picture, const QPrinter &printer)
         writer.setCreator(printer.creator());
         writer.setResolution(printer.resolution());
         writer.setPageLayout(printer.pageLayout());
-        printOn(writer, writer.resolution(), page);
+        printOn(writer, writer.resolution(), content);
     });
 }
 
@@ -57,24 +58,24 @@ void printToFile(const QImage &picture, const QPrinter &printer)
 
 QSize printedSize(QSize picture, QSize printable)
 {
-    const int width = mulDiv(picture.width(), printable.height(), picture.height());
+    const int width = Geometry::mulDiv(picture.width(), printable.height(), picture.height());
     if (width < printable.width())
         return {width, printable.height()};
-    return {printable.width(), mulDiv(picture.height(), printable.width(), picture.width())};
+    return {printable.width(), Geometry::mulDiv(picture.height(), printable.width(), picture.width())};
 }
 
-void printPage(const QImage &picture, QPrinter &printer)
+void printPage(const PrintedContent &content, QPrinter &printer)
 {
     if (!printer.outputFileName().isEmpty())
-        return printToFile(picture, printer);
+        return printToFile(content, printer);
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         throw Geometry::Failure(QStringLiteral("Zur Zeit ist kein Standarddrucker gewählt"));
-    printOnPrinter(picture, printer);
+    printOnPrinter(content, printer);
 }
 
-void printOnPrinter(const QImage &picture, QPrinter &printer)
+void printOnPrinter(const PrintedContent &content, QPrinter &printer)
 {
-    printOn(printer, printer.resolution(), picture);
+    printOn(printer, printer.resolution(), content);
     // The job is handed to the printing system as it ends.
     if (printer.printerState() == QPrinter::Error)
         jobNotFinished();

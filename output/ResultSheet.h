@@ -12,10 +12,9 @@
 #include "ResultFields.h"
 #include "TypeArea.h"
 
-namespace Output {
+class QPainter;
 
-// Pixels per millimetre of the picture being drawn; 0 until the first calculation.
-extern long double drawingScale;
+namespace Output {
 
 // Nothing larger is drawn: 256 MiB of 32-bit pixels.
 inline constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;
@@ -31,10 +30,33 @@ long double PreviewScale(QSize screen, long double pageWidth, long double pageHe
 // 8 points at the screen's resolution, in pixels.
 int legendPixelSize(int screenDotsPerInch);
 
+// The page picture as values: what it shows, at which scale, with a white strip of
+// `extraWidth` pixels on its right. Any painter draws it, in the picture's pixels as logical
+// coordinates: an image pixel for pixel, a screen at its pixel ratio, a printer at its
+// resolution, each with lines and text as vectors.
+struct PageSheet
+{
+    Geometry::TypeArea typeArea;
+    Geometry::ResultFields fields;
+    long double scale = 1;
+    QString fontName;
+    int extraWidth = 0;
+    int screenDotsPerInch = 96;
+
+    // Throws Geometry::Failure when the page cannot be drawn at this size.
+    QSize size() const;
+};
+
+void paintPageSheet(QPainter &painter, const PageSheet &sheet);
+
 // Throws Geometry::Failure when the page cannot be drawn at this size.
 QImage DrawPageSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,
                      long double scale, const QString &fontName, int extraWidth,
                      int screenDotsPerInch);
+
+// Where the legend's line (0 to 2) starts, in an area ending at `bottom`: the exported
+// sheet draws it there, the preview window places its labels there.
+int legendLineTop(int bottom, int line);
 
 QStringList LegendLines(const Geometry::ResultFields &fields, const Geometry::TypeArea &typeArea,
                         const QDateTime &now);
@@ -47,7 +69,7 @@ struct SheetContext
     QDateTime now;
 };
 
-// Sets drawingScale by ExportScale, draws the page and appends the legend.
+// Draws the page at the ExportScale and appends the legend.
 QImage RenderResultSheet(const Geometry::TypeArea &typeArea, const Geometry::ResultFields &fields,
                          const SheetContext &context);
 

@@ -12,8 +12,6 @@ QString &title()
 }
 } // namespace
 
-QString UiFontName;
-
 QString applicationTitle()
 {
     return title();

@@ -31,6 +31,10 @@ ComboList::ComboList(QWidget *parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Leaving the field, the toolkit makes the row its text names current and reports it as
+    // picked. The row is kept here as the text is typed, so that rule only ever picks what
+    // nobody picked: the text shown before any choice names the first row with none current.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, &ComboList::picked);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboList::typed);
 }
@@ -76,6 +80,11 @@ void ComboList::picked(int index)
 void ComboList::typed(const QString &text)
 {
     m_index = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_index != -1) {
+        // The open list marks the row the text names; the text itself stays as typed.
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(m_index);
+    }
     if (m_change)
         guarded(m_change);
 }

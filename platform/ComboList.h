@@ -9,7 +9,7 @@ namespace Platform {
 // A drop-down list with an editable text. Its current row is kept here: -1 when the typed
 // text matches no row. Picking a row runs the select handler; where there is none, it runs
 // the change handler, but only when the row changes. Typing runs the change handler;
-// setting the row from code runs nothing.
+// setting the row from code, leaving the field and opening the list run nothing.
 class ComboList : public QComboBox
 {
 public:

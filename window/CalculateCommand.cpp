@@ -15,7 +15,6 @@
 #include "MillimetreText.h"
 #include "PageCalculation.h"
 #include "PageProportion.h"
-#include "ResultSheet.h"
 
 using namespace Geometry;
 
@@ -39,17 +38,14 @@ void TFormat::Button1Click()
     }
     const PageRequest request{Seitenbreite->text(), Seitenhoehe->text(), ComboBox1->itemIndex(),
                               constructionForListRow(ComboBox2->itemIndex())};
+    PageCalculation c;
     // Only an unreadable side is answered here; a failing construction goes to the guard.
     try {
-        parseMillimetre(request.width);
-        parseMillimetre(request.height);
+        c = calculatePage(request);
     } catch (const ConversionError &e) {
         Platform::showInformationBox(QStringLiteral("Falsche Eingabe: ") + e.message());
         return;
     }
-    Output::drawingScale = 1;
-    const PageCalculation c = calculatePage(request);
-
     Edit1->writeText(c.fields.oben);
     Edit2->writeText(c.fields.innen);
     Edit3->writeText(c.fields.unten);

@@ -10,13 +10,11 @@
 #include "Construction.h"
 #include "Controls.h"
 #include "EditField.h"
+#include "PageProportion.h"
 #include "Pictures.h"
 #include "RadioGroup.h"
 
 namespace {
-
-constexpr int kFreeProportionRow = 0;
-constexpr int kTwoToThreeRow = 2;
 
 struct Captions
 {
@@ -69,12 +67,12 @@ void TFormat::ComboBox2Change()
     const int row = ComboBox2->itemIndex();
     if (row == 1 || row == 2) {
         RadioGroup1->show();
-        ComboBox1->setItemIndex(kTwoToThreeRow);
+        ComboBox1->setItemIndex(Geometry::kTwoToThreeRow);
         hideFibonacci();
         resetResultFields();
     } else {
         RadioGroup1->hide();
-        ComboBox1->setItemIndex(kFreeProportionRow);
+        ComboBox1->setItemIndex(Geometry::kFreeProportionRow);
         Window::setDerivedLook(Seitenhoehe, false);
         Window::setDerivedLook(Seitenbreite, false);
     }
@@ -84,7 +82,7 @@ void TFormat::applyConstruction(int row)
 {
     if (row == -1 || row == 0) {
         if (row == -1) {
-            ComboBox1->setItemIndex(kFreeProportionRow);
+            ComboBox1->setItemIndex(Geometry::kFreeProportionRow);
         } else {
             Window::setDerivedLook(Seitenbreite, false);
             Seitenbreite->setEnabled(true);
@@ -98,7 +96,7 @@ void TFormat::applyConstruction(int row)
         return;
     }
 
-    ComboBox1->setItemIndex(kTwoToThreeRow);
+    ComboBox1->setItemIndex(Geometry::kTwoToThreeRow);
     if (RadioGroup1->isHidden()) {
         RadioGroup1->setItemIndex(0);
         Seitenbreite->setEnabled(true);

@@ -15,7 +15,7 @@
 #include "MillimetreText.h"
 #include "ResultSheet.h"
 #include "SaveDialog.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Geometry;
 using namespace Output;
@@ -25,13 +25,13 @@ namespace {
 constexpr int kPreviewStrip = 20;
 constexpr int kPreviewMargin = 20;
 
-SheetContext sheetContext()
+} // namespace
+
+SheetContext TFormat::sheetContext() const
 {
-    return {Platform::primaryScreenSize(), Platform::screenDotsPerInch(), Platform::UiFontName,
+    return {Platform::primaryScreenSize(), Platform::screenDotsPerInch(), m_uiFontName,
             Platform::currentDateTime()};
 }
-
-} // namespace
 
 ResultFields TFormat::resultFields() const
 {
@@ -77,16 +77,17 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
     const ResultFields fields = resultFields();
     const Geometry::TypeArea t = ReadResultFields(fields);
     const QSize screen = Platform::primaryScreenSize();
-    drawingScale = PreviewScale(screen, t.seitenbreite, t.seitenhoehe);
+    const long double scale = PreviewScale(screen, t.seitenbreite, t.seitenhoehe);
     const QStringList legend = LegendLines(fields, t, Platform::currentDateTime());
-    const QImage picture = DrawPageSheet(t, fields, drawingScale, Platform::UiFontName,
-                                         kPreviewStrip, Platform::screenDotsPerInch());
+    const PageSheet sheet{
+        t, fields, scale, m_uiFontName, kPreviewStrip, Platform::screenDotsPerInch()};
+    const QSize picture = sheet.size();
 
     TAbbildungsrahmen *preview = Abbildungsrahmen;
     if (!preview)
         return; // built at start-up and kept for the whole run; only a bare test lacks it
     preview->move(0, 0);
-    preview->Bild->setPixmap(QPixmap::fromImage(picture));
+    preview->Bild->showSheet(sheet);
     preview->Bild->setGeometry(kPreviewMargin, kPreviewMargin, picture.width(), picture.height());
     QLabel *labels[] = {preview->Label1, preview->Label2, preview->Label3};
     for (QLabel *label : labels)
@@ -94,7 +95,7 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
     QSize client(preview->Bild->width() + 40, preview->Bild->height() + 90);
     preview->setFixedSize(client);
     for (int i = 0; i < 3; ++i) {
-        labels[i]->move(labels[i]->x(), client.height() - 60 + 20 * i);
+        labels[i]->move(labels[i]->x(), legendLineTop(client.height(), i));
         labels[i]->setText(legend[i]);
         labels[i]->adjustSize();
     }

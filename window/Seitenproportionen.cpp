@@ -133,7 +133,6 @@ TFormat::TFormat(QWidget *parent)
     connectHandlers();
     openContextMenuWithShiftF10();
     Seitenbreite->setFocus();
-    qApp->installEventFilter(this);
 
     guarded([this] { FormCreate(); });
 }
@@ -307,11 +306,11 @@ void TFormat::connectHandlers()
 
 void TFormat::FormCreate()
 {
-    ComboBox1->setItemIndex(12);
+    ComboBox1->setItemIndex(Geometry::kEightToNineRow);
     ComboBox1->setEnabled(false);
     RadioGroup1->show();
-    UiFontName = interfaceFace();
-    setFont(interfaceFont(UiFontName));
+    m_uiFontName = interfaceFace();
+    setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
     for (QAction *action :
@@ -324,20 +323,11 @@ void TFormat::FormCreate()
         QString::fromUtf16(Geometry::NameOf(Geometry::Construction::Paginor).explanation));
 }
 
-void TFormat::FormActivate() {}
-
 void TFormat::contextMenuEvent(QContextMenuEvent *event)
 {
     if (PopupMenu1->autoPopup())
         PopupMenu1->popup(event->globalPos());
     event->accept();
-}
-
-void TFormat::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        guarded([this] { FormActivate(); });
 }
 
 // The main window's end is the application's end, whatever other window is open.
@@ -347,16 +337,14 @@ void TFormat::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-// The window's one hint shows wherever the pointer rests over it, while hints are on.
-bool TFormat::eventFilter(QObject *watched, QEvent *event)
+// The window's one hint shows wherever the pointer rests over it, while hints are on: a
+// control without a tip of its own passes the request on to its window.
+bool TFormat::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != this)
-        return false;
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
     if (m_showHint)
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_hint, widget);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_hint, this);
     else
         QToolTip::hideText();
     return true;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ResultFields.h"
+#include "ResultSheet.h"
 
 class QAction;
 class QLabel;
@@ -79,7 +80,6 @@ public:
     QString hint() const { return m_hint; }
 
     void FormCreate();
-    void FormActivate();
 
     // Proportion choice and page-size entry.
     void ComboBox1Select();
@@ -104,12 +104,14 @@ public:
 
     // What the output commands read back from the window.
     Geometry::ResultFields resultFields() const;
+    // "Verdana", or "Arial" where Verdana cannot be set: chosen at start-up, drawn with by
+    // the result pictures.
+    const QString &uiFontName() const { return m_uiFontName; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildControls();
@@ -129,6 +131,9 @@ private:
     void deriveHeightFromWidth();
     void deriveWidthFromHeight();
 
+    Output::SheetContext sheetContext() const;
+
+    QString m_uiFontName;
     QString m_hint;
     bool m_showHint = true;
 };

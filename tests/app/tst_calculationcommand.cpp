@@ -1,7 +1,9 @@
 // Calculations on the command line, as a script runs them: what each format prints, and
 // one line and the right exit status for every input the program cannot use.
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include "ProgramRun.h"
@@ -26,6 +28,10 @@ private Q_SLOTS:
     void printsTheResult();
     void refusesWithOneLine_data();
     void refusesWithOneLine();
+    void divNineIsTheDefault_data();
+    void divNineIsTheDefault();
+    void sideBySideRowsAreTheSingleRuns_data();
+    void sideBySideRowsAreTheSingleRuns();
 };
 
 void TestCalculationCommand::printsTheResult_data()
@@ -74,14 +80,18 @@ void TestCalculationCommand::printsTheResult_data()
     "ratio": null,
     "page": "A5",
     "construction": "a",
-    "binding": 0.00
+    "binding": 0.00,
+    "div": null,
+    "leading": null,
+    "fontSize": null
   },
   "result": {
     "top": 22.92,
     "inner": 22.92,
     "bottom": 68.76,
     "outer": 45.84,
-    "typeArea": {"width": 79.24, "height": 118.32}
+    "typeArea": {"width": 79.24, "height": 118.32},
+    "lines": null
   }
 }
 )"_s;
@@ -97,14 +107,18 @@ void TestCalculationCommand::printsTheResult_data()
     "ratio": null,
     "page": null,
     "construction": "a",
-    "binding": 0.00
+    "binding": 0.00,
+    "div": null,
+    "leading": null,
+    "fontSize": null
   },
   "result": {
     "top": 33.33,
     "inner": 33.33,
     "bottom": 100.00,
     "outer": 66.67,
-    "typeArea": {"width": 50.00, "height": -33.33}
+    "typeArea": {"width": 50.00, "height": -33.33},
+    "lines": null
   }
 }
 )"_s;
@@ -135,6 +149,99 @@ void TestCalculationCommand::printsTheResult_data()
   margin-right: 46.68mm;
 }
 )"_s;
+    // The line grid: 10 pt + 46 x 12 pt reach the nine-part 198 mm, 47 lines of 198.26 mm;
+    // the bottom margin is rounded down so the printed height holds them.
+    QTest::addRow("text: line grid in DTP points") << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s}
+        << u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\n"
+           u"Satzspiegel: 140,00 mm (Breite) × 198,27 mm (Höhe)\n"
+           u"Oben: 33,00 mm\nInnen: 23,33 mm\nUnten: 65,73 mm\nAußen: 46,67 mm\n"
+           u"Zeilen: 47 (Zeilenabstand 4,23 mm, erste Grundlinie 3,53 mm)\n"_s;
+    // Twelve stripes of the 202 mm left by the binding, twelve of the height.
+    QTest::addRow("text: DIV 12 with binding") << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--div"_s, u"12"_s, u"--binding"_s, u"8"_s}
+        << u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\n"
+           u"Satzspiegel: 151,50 mm (Breite) × 222,75 mm (Höhe)\n"
+           u"Oben: 24,75 mm\nInnen: 24,83 mm\nUnten: 49,50 mm\nAußen: 33,67 mm\n"_s;
+    // 11 + 35 x 13.6 TeX points reach the 168 mm of DIV 10: 36 lines, as typearea sets them.
+    QTest::addRow("json: DIV 10 with a grid in TeX points") << comma
+        << QStringList{u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--div"_s, u"10"_s,
+                       u"--binding"_s, u"5"_s, u"--leading"_s, u"13,6texpt"_s,
+                       u"--font-size"_s, u"11 texpt"_s, u"--format"_s, u"json"_s}
+        << uR"({
+  "unit": "mm",
+  "input": {
+    "width": 170.00, "height": 240.00, "ratio": null, "page": null,
+    "construction": "div10", "binding": 5.00, "div": 10, "leading": 4.78, "fontSize": 3.87
+  },
+  "result": {
+    "top": 24.00, "inner": 21.50, "bottom": 44.83, "outer": 33.00,
+    "typeArea": {"width": 115.50, "height": 171.17},
+    "lines": 36
+  }
+}
+)"_s;
+    QTest::addRow("latex: line grid") << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
+                       u"latex"_s}
+        << u"\\usepackage[paperwidth=210.00mm,paperheight=297.00mm,top=33.00mm,"
+           u"bottom=65.73mm,inner=23.33mm,outer=46.67mm,twoside]{geometry}\n"
+           u"% 47 Zeilen mit \\baselineskip=12.045pt und \\topskip=10.03749pt\n"_s;
+    QTest::addRow("typst: line grid") << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
+                       u"typst"_s}
+        << u"#set page(width: 210.00mm, height: 297.00mm, margin: (top: 33.00mm, "
+           u"bottom: 65.73mm, inside: 23.33mm, outside: 46.67mm))\n"
+           u"#set text(size: 10pt, top-edge: 10pt, bottom-edge: \"baseline\")\n"
+           u"#set par(leading: 2pt)\n"
+           u"#show par: set block(spacing: 2pt)\n"_s;
+    QTest::addRow("css: line grid") << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
+                       u"css"_s}
+        << uR"(@page {
+  size: 210.00mm 297.00mm;
+  margin-top: 33.00mm;
+  margin-bottom: 65.73mm;
+}
+@page :left {
+  margin-left: 46.67mm;
+  margin-right: 23.33mm;
+}
+@page :right {
+  margin-left: 23.33mm;
+  margin-right: 46.67mm;
+}
+html {
+  margin-bottom: -2pt;
+  box-decoration-break: clone;
+}
+body {
+  margin: 0;
+  font-size: 10pt;
+  line-height: 12pt;
+}
+)"_s;
+    // A landscape page: A and B leave no type area for a line, the run still succeeds.
+    QTest::addRow("text: all side by side with a grid") << point
+        << QStringList{u"--width"_s, u"150"_s, u"--height"_s, u"100"_s, u"--construction"_s,
+                       u"all"_s, u"--leading"_s, u"12pt"_s}
+        << u"Seitenmaße: 150 mm (Breite) × 100 mm (Höhe); Ränder und Satzspiegel in mm\n"
+           u"Konstruktion   Oben  Innen  Unten  Außen  Breite   Höhe   Anteil  Zeilen\n"
+           u"Paginor       11.11  16.67  21.86  33.33  100.00  67.03  44.69 %      16\n"
+           u"Konstruktion A  Der Zeilenabstand von 4.23 mm ist größer als der "
+           u"-33.33 mm hohe Satzspiegel.\n"
+           u"Konstruktion B  Der Zeilenabstand von 4.23 mm ist größer als der "
+           u"-50.00 mm hohe Satzspiegel.\n"
+           u"DIV 6         16.67  25.00  33.23  50.00   75.00  50.10  25.05 %      12\n"
+           u"DIV 7         14.28  21.43  27.15  42.86   85.71  58.57  33.47 %      14\n"
+           u"DIV 8         12.50  18.75  24.70  37.50   93.75  62.80  39.25 %      15\n"
+           u"DIV 9         11.11  16.67  21.86  33.33  100.00  67.03  44.69 %      16\n"
+           u"DIV 10        10.00  15.00  18.73  30.00  105.00  71.27  49.89 %      17\n"
+           u"DIV 11         9.09  13.64  15.41  27.27  109.09  75.50  54.91 %      18\n"
+           u"DIV 12         8.33  12.50  16.17  25.00  112.50  75.50  56.63 %      18\n"
+           u"DIV 13         7.69  11.54  12.58  23.08  115.38  79.73  61.33 %      19\n"
+           u"DIV 14         7.14  10.71  13.13  21.43  117.86  79.73  62.65 %      19\n"
+           u"DIV 15         6.66  10.00   9.37  20.00  120.00  83.97  67.18 %      20\n"_s;
 }
 
 void TestCalculationCommand::printsTheResult()
@@ -158,10 +265,15 @@ void TestCalculationCommand::refusesWithOneLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("locale");
 
-    const auto row = [](const char *name, const QString &arguments, int exitCode,
-                        const QString &message) {
-        QTest::addRow("%s", name) << arguments.split(u' ') << exitCode << message;
+    const auto rowUnder = [](const QString &locale, const char *name, const QString &arguments,
+                             int exitCode, const QString &message) {
+        QTest::addRow("%s", name) << arguments.split(u' ') << exitCode << message << locale;
+    };
+    const auto row = [&](const char *name, const QString &arguments, int exitCode,
+                         const QString &message) {
+        rowUnder(point, name, arguments, exitCode, message);
     };
     const QString sidesMissing = u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben."_s;
     const auto unreadable = [](const QString &option, const QString &text) {
@@ -199,13 +311,61 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("unknown page", u"--page A8"_s, 2,
         u"Unbekannter Wert für --page: 'A8' (möglich: A0, A1, A2, A3, A4, A5, A6, A7)."_s);
     row("unknown construction", u"--page A4 --construction c"_s, 2,
-        u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b)."_s);
-    row("unknown format", u"--page A4 --format pdf"_s, 2,
-        u"Unbekannter Wert für --format: 'pdf' (möglich: text, json, latex, typst, css)."_s);
+        u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
+    row("unknown format", u"--page A4 --format docx"_s, 2,
+        u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, typst, css, svg, "
+        u"pdf)."_s);
+    row("spread for text", u"--page A4 --spread"_s, 2,
+        u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
+    row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
+        u"--marks gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bindekorrektur darf nicht negativ sein."_s);
     row("binding as wide as the page", u"--width 210 --height 297 --binding 210"_s, 2,
         u"Die Bindekorrektur von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
+
+    // The DIV family, the line grid and the side-by-side run.
+    const QString units = u"möglich sind mm, cm, in, pt und texpt"_s;
+    row("leading without a unit", u"--page A4 --leading 12"_s, 2,
+        u"Falsche Eingabe in --leading: '12' hat keine Einheit; "_s + units + u'.');
+    row("leading in an unknown unit", u"--page A4 --leading 12px"_s, 2,
+        u"Falsche Eingabe in --leading: Unbekannte Einheit 'px'; "_s + units + u'.');
+    row("leading nan", u"--page A4 --leading nan"_s, 2,
+        u"Falsche Eingabe in --leading: 'nan' ist keine gültige Länge."_s);
+    row("leading nan with a unit", u"--page A4 --leading nanpt"_s, 2,
+        u"Falsche Eingabe in --leading: 'nanpt' ist keine gültige Länge."_s);
+    row("font size without a unit", u"--page A4 --leading 12pt --font-size 10"_s, 2,
+        u"Falsche Eingabe in --font-size: '10' hat keine Einheit; "_s + units + u'.');
+    row("negative leading", u"--page A4 --leading -12pt"_s, 2,
+        u"Der Zeilenabstand muss größer als null sein."_s);
+    row("zero leading", u"--page A4 --leading 0mm --construction all"_s, 2,
+        u"Der Zeilenabstand muss größer als null sein."_s);
+    row("zero font size", u"--page A4 --leading 12pt --font-size 0,0pt"_s, 2,
+        u"Die Schriftgröße muss größer als null sein."_s);
+    row("font size without leading", u"--page A4 --font-size 10pt"_s, 2,
+        u"Zu --font-size gehört --leading."_s);
+    row("leading taller than the type area", u"--page A4 --leading 200mm"_s, 2,
+        u"Der Zeilenabstand von 200.00 mm ist größer als der 198.00 mm hohe Satzspiegel."_s);
+    row("leading taller than the page", u"--page A4 --leading 30cm"_s, 2,
+        u"Der Zeilenabstand von 300.00 mm ist größer als der 198.00 mm hohe Satzspiegel."_s);
+    row("first line below the page", u"--page A4 --div 12 --leading 1in --font-size 1e3cm"_s, 2,
+        u"Schon die erste Zeile reicht über den unteren Seitenrand hinaus."_s);
+    row("div 3", u"--page A4 --div 3"_s, 2,
+        u"Falsche Eingabe in --div: '3' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div 51", u"--page A4 --div 51"_s, 2,
+        u"Falsche Eingabe in --div: '51' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div 9.5", u"--page A4 --div 9.5"_s, 2,
+        u"Falsche Eingabe in --div: '9.5' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div with a sign", u"--page A4 --div +9"_s, 2,
+        u"Falsche Eingabe in --div: '+9' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div with a construction", u"--page A4 --div 9 --construction paginor"_s, 2,
+        u"--div und --construction schließen einander aus."_s);
+    row("div with all", u"--page A4 --div 9 --construction all"_s, 2,
+        u"--div und --construction schließen einander aus."_s);
+    for (const char *format : {"latex", "typst", "css"})
+        row(qPrintable(u"all as "_s + QLatin1String(format)),
+            u"--page A4 --construction all --format "_s + QLatin1String(format), 2,
+            u"--construction all gibt es nur mit --format text oder json."_s);
 
     // Calculations that fail as in the window: exit status 1.
     row("square page in A", u"--width 100 --height 100 --construction a"_s, 1,
@@ -225,6 +385,25 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 1E8 mm zu "
         u"groß."_s);
+    row("more baselines than a drawing holds", u"--page A4 --leading 0.01mm --format svg"_s, 1,
+        u"Eine Zeichnung fasst höchstens 10000 Grundlinien; dieses Zeilenraster hat 19801."_s);
+    // A message is German text: its numbers take the locale's separator, as the text
+    // format's do, while the page set-up it refuses would have written a point.
+    rowUnder(comma, "German: negative type area", u"--width 150 --height 100 --construction a "
+                                                  u"--format typst"_s,
+             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist "
+                u"-33,33 mm."_s);
+    rowUnder(comma, "German: beyond TeX's largest length",
+             u"--width 20000 --height 30000 --format latex"_s, 1,
+             u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
+             u"20000,00 mm zu groß."_s);
+    rowUnder(comma, "German: too large to write for CSS", u"--width 1,5e9 --height 3e9 --format css"_s,
+             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
+                u"1,5E9 mm zu groß."_s);
+    rowUnder(comma, "German: binding as wide as the page",
+             u"--width 210 --height 297 --binding 210"_s, 2,
+             u"Die Bindekorrektur von 210,00 mm lässt von der Seitenbreite (210 mm) nichts "
+             u"übrig."_s);
 }
 
 void TestCalculationCommand::refusesWithOneLine()
@@ -232,11 +411,113 @@ void TestCalculationCommand::refusesWithOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(QString, locale);
 
-    const ProgramRun r = paginor(arguments, point);
+    const ProgramRun r = paginor(arguments, locale);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
     QCOMPARE(r.exitCode, exitCode);
+}
+
+void TestCalculationCommand::divNineIsTheDefault_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    // Widths of 532.575 mm and 7.245 mm on a 297 mm page lie where plain ninths print the
+    // inner margin one hundredth off the nine-part construction.
+    const QStringList pages[] = {
+        {u"--page"_s, u"A4"_s},
+        {u"--page"_s, u"A5"_s},
+        {u"--width"_s, u"170"_s, u"--height"_s, u"240"_s},
+        {u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s},
+        {u"--width"_s, u"297"_s, u"--height"_s, u"210"_s},
+        {u"--width"_s, u"532,575"_s, u"--height"_s, u"297"_s},
+        {u"--width"_s, u"7.245"_s, u"--height"_s, u"297"_s},
+    };
+    const QStringList extras[] = {
+        {},
+        {u"--binding"_s, u"8"_s},
+        {u"--leading"_s, u"12pt"_s},
+        {u"--binding"_s, u"12,5"_s, u"--leading"_s, u"13.6texpt"_s, u"--font-size"_s, u"11texpt"_s},
+    };
+    for (const QStringList &page : pages)
+        for (const QStringList &extra : extras)
+            QTest::addRow("%s", qPrintable((page + extra).join(u' '))) << page + extra;
+}
+
+// Every format prints the same for DIV 9 as for the default; JSON differs only in the
+// names it gives the construction.
+void TestCalculationCommand::divNineIsTheDefault()
+{
+    QFETCH(QStringList, arguments);
+    for (const QString &format : {u"text"_s, u"latex"_s, u"typst"_s, u"css"_s, u"json"_s}) {
+        const QStringList withFormat = arguments + QStringList{u"--format"_s, format};
+        const ProgramRun byDefault = paginor(withFormat, comma);
+        const ProgramRun div = paginor(withFormat + QStringList{u"--div"_s, u"9"_s}, comma);
+        QCOMPARE(div.exitCode, byDefault.exitCode);
+        QCOMPARE(div.standardError, byDefault.standardError);
+        if (format != u"json"_s || byDefault.exitCode != 0) {
+            QCOMPARE(div.standardOutput, byDefault.standardOutput);
+            continue;
+        }
+        QJsonObject expected = QJsonDocument::fromJson(byDefault.standardOutput.toUtf8()).object();
+        QJsonObject input = expected[u"input"_s].toObject();
+        input[u"construction"_s] = u"div9"_s;
+        input[u"div"_s] = 9;
+        expected[u"input"_s] = input;
+        QCOMPARE(QJsonDocument::fromJson(div.standardOutput.toUtf8()).object(), expected);
+    }
+}
+
+void TestCalculationCommand::sideBySideRowsAreTheSingleRuns_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addRow("A4 with a grid") << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s};
+    QTest::addRow("landscape with binding and a grid")
+        << QStringList{u"--width"_s,   u"150"_s, u"--height"_s,    u"100"_s, u"--binding"_s, u"5"_s,
+                       u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"3mm"_s};
+    QTest::addRow("square page") << QStringList{u"--width"_s, u"100"_s, u"--height"_s, u"100"_s};
+}
+
+// Each row of the side-by-side JSON is what the construction alone gives: the same result,
+// or the message it ends with. The share is the printed type area over the page's area.
+void TestCalculationCommand::sideBySideRowsAreTheSingleRuns()
+{
+    QFETCH(QStringList, page);
+    const QStringList json = {u"--format"_s, u"json"_s};
+    const ProgramRun all = paginor(page + json + QStringList{u"--construction"_s, u"all"_s});
+    QCOMPARE(all.exitCode, 0);
+    const QJsonObject document = QJsonDocument::fromJson(all.standardOutput.toUtf8()).object();
+    const QJsonObject input = document[u"input"_s].toObject();
+    const QJsonArray rows = document[u"results"_s].toArray();
+
+    QStringList names = {u"paginor"_s, u"a"_s, u"b"_s};
+    for (int div = 6; div <= 15; ++div)
+        names.append(u"div%1"_s.arg(div));
+    QCOMPARE(rows.size(), names.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.take(u"construction"_s).toString(), names[i]);
+        const QStringList choice = names[i].startsWith(u"div"_s)
+                                       ? QStringList{u"--div"_s, names[i].mid(3)}
+                                       : QStringList{u"--construction"_s, names[i]};
+        const ProgramRun single = paginor(page + json + choice);
+        if (row.contains(u"error"_s)) {
+            QVERIFY(single.exitCode != 0);
+            QCOMPARE(u"paginor: "_s + row[u"error"_s].toString() + u'\n', single.standardError);
+            continue;
+        }
+        QCOMPARE(single.exitCode, 0);
+        const double share = row.take(u"share"_s).toDouble();
+        const QJsonObject result =
+            QJsonDocument::fromJson(single.standardOutput.toUtf8())[u"result"_s].toObject();
+        QCOMPARE(row, result);
+        const QJsonObject typeArea = result[u"typeArea"_s].toObject();
+        const double expectedShare = 100 * typeArea[u"width"_s].toDouble() *
+                                     typeArea[u"height"_s].toDouble() /
+                                     (input[u"width"_s].toDouble() * input[u"height"_s].toDouble());
+        QVERIFY2(qAbs(share - expectedShare) <= 0.005 + 1e-9, qPrintable(names[i]));
+    }
 }
 
 PAGINOR_TEST_MAIN_CORE(TestCalculationCommand)

@@ -2,11 +2,13 @@
 // and --help offers the same commands.
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -76,23 +78,48 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
         {"manual page", manualExamples(u"paginor.1.in"_s)},
         {"German manual page", manualExamples(u"paginor.de.1.in"_s)},
     };
+    // An example for each output and for each option of the DIV family and the line grid.
+    const QStringList shown = {u"--format json"_s, u"--format latex"_s, u"--format typst"_s,
+                               u"--format css"_s,  u"--format svg"_s,   u"--format pdf"_s,
+                               u"--spread"_s,      u"--marks"_s,        u"--div"_s,
+                               u"--leading"_s,     u"--font-size"_s,    u"--construction all"_s};
     for (const auto &[document, found] : documents) {
-        QVERIFY2(found.size() == 5, document); // one for each format
+        const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
+            return std::any_of(found.begin(), found.end(),
+                               [&](const Example &e) { return show(e.command); });
+        };
+        QVERIFY2(exemplified([](const QString &c) { return !c.contains(u"--format"_s); }),
+                 document);
+        for (const QString &option : shown)
+            QVERIFY2(exemplified([&](const QString &c) { return c.contains(option); }),
+                     qPrintable(QLatin1String(document) + u": "_s + option));
         for (const Example &e : found)
             QTest::addRow("%s: %s", document, qPrintable(e.command)) << e.command << e.output;
     }
 }
 
 // The text example is shown under a German locale; the other formats do not depend on it.
+// An example that writes a file writes it into a folder of its own, and the file begins as
+// its format does.
 void TestDocumentedExamples::examplesPrintWhatTheySay()
 {
     QFETCH(QString, command);
     QFETCH(QString, output);
 
-    const Testing::ProgramRun r =
-        Testing::paginor(command.split(u' ').mid(1), u"de_DE.UTF-8"_s);
+    QStringList arguments = command.split(u' ').mid(1);
+    const qsizetype file = arguments.indexOf(u"--output"_s) + 1;
+    QTemporaryDir folder;
+    if (file > 0)
+        arguments[file] = folder.filePath(arguments[file]);
+    const Testing::ProgramRun r = Testing::paginor(arguments, u"de_DE.UTF-8"_s);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.standardOutput, output);
+    if (file > 0) {
+        QFile written(arguments[file]);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray start = written.read(5);
+        QVERIFY2(start == "%PDF-" || start == "<?xml", start.constData());
+    }
 }
 
 void TestDocumentedExamples::helpOffersTheSameCommands()

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -17,15 +18,47 @@ using Testing::ProgramRun;
 
 namespace {
 
-enum class Reader { DevFull, Closed, GoneAway };
+enum class Reader { DevFull, Closed, GoneAway, Terminal };
+
+// A terminal for the program's standard output: what it shows is what the program wrote.
+class Terminal
+{
+public:
+    Terminal() : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0)
+            m_name = ptsname(m_master);
+    }
+    ~Terminal()
+    {
+        if (m_master >= 0)
+            close(m_master);
+    }
+    const QByteArray &name() const { return m_name; }
+    QByteArray shown() const
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = read(m_master, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+
+private:
+    int m_master;
+    QByteArray m_name;
+};
 
 // The program with its standard output in the state the reader leaves it.
-ProgramRun runFor(Reader reader, const QStringList &arguments)
+ProgramRun runFor(Reader reader, const QStringList &arguments, const QByteArray &terminal = {})
 {
     QProcess process;
     process.setProcessEnvironment(Testing::withoutDisplay());
-    process.setChildProcessModifier([reader] {
+    process.setChildProcessModifier([reader, terminal] {
         switch (reader) {
+        case Reader::Terminal:
+            dup2(open(terminal.constData(), O_RDWR | O_NOCTTY), STDOUT_FILENO);
+            break;
         case Reader::DevFull:
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
             break;
@@ -51,6 +84,7 @@ ProgramRun runFor(Reader reader, const QStringList &arguments)
 }
 
 const QStringList kLatexPage{u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s};
+const QStringList kPdfPage{u"--page"_s, u"A4"_s, u"--format"_s, u"pdf"_s};
 
 } // namespace
 
@@ -64,7 +98,10 @@ private Q_SLOTS:
     void outputFileHoldsWhatStandardOutputWould();
     void outputFileRefusals_data();
     void outputFileRefusals();
+    void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void binaryOutputIsKeptFromATerminal_data();
+    void binaryOutputIsKeptFromATerminal();
 };
 
 void TestOutputDelivery::failedWriteIsAFailure_data()
@@ -111,36 +148,77 @@ void TestOutputDelivery::outputFileHoldsWhatStandardOutputWould()
 
 void TestOutputDelivery::outputFileRefusals_data()
 {
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("target"); // within a fresh folder
-    QTest::addRow("missing folder") << u"fehlt/seite.tex"_s;
-    QTest::addRow("a directory") << u"ordner"_s;
+    QTest::addRow("missing folder") << kLatexPage << u"fehlt/seite.tex"_s;
+    QTest::addRow("a directory") << kLatexPage << u"ordner"_s;
+    QTest::addRow("PDF into a missing folder") << kPdfPage << u"fehlt/seite.pdf"_s;
+    QTest::addRow("PDF onto a directory") << kPdfPage << u"ordner"_s;
 }
 
 void TestOutputDelivery::outputFileRefusals()
 {
+    QFETCH(QStringList, arguments);
     QFETCH(QString, target);
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(u"ordner"_s));
     const QString path = folder.filePath(target);
-    const ProgramRun r = Testing::paginor(kLatexPage + QStringList{u"--output"_s, path});
+    const ProgramRun r = Testing::paginor(arguments + QStringList{u"--output"_s, path});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(path));
     QCOMPARE(Testing::entries(folder.path()), QStringList{u"ordner"_s});
 }
 
+void TestOutputDelivery::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addRow("LaTeX") << kLatexPage;
+    QTest::addRow("PDF") << kPdfPage;
+}
+
 void TestOutputDelivery::fullDiskKeepsTheOldFile()
 {
+    QFETCH(QStringList, arguments);
     QTemporaryDir folder;
-    const QString target = folder.filePath(u"seite.tex"_s);
+    const QString target = folder.filePath(u"seite"_s);
     QVERIFY(Testing::writeFile(target, "alt"));
     Testing::FileSizeLimit limit; // the child inherits it
     QVERIFY(limit.lower(16));
-    const ProgramRun r = Testing::paginor(kLatexPage + QStringList{u"--output"_s, target});
+    const ProgramRun r = Testing::paginor(arguments + QStringList{u"--output"_s, target});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.standardError, u"paginor: Stream-Schreibfehler.\n"_s);
     QCOMPARE(Testing::fileContent(target), QByteArray("alt"));
-    QCOMPARE(Testing::entries(folder.path()), QStringList{u"seite.tex"_s});
+    QCOMPARE(Testing::entries(folder.path()), QStringList{u"seite"_s});
+}
+
+void TestOutputDelivery::binaryOutputIsKeptFromATerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("shown"); // something reached the terminal
+
+    QTest::addRow("PDF refused") << kPdfPage << 2
+                                 << u"paginor: PDF ist kein Text für das Terminal: --output DATEI "
+                                    u"schreibt es in eine Datei.\n"_s
+                                 << false;
+    QTest::addRow("text shown") << kLatexPage << 0 << QString() << true;
+}
+
+void TestOutputDelivery::binaryOutputIsKeptFromATerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QFETCH(bool, shown);
+
+    const Terminal terminal;
+    QVERIFY(!terminal.name().isEmpty());
+    const ProgramRun r = runFor(Reader::Terminal, arguments, terminal.name());
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.standardError, error);
+    QCOMPARE(!terminal.shown().isEmpty(), shown);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestOutputDelivery)

@@ -1,10 +1,12 @@
-// Starts the real program on the X display this test runs on (its own Xvfb, see
-// CMakeLists.txt), waits for the main window to be mapped, checks its caption, client size
-// and window class (what task bars and desktop entries match it by), then closes it as a
-// window manager would and expects a clean exit. Where the build installs the program into
-// a scratch root, the installed copy is started too.
+// Starts the real program on an X server of the test's own, waits for the main window to
+// be mapped, checks its caption, client size and window class (what task bars and desktop
+// entries match it by), then closes it as a window manager would and expects a clean exit
+// with nothing said on the way. Where the build installs the program into a scratch root,
+// the installed copy is started too.
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -17,16 +19,62 @@
 
 using namespace Qt::StringLiterals;
 
+static const char kCaption[] = "Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]";
+// Only a failing run waits this long; a busy machine may take many seconds for each step.
+constexpr int kPatience = 60000;
+
+// Xvfb on the first display number free at the time: it takes the number itself and names
+// it on standard output, so test runs side by side never reach for the same one.
+class VirtualScreen
+{
+public:
+    bool start(QString *error)
+    {
+        m_server.start(QStringLiteral(XVFB), {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
+                                              u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
+        QDeadlineTimer deadline(kPatience);
+        while (!m_server.canReadLine() && m_server.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
+            m_server.waitForReadyRead(int(deadline.remainingTime()));
+        if (m_server.canReadLine())
+            m_name = u":"_s + QString::fromLatin1(m_server.readLine().trimmed());
+        if (!m_name.isEmpty())
+            m_display = XOpenDisplay(m_name.toLocal8Bit().constData());
+        if (!m_display)
+            *error = u"Xvfb did not start: "_s + m_server.errorString() + u'\n' +
+                     QString::fromLocal8Bit(m_server.readAllStandardError());
+        return m_display;
+    }
+    ~VirtualScreen()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_server.terminate();
+        m_server.waitForFinished(kPatience);
+    }
+
+    Display *display() const { return m_display; }
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+    Display *m_display = nullptr;
+};
+
 class TestRealWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void startsShowsAndEndsCleanly_data();
     void startsShowsAndEndsCleanly();
-};
 
-static const char kCaption[] = "Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]";
+private:
+    VirtualScreen m_screen;
+    QTemporaryDir m_runtimeDirectory;
+};
 
 static QString nameOf(Display *display, Window window)
 {
@@ -67,20 +115,33 @@ static QString classOf(Display *display, Window window)
     return name;
 }
 
+void TestRealWindow::initTestCase()
+{
+    if (QStringLiteral(XVFB).isEmpty())
+        QSKIP("Xvfb was not found when the build was configured");
+    QString error;
+    QVERIFY2(m_screen.start(&error), qPrintable(error));
+    QVERIFY(m_runtimeDirectory.isValid());
+}
+
 void TestRealWindow::startsShowsAndEndsCleanly_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("session"); // a login session's runtime directory is set
     QTest::addColumn<QString>("windowClass");
 
     const QString built = QStringLiteral(PAGINOR_EXECUTABLE);
-    QTest::addRow("built") << built << QStringList() << u"paginor, Paginor"_s;
+    QTest::addRow("built") << built << QStringList() << true << u"paginor, Paginor"_s;
+    // Qt's notice about the missing runtime directory is of no use to the user.
+    QTest::addRow("built, without a login session")
+        << built << QStringList() << false << u"paginor, Paginor"_s;
     // Qt's own options pass the command line on to the window.
     QTest::addRow("built, with Qt's -name")
-        << built << QStringList{u"-name"_s, u"satz"_s} << u"satz, Paginor"_s;
+        << built << QStringList{u"-name"_s, u"satz"_s} << true << u"satz, Paginor"_s;
 #ifdef PAGINOR_INSTALLED_EXECUTABLE
     QTest::addRow("installed") << QStringLiteral(PAGINOR_INSTALLED_EXECUTABLE) << QStringList()
-                               << u"paginor, Paginor"_s;
+                               << true << u"paginor, Paginor"_s;
 #endif
 }
 
@@ -88,19 +149,23 @@ void TestRealWindow::startsShowsAndEndsCleanly()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    QFETCH(bool, session);
     QFETCH(QString, windowClass);
-
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        QSKIP("no X display; run through the CMake test, which starts Xvfb");
+    Display *display = m_screen.display();
 
     QProcess paginor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.insert(u"DISPLAY"_s, m_screen.name());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    if (session)
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtimeDirectory.path());
+    else
+        environment.remove(u"XDG_RUNTIME_DIR"_s);
     paginor.setProcessEnvironment(environment);
-    paginor.setProcessChannelMode(QProcess::ForwardedChannels);
+    paginor.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     paginor.start(program, arguments);
-    QVERIFY(paginor.waitForStarted());
+    QVERIFY(paginor.waitForStarted(kPatience));
 
     const QString caption = QString::fromUtf8(kCaption);
     Window window = 0;
@@ -108,7 +173,7 @@ void TestRealWindow::startsShowsAndEndsCleanly()
     QTRY_VERIFY_WITH_TIMEOUT((window = findWindow(display, DefaultRootWindow(display), caption)) &&
                                  XGetWindowAttributes(display, window, &attributes) &&
                                  attributes.map_state == IsViewable,
-                             20000);
+                             kPatience);
     QCOMPARE(QSize(attributes.width, attributes.height), QSize(626, 703));
     QCOMPARE(classOf(display, window), windowClass);
 
@@ -122,10 +187,10 @@ void TestRealWindow::startsShowsAndEndsCleanly()
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
 
-    QVERIFY(paginor.waitForFinished(20000));
+    QVERIFY(paginor.waitForFinished(kPatience));
     QCOMPARE(paginor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(paginor.exitCode(), 0);
-    XCloseDisplay(display);
+    QCOMPARE(QString::fromLocal8Bit(paginor.readAllStandardError()), QString());
 }
 
 PAGINOR_TEST_MAIN_CORE(TestRealWindow)

@@ -1,9 +1,10 @@
 // The page set-ups the command line writes, taken where they end up: the LaTeX line
 // compiled by pdflatex, the CSS block rendered by WeasyPrint (a real paged-media engine),
-// and both PDFs measured with pdftotext: page size, and where the text lands on a right-hand
-// page (inner margin on the left) and a left-hand page (outer margin on the left). Debian 12
-// has no Typst; its line is read against Typst's grammar for set rules and the documented
-// parameters of page. Every format must carry the numbers of the JSON output.
+// the Typst rule compiled by Typst, and each PDF measured with pdftotext: page size, and
+// where the text lands on a right-hand page (inner margin on the left) and a left-hand page
+// (outer margin on the left). With a line grid, a text of one line more than the type area
+// holds must leave exactly that line for the second page, its baselines one leading apart.
+// Every format must carry the numbers of the JSON output.
 
 #include <QDir>
 #include <QJsonDocument>
@@ -33,6 +34,11 @@ Page fromJson(const QString &json)
     const QJsonObject in = o[u"input"_s].toObject(), out = o[u"result"_s].toObject();
     return {in[u"width"_s].toDouble(), in[u"height"_s].toDouble(), out[u"top"_s].toDouble(),
             out[u"bottom"_s].toDouble(), out[u"inner"_s].toDouble(), out[u"outer"_s].toDouble()};
+}
+
+qint64 linesOf(const QString &json)
+{
+    return QJsonDocument::fromJson(json.toUtf8())[u"result"_s][u"lines"_s].toInteger();
 }
 
 QString output(const QStringList &arguments, const QString &format)
@@ -103,113 +109,57 @@ void checkRightThenLeftPage(const QList<PdfPage> &pages, const Page &expected, d
              qPrintable(u"%1 %2"_s.arg(pages[1].wordLeft).arg(expected.outer)));
 }
 
-// ---------------------------------------------------------------------------------------
-// Typst: a set rule is `#set` and a function call; arguments are named (`name: value`) or
-// positional; a dictionary is `(key: value, …)`; a length is a number with a unit.
-
-class TypstReader
+// The words of each page in reading order: their tops in points and their texts.
+struct Word
 {
-public:
-    explicit TypstReader(const QString &text) : m_text(text) {}
-
-    struct Value
-    {
-        double millimetres = -1; // a length
-        QList<std::pair<QString, Value>> entries; // a dictionary
-        bool isDictionary = false;
-    };
-
-    // The named arguments of `#set <function>(…)`, or an error saying where it broke.
-    std::optional<QList<std::pair<QString, Value>>> setRule(QString *function)
-    {
-        if (!take(u"#set "_s))
-            return fail(u"#set");
-        *function = identifier();
-        if (function->isEmpty() || !take(u"("_s))
-            return fail(u"function call");
-        auto arguments = pairs(u')');
-        if (!arguments || !take(u")"_s))
-            return std::nullopt;
-        take(u"\n"_s);
-        if (m_at != m_text.size())
-            return fail(u"end of line");
-        return arguments;
-    }
-
-    QString error;
-
-private:
-    std::nullopt_t fail(QStringView expected)
-    {
-        if (error.isEmpty())
-            error = u"expected %1 at %2: %3"_s.arg(expected).arg(m_at).arg(m_text.mid(m_at, 20));
-        return std::nullopt;
-    }
-    bool take(const QString &s)
-    {
-        if (!m_text.mid(m_at).startsWith(s))
-            return false;
-        m_at += s.size();
-        return true;
-    }
-    void blanks()
-    {
-        while (m_at < m_text.size() && m_text[m_at] == u' ')
-            ++m_at;
-    }
-    QString identifier()
-    {
-        static const QRegularExpression id(u"\\G[A-Za-z_][A-Za-z0-9_-]*"_s);
-        const QRegularExpressionMatch m = id.match(m_text, m_at);
-        m_at += m.capturedLength();
-        return m.captured();
-    }
-    std::optional<QList<std::pair<QString, Value>>> pairs(QChar close)
-    {
-        QList<std::pair<QString, Value>> result;
-        while (true) {
-            blanks();
-            if (m_at < m_text.size() && m_text[m_at] == close)
-                return result;
-            const QString key = identifier();
-            if (key.isEmpty() || !take(u":"_s))
-                return fail(u"name: value");
-            blanks();
-            const auto v = value();
-            if (!v)
-                return std::nullopt;
-            result.append({key, *v});
-            blanks();
-            if (!take(u","_s)) {
-                if (m_at < m_text.size() && m_text[m_at] == close)
-                    return result;
-                return fail(u"comma");
-            }
-        }
-    }
-    std::optional<Value> value()
-    {
-        if (take(u"("_s)) {
-            auto entries = pairs(u')');
-            if (!entries || !take(u")"_s))
-                return fail(u"dictionary");
-            return Value{-1, *entries, true};
-        }
-        static const QRegularExpression length(u"\\G(\\d+(?:\\.\\d+)?)(pt|mm|cm|in)\\b"_s);
-        const QRegularExpressionMatch m = length.match(m_text, m_at);
-        if (!m.hasMatch())
-            return fail(u"length");
-        m_at += m.capturedLength();
-        const double factor = m.captured(2) == u"mm"_s   ? 1.0
-                              : m.captured(2) == u"cm"_s ? 10.0
-                              : m.captured(2) == u"in"_s ? 25.4
-                                                         : 1 / kPointsPerMillimetre;
-        return Value{m.captured(1).toDouble() * factor, {}, false};
-    }
-
-    QString m_text;
-    qsizetype m_at = 0;
+    double top;
+    QString text;
 };
+
+QList<QList<Word>> wordsByPage(const QString &pdf, const QString &directory)
+{
+    const ProgramRun r = tool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
+    static const QRegularExpression word(
+        u"<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
+    QList<QList<Word>> pages;
+    const QStringList chunks = r.standardOutput.split(u"</page>"_s);
+    for (const QString &chunk : chunks.first(chunks.size() - 1)) {
+        QList<Word> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(chunk))
+            words.append({m.captured(1).toDouble(), m.captured(2)});
+        pages.append(words);
+    }
+    return pages;
+}
+
+// One line more than the grid's n lines, a word each.
+QStringList gridText(qint64 lines)
+{
+    QStringList words;
+    for (qint64 i = 1; i <= lines + 1; ++i)
+        words.append(u"Zeile%1"_s.arg(i));
+    return words;
+}
+
+// The first page holds the first n lines, each baseline one leading below the one before;
+// the line beyond them starts the second page.
+void checkGrid(const QList<QList<Word>> &pages, qint64 lines, double leadingPoints)
+{
+    QCOMPARE(pages.size(), 2);
+    const QStringList words = gridText(lines);
+    QStringList first, second;
+    for (const Word &w : pages[0])
+        first.append(w.text);
+    for (const Word &w : pages[1])
+        second.append(w.text);
+    QCOMPARE(first, words.first(lines));
+    QCOMPARE(second, QStringList{words.last()});
+    for (qsizetype i = 1; i < pages[0].size(); ++i) {
+        const double step = pages[0][i].top - pages[0][i - 1].top;
+        QVERIFY2(qAbs(step - leadingPoints) < 0.001,
+                 qPrintable(u"line %1: %2 pt, not %3 pt"_s.arg(i + 1).arg(step).arg(leadingPoints)));
+    }
+}
 
 } // namespace
 
@@ -221,7 +171,14 @@ private Q_SLOTS:
     void initTestCase_data();
     void latexSetsThePagesWithTheMargins();
     void cssSetsThePagesWithTheMargins();
-    void typstLineIsAPageSetRule();
+    void typstSetsThePagesWithTheMargins();
+    void gridRows();
+    void latexHoldsTheLines_data() { gridRows(); }
+    void latexHoldsTheLines();
+    void cssHoldsTheLines_data() { gridRows(); }
+    void cssHoldsTheLines();
+    void typstHoldsTheLines_data() { gridRows(); }
+    void typstHoldsTheLines();
 };
 
 void TestTypesetting::initTestCase_data()
@@ -287,42 +244,111 @@ void TestTypesetting::cssSetsThePagesWithTheMargins()
         QVERIFY2(qAbs(p.wordTop - expected.top) < 0.05, qPrintable(QString::number(p.wordTop)));
 }
 
-void TestTypesetting::typstLineIsAPageSetRule()
+void TestTypesetting::typstSetsThePagesWithTheMargins()
 {
     QFETCH_GLOBAL(QStringList, arguments);
+    const QString typst = QStringLiteral(PAGINOR_TYPST);
+    if (typst.isEmpty())
+        QSKIP("Typst is missing: ./dev test installs it into build/tools");
     const Page expected = fromJson(output(arguments, u"json"_s));
-    TypstReader reader(output(arguments, u"typst"_s));
-    QString function;
-    const auto named = reader.setRule(&function);
-    QVERIFY2(named, qPrintable(reader.error));
-    QCOMPARE(function, u"page"_s);
+    const QString rule = output(arguments, u"typst"_s);
+    QVERIFY(!rule.isEmpty());
 
-    // The parameters of page, and the keys its margin dictionary takes.
-    const QStringList parameters = {u"paper"_s, u"width"_s, u"height"_s, u"flipped"_s,
-                                    u"margin"_s, u"binding"_s, u"columns"_s, u"fill"_s};
-    const QStringList marginKeys = {u"top"_s,    u"right"_s,  u"bottom"_s, u"left"_s, u"inside"_s,
-                                    u"outside"_s, u"x"_s,     u"y"_s,      u"rest"_s};
-    QMap<QString, double> lengths;
-    for (const auto &[name, value] : *named) {
-        QVERIFY2(parameters.contains(name), qPrintable(name));
-        if (!value.isDictionary) {
-            lengths[name] = value.millimetres;
-            continue;
-        }
-        QCOMPARE(name, u"margin"_s);
-        for (const auto &[key, length] : value.entries) {
-            QVERIFY2(marginKeys.contains(key), qPrintable(key));
-            QVERIFY(!length.isDictionary);
-            lengths[key] = length.millimetres;
-        }
-    }
-    // Typst takes inside and outside or left and right, never both.
-    QVERIFY(!(lengths.contains(u"left"_s) || lengths.contains(u"right"_s)));
-    const QMap<QString, double> wanted = {
-        {u"width"_s, expected.width}, {u"height"_s, expected.height}, {u"top"_s, expected.top},
-        {u"bottom"_s, expected.bottom}, {u"inside"_s, expected.inner},
-        {u"outside"_s, expected.outer}};
-    QCOMPARE(lengths, wanted);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"page.typ"_s), rule + u"Rechts\n#pagebreak()\nLinks\n"_s));
+    const ProgramRun compile =
+        tool(typst, {u"compile"_s, u"page.typ"_s, u"page.pdf"_s}, dir.path());
+    QVERIFY2(compile.exitCode == 0, qPrintable(compile.standardError));
+    QCOMPARE(compile.standardError, QString());
+
+    checkRightThenLeftPage(measure(u"page.pdf"_s, dir.path()), expected, 0.1);
+}
+
+// Each page with a grid in DTP points, and one in TeX points with a font size of its own.
+void TestTypesetting::gridRows()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<double>("leadingPoints");
+    QTest::addRow("12 pt") << QStringList{u"--leading"_s, u"12pt"_s} << 12.0;
+    QTest::addRow("13.6 TeX points on 11")
+        << QStringList{u"--leading"_s, u"13.6texpt"_s, u"--font-size"_s, u"11texpt"_s}
+        << 13.6 * 72 / 72.27;
+}
+
+void TestTypesetting::latexHoldsTheLines()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    QFETCH(QStringList, grid);
+    QFETCH(double, leadingPoints);
+    const qint64 lines = linesOf(output(arguments + grid, u"json"_s));
+    const QString setUp = output(arguments + grid, u"latex"_s);
+    static const QRegularExpression comment(
+        u"^% (\\d+) Zeilen mit \\\\baselineskip=([\\d.]+pt) und \\\\topskip=([\\d.]+pt)$"_s,
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = comment.match(setUp);
+    QVERIFY2(m.hasMatch(), qPrintable(setUp));
+    QCOMPARE(m.captured(1).toLongLong(), lines);
+
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"grid.tex"_s),
+                  u"\\documentclass{article}\n"_s + setUp +
+                      u"\\setlength{\\topskip}{%1}\n\\setlength{\\parindent}{0pt}\n"
+                      u"\\setlength{\\parskip}{0pt}\n\\pagestyle{empty}\n"
+                      u"\\begin{document}\n\\fontsize{%1}{%2}\\selectfont\n"_s.arg(m.captured(3),
+                                                                                   m.captured(2)) +
+                      gridText(lines).join(u"\n\n"_s) + u"\n\\end{document}\n"_s));
+    const ProgramRun latex = tool(u"pdflatex"_s,
+                                  {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s,
+                                   u"grid.tex"_s},
+                                  dir.path());
+    QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
+    checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
+}
+
+void TestTypesetting::cssHoldsTheLines()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    QFETCH(QStringList, grid);
+    QFETCH(double, leadingPoints);
+    const qint64 lines = linesOf(output(arguments + grid, u"json"_s));
+    const QString style = output(arguments + grid, u"css"_s);
+    QVERIFY(!style.isEmpty());
+
+    // Widows and orphans of one line, so that no rule but the grid moves a line over.
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"grid.html"_s),
+                  u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"_s + style +
+                      u"body { font-family: \"Liberation Sans\"; widows: 1; orphans: 1; }\n"
+                      u"</style></head><body>"_s +
+                      gridText(lines).join(u"<br>"_s) + u"</body></html>\n"_s));
+    const ProgramRun weasyprint =
+        tool(u"weasyprint"_s, {u"grid.html"_s, u"grid.pdf"_s}, dir.path());
+    QVERIFY2(weasyprint.exitCode == 0, qPrintable(weasyprint.standardError));
+    QCOMPARE(weasyprint.standardError, QString());
+    checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
+}
+
+void TestTypesetting::typstHoldsTheLines()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    QFETCH(QStringList, grid);
+    QFETCH(double, leadingPoints);
+    const QString typst = QStringLiteral(PAGINOR_TYPST);
+    if (typst.isEmpty())
+        QSKIP("Typst is missing: ./dev test installs it into build/tools");
+    const qint64 lines = linesOf(output(arguments + grid, u"json"_s));
+    const QString rules = output(arguments + grid, u"typst"_s);
+    QVERIFY(!rules.isEmpty());
+
+    // A paragraph a line: the grid holds across paragraph breaks too.
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"grid.typ"_s), rules + u"#set text(font: \"Liberation Sans\")\n"_s +
+                                                   gridText(lines).join(u"\n\n"_s) + u'\n'));
+    const ProgramRun compile =
+        tool(typst, {u"compile"_s, u"grid.typ"_s, u"grid.pdf"_s}, dir.path());
+    QVERIFY2(compile.exitCode == 0, qPrintable(compile.standardError));
+    QCOMPARE(compile.standardError, QString());
+    checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTypesetting)

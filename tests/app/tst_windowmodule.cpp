@@ -1,6 +1,6 @@
 // The built program and its window module as the dynamic loader sees them: the module shows
 // its one entry and holds no copy of the command line's code, which it takes from the
-// program; the program exports all that the module takes.
+// program; whatever the module's own libraries leave open, the program exports.
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,13 +40,21 @@ QList<Symbol> symbolsOf(const QString &file, const QString &table)
     return symbols;
 }
 
-// The command line's namespaces, as their names begin once mangled: functions and objects,
-// type information and virtual tables.
-bool ofTheCommandLine(const QString &mangled)
+// What the module leaves open once its own libraries are loaded: the dynamic loader's list,
+// as `ldd -r` prints it ("undefined symbol: NAME (FILE)").
+QStringList leftOpen(const QString &file)
 {
-    static const QRegularExpression prefix(
-        u"^_Z(N|NK|T[ISV]N)(11CommandLine|7Formats|8Geometry|12Translations)"_s);
-    return prefix.match(mangled).hasMatch();
+    QProcess ldd;
+    ldd.start(u"ldd"_s, {u"-r"_s, file});
+    if (!ldd.waitForFinished(60000))
+        return {u"(ldd did not finish)"_s};
+    static const QRegularExpression line(u"undefined symbol: (\\S+)"_s);
+    QStringList names;
+    const QString report =
+        QString::fromUtf8(ldd.readAllStandardOutput() + ldd.readAllStandardError());
+    for (auto it = line.globalMatch(report); it.hasNext();)
+        names.append(it.next().captured(1));
+    return names;
 }
 
 const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
@@ -72,8 +80,9 @@ void TestWindowModule::moduleShowsItsEntryAlone()
     QCOMPARE(shown, QStringList{u"paginorRunWindow"_s});
 }
 
-// What the program defines out of line and exports, the module must neither define again nor
-// miss: a copy would run beside the program's, a gap would stop the window from loading.
+// What the program defines out of line and exports, the module must not define again: a copy
+// would run beside the program's. What the module leaves open, the program must lend: a gap
+// would stop the window, at its start or at the first call.
 void TestWindowModule::commandLineCodeIsInTheProgramAlone()
 {
     // Inline functions are weak, and every binary that calls one holds its own.
@@ -86,14 +95,18 @@ void TestWindowModule::commandLineCodeIsInTheProgramAlone()
     }
     QVERIFY(!outOfLine.isEmpty());
 
-    QStringList copied, missing;
-    for (const Symbol &s : symbolsOf(module, u"--syms"_s)) {
+    QStringList copied;
+    for (const Symbol &s : symbolsOf(module, u"--syms"_s))
         if (s.defined && outOfLine.contains(s.name))
             copied.append(s.name);
-        if (!s.defined && ofTheCommandLine(s.name) && !exported.contains(s.name))
-            missing.append(s.name);
-    }
     QVERIFY2(copied.isEmpty(), qPrintable(copied.join(u' ')));
+
+    const QStringList open = leftOpen(module);
+    QVERIFY(!open.isEmpty());
+    QStringList missing;
+    for (const QString &name : open)
+        if (!exported.contains(name))
+            missing.append(name);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
 }
 

@@ -132,6 +132,7 @@ void TestMillimetreText::parses_data()
     QTest::addRow("largest extended value")
         << u"1,18973149535723176502e4932"_s << comma << QByteArray("1.18973149535723176502e4932");
     QTest::addRow("underflow is no failure") << u"1e-5000"_s << comma << QByteArray("0");
+    QTest::addRow("subnormal") << u"1e-4940"_s << comma << QByteArray("1e-4940");
     QTest::addRow("zero with huge exponent")
         << u"0e99999999999999999999"_s << comma << QByteArray("0");
 }

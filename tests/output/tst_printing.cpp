@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +110,24 @@ QImage windowPicture()
     return noisePicture(QSize(470, 669), 20261215);
 }
 
+// A window of that size painting the noise.
+PrintedContent windowContent()
+{
+    return {QSize(470, 669), [](QPainter &painter) { painter.drawImage(0, 0, windowPicture()); }};
+}
+
+// A window that paints a frame and a line of text, as the preview's parts do.
+PrintedContent framedText()
+{
+    return {QSize(470, 669), [](QPainter &painter) {
+                painter.drawRect(20, 20, 409, 578);
+                QFont font(u"Liberation Sans"_s);
+                font.setPixelSize(13);
+                painter.setFont(font);
+                painter.drawText(20, 630, u"Seite: 210 mm (Breite) × 297 mm (Höhe)"_s);
+            }};
+}
+
 std::optional<QString> failureOf(const std::function<void()> &job)
 {
     try {
@@ -124,7 +143,7 @@ std::optional<QString> printToFile(const QString &fileName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    return failureOf([&] { printPage(windowPicture(), printer); });
+    return failureOf([&] { printPage(windowContent(), printer); });
 }
 
 int pageCount(const QByteArray &pdf)
@@ -142,6 +161,7 @@ private Q_SLOTS:
     void init();
     void printsOnePdfPage_data();
     void printsOnePdfPage();
+    void contentIsPaintedAtThePrintersResolution();
     void pdfIsThePrintersOwn_data();
     void pdfIsThePrintersOwn();
     void failedWriteKeepsTheOldFile_data();
@@ -187,6 +207,38 @@ void TestPrinting::printsOnePdfPage()
     QCOMPARE(entries(m_dir->path()), QStringList{u"vorschau.pdf"_s});
 }
 
+// Lines and text reach the PDF as vectors and text, not as a picture, and fill the page in
+// one direction as a picture would.
+void TestPrinting::contentIsPaintedAtThePrintersResolution()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_target);
+    QCOMPARE(failureOf([&] { printPage(framedText(), printer); }), std::nullopt);
+    const QByteArray pdf = fileContent(m_target);
+    QCOMPARE(pageCount(pdf), 1);
+    QVERIFY(!pdf.contains("/Subtype /Image"));
+
+    if (QStringLiteral(PDFTOTEXT).isEmpty())
+        QSKIP("pdftotext is not installed (Debian package poppler-utils)");
+    QProcess text;
+    text.start(QStringLiteral(PDFTOTEXT), {u"-bbox"_s, m_target, u"-"_s});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(words.contains(u">Seite:</word>"_s) && words.contains(u">(Höhe)</word>"_s),
+             qPrintable(words));
+    // The frame's 409 of 470 window pixels across the printable width, from its left edge.
+    static const QRegularExpression page(u"<page width=\"([\\d.]+)\""_s);
+    static const QRegularExpression first(u"<word xMin=\"([\\d.]+)\""_s);
+    const double pageWidth = page.match(words).captured(1).toDouble();
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    QCOMPARE(pageWidth, printer.pageLayout().fullRect(QPageLayout::Point).width());
+    const double scale = printable.width() / 470;
+    const double wordLeft = first.match(words).captured(1).toDouble();
+    QVERIFY2(std::abs(wordLeft - (printable.left() + 20 * scale)) < scale,
+             qPrintable(QString::number(wordLeft)));
+}
+
 void TestPrinting::pdfIsThePrintersOwn_data()
 {
     QTest::addColumn<std::function<void(QPrinter &)>>("choose");
@@ -219,10 +271,11 @@ void TestPrinting::pdfIsThePrintersOwn()
         if (direct) {
             QPainter painter(&printer);
             const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-            painter.drawImage(QRect(QPoint(0, 0), printedSize(windowPicture().size(), printable)),
-                              windowPicture());
+            const QSize printed = printedSize(windowContent().size, printable);
+            painter.scale(qreal(printed.width()) / 470, qreal(printed.height()) / 669);
+            windowContent().paint(painter);
         } else {
-            printPage(windowPicture(), printer);
+            printPage(windowContent(), printer);
         }
         static const QRegularExpression created(u"/CreationDate \\(D:\\d+Z\\)"_s);
         return QString::fromLatin1(fileContent(fileName)).remove(created);
@@ -311,7 +364,7 @@ void TestPrinting::failedPrinterJobIsReported()
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     {
         DriverPrinter printer(driver);
-        QTEST(failureOf([&] { printOnPrinter(windowPicture(), printer); }), "failure");
+        QTEST(failureOf([&] { printOnPrinter(windowContent(), printer); }), "failure");
     }
     QCOMPARE(driver.imagesDrawn, refuseStart ? 0 : 1);
 }

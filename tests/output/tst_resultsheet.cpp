@@ -115,10 +115,8 @@ void TestResultSheet::sideRoundingToZeroDividesByZero()
 void TestResultSheet::workedExampleA4()
 {
     const ResultFields fields = a4Fields();
-    drawingScale = 0;
     const QImage sheet = RenderResultSheet(ReadResultFields(fields), fields, context1024());
     QCOMPARE(sheet.size(), QSize(371, 595));
-    QVERIFY(drawingScale > 1.76L && drawingScale < 1.77L);
     QCOMPARE(sheet.format(), QImage::Format_RGB32);
 
     // The page frame covers columns 0..370 and rows 0..524; row 525 begins the legend strip.

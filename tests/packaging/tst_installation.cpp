@@ -1,7 +1,8 @@
 // The installed files as a desktop and a package manager see them: the layout under a
-// scratch root, the freedesktop validators, the one application id in every file, the
-// installed program answering without a display, and the Debian package holding exactly
-// the installation with the dependencies it needs.
+// scratch root, the freedesktop validators, the one application id and the one licence in
+// every file, the installed program answering without a display, and the Debian package
+// holding exactly the installation with the dependencies it needs, with nothing lintian
+// faults. What needs a tool the build did not find is skipped.
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +24,9 @@ namespace {
 const QString root = QStringLiteral(PAGINOR_DESTDIR);
 const QString appId = QStringLiteral(PAGINOR_APP_ID);
 const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
+// Absolute: where `cmake --install --prefix /usr` puts it.
+const QString windowModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-window.so"_s;
+const QString drawingModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-drawing.so"_s;
 
 QString installed(const QString &path)
 {
@@ -87,6 +91,12 @@ QString contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString uncompressed(const QString &path)
+{
+    const Run r = run(QStringLiteral(GZIP), {u"-dc"_s, path});
+    return r.exitCode == 0 ? r.output : QString();
+}
+
 } // namespace
 
 class TestInstallation : public QObject
@@ -94,25 +104,56 @@ class TestInstallation : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void filesLandWherePackagersExpectThem();
     void validatorsFindNothingToSay_data();
     void validatorsFindNothingToSay();
     void everyFileNamesTheSameApplication();
+    void everyFileNamesTheSameLicence_data();
+    void everyFileNamesTheSameLicence();
     void installedProgramAnswersWithoutADisplay();
-    void onlyTheWindowLoadsTheGuiLibraries_data();
-    void onlyTheWindowLoadsTheGuiLibraries();
+    void onlyTheModulesLoadTheGuiLibraries_data();
+    void onlyTheModulesLoadTheGuiLibraries();
     void packageHoldsTheInstallationAndItsDependencies();
+    void lintianFindsNoFault();
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_package;     // the .deb, once built
+    QString m_cpackOutput; // what CPack said, shown where no package came out
 };
+
+// The package, built once from this build tree as `./dev package` builds it from its own.
+void TestInstallation::initTestCase()
+{
+    if (!CAN_PACKAGE)
+        return;
+    QVERIFY(m_scratch.isValid());
+    const Run cpack =
+        run(QStringLiteral(CPACK),
+            {u"--config"_s, QStringLiteral(PAGINOR_BUILD_DIR) + u"/CPackConfig.cmake"_s, u"-B"_s,
+             m_scratch.path()});
+    m_cpackOutput = cpack.output;
+    const Run architecture = run(u"dpkg"_s, {u"--print-architecture"_s});
+    const QString package = m_scratch.filePath(u"paginor_%1_%2.deb"_s.arg(
+        QStringLiteral(PAGINOR_PACKAGE_VERSION), architecture.output.trimmed()));
+    if (cpack.exitCode == 0 && QFileInfo::exists(package))
+        m_package = package;
+}
 
 void TestInstallation::filesLandWherePackagersExpectThem()
 {
     QStringList expected = {
         u"usr/bin/paginor"_s,
-        u"usr/%1/paginor/paginor-window.so"_s.arg(QStringLiteral(PAGINOR_LIBDIR)),
+        windowModule.mid(1),
+        drawingModule.mid(1),
         u"usr/share/applications/%1.desktop"_s.arg(appId),
         u"usr/share/metainfo/%1.metainfo.xml"_s.arg(appId),
-        u"usr/share/man/man1/paginor.1"_s,
-        u"usr/share/man/de/man1/paginor.1"_s,
+        u"usr/share/man/man1/paginor.1.gz"_s,
+        u"usr/share/man/de/man1/paginor.1.gz"_s,
+        u"usr/share/doc/paginor/copyright"_s,
+        u"usr/share/doc/paginor/changelog.Debian.gz"_s,
+        u"usr/share/lintian/overrides/paginor"_s,
     };
     for (const int size : iconSizes)
         expected.append(u"usr/"_s + iconPath(size));
@@ -142,7 +183,7 @@ void TestInstallation::validatorsFindNothingToSay_data()
     QTest::addRow("AppStream tree") << QStringLiteral(APPSTREAMCLI)
                                     << QStringList{u"validate-tree"_s, u"--no-net"_s, root} << false
                                     << false;
-    for (const QString &page : {u"man1/paginor.1"_s, u"de/man1/paginor.1"_s})
+    for (const QString &page : {u"man1/paginor.1.gz"_s, u"de/man1/paginor.1.gz"_s})
         QTest::addRow("manual page %s", qPrintable(page))
             << QStringLiteral(MAN)
             << QStringList{u"--warnings"_s, u"-l"_s, installed(u"share/man/"_s + page)} << true
@@ -157,6 +198,8 @@ void TestInstallation::validatorsFindNothingToSay()
     QFETCH(QStringList, arguments);
     QFETCH(bool, silent);
     QFETCH(bool, document);
+    if (program.isEmpty())
+        QSKIP("this validator was not found when the build was configured");
 
     const Run r = run(program, arguments, document ? Output::ErrorsOnly : Output::Both);
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
@@ -183,8 +226,40 @@ void TestInstallation::everyFileNamesTheSameApplication()
     QVERIFY(metainfo.contains(u"<binary>paginor</binary>"_s));
     QVERIFY(metainfo.contains(u"<release version=\"%1\""_s.arg(QStringLiteral(PAGINOR_VERSION))));
 
-    const QString manual = contents(installed(u"share/man/man1/paginor.1"_s));
-    QVERIFY(manual.contains(u"\"Paginor %1\""_s.arg(QStringLiteral(PAGINOR_VERSION))));
+    for (const QString &page : {u"man1/paginor.1.gz"_s, u"de/man1/paginor.1.gz"_s}) {
+        const QString manual = uncompressed(installed(u"share/man/"_s + page));
+        QVERIFY2(manual.contains(u"\"Paginor %1\""_s.arg(QStringLiteral(PAGINOR_VERSION))),
+                 qPrintable(page));
+    }
+    const QString changelog = uncompressed(installed(u"share/doc/paginor/changelog.Debian.gz"_s));
+    QVERIFY2(changelog.startsWith(u"paginor (%1) "_s.arg(QStringLiteral(PAGINOR_PACKAGE_VERSION))),
+             qPrintable(changelog));
+}
+
+void TestInstallation::everyFileNamesTheSameLicence_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("naming"); // how the file names the licence, %1 for its id
+    QTest::addColumn<bool>("pointsToText");
+
+    QTest::addRow("LICENSE in the sources") << QStringLiteral(PAGINOR_SOURCE_DIR) + u"/LICENSE"_s
+                                            << u"SPDX-License-Identifier: %1\n"_s << true;
+    QTest::addRow("Debian copyright file")
+        << installed(u"share/doc/paginor/copyright"_s) << u"\nLicense: %1\n"_s << true;
+    QTest::addRow("AppStream file") << installed(u"share/metainfo/%1.metainfo.xml"_s.arg(appId))
+                                    << u"<project_license>%1</project_license>"_s << false;
+}
+
+void TestInstallation::everyFileNamesTheSameLicence()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, naming);
+    QFETCH(bool, pointsToText);
+
+    const QString text = contents(file);
+    QVERIFY2(text.contains(naming.arg(u"GPL-3.0-or-later"_s)), qPrintable(text));
+    // The licence text is on every Debian system; no file carries a copy.
+    QCOMPARE(text.contains(u"/usr/share/common-licenses/GPL-3"_s), pointsToText);
 }
 
 void TestInstallation::installedProgramAnswersWithoutADisplay()
@@ -194,24 +269,27 @@ void TestInstallation::installedProgramAnswersWithoutADisplay()
     QCOMPARE(r.output, u"Paginor "_s + QStringLiteral(PAGINOR_VERSION) + u'\n');
 }
 
-void TestInstallation::onlyTheWindowLoadsTheGuiLibraries_data()
+void TestInstallation::onlyTheModulesLoadTheGuiLibraries_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("gui");
+    QTest::addColumn<QStringList>("guiLibraries");
 
-    QTest::addRow("program") << u"bin/paginor"_s << false;
+    QTest::addRow("program") << installed(u"bin/paginor"_s) << QStringList();
     QTest::addRow("window module")
-        << u"%1/paginor/paginor-window.so"_s.arg(QStringLiteral(PAGINOR_LIBDIR)) << true;
+        << root + windowModule
+        << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
+    QTest::addRow("drawing module") << root + drawingModule << QStringList{u"libQt6Gui.so.6"_s};
 }
 
 // A run that only prints must not pay for loading Qt's GUI: the program itself links
-// Qt Core alone and loads the window module when a start asks for the window.
-void TestInstallation::onlyTheWindowLoadsTheGuiLibraries()
+// Qt Core alone and loads the window module when a start asks for the window, the drawing
+// module (Qt Gui without widgets) when a run asks for a PDF.
+void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
 {
     QFETCH(QString, file);
-    QFETCH(bool, gui);
+    QFETCH(QStringList, guiLibraries);
 
-    const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, installed(file)});
+    const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, file});
     QCOMPARE(r.exitCode, 0);
     QStringList needed;
     const QRegularExpression library(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
@@ -220,28 +298,20 @@ void TestInstallation::onlyTheWindowLoadsTheGuiLibraries()
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
     for (const QString &library : {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s,
                                    u"libQt6PrintSupport.so.6"_s})
-        QVERIFY2(needed.contains(library) == gui, qPrintable(needed.join(u' ')));
+        QVERIFY2(needed.contains(library) == guiLibraries.contains(library),
+                 qPrintable(needed.join(u' ')));
 }
 
 void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
 {
-    QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    const Run cpack =
-        run(QStringLiteral(CPACK),
-            {u"--config"_s, QStringLiteral(PAGINOR_BUILD_DIR) + u"/CPackConfig.cmake"_s, u"-B"_s,
-             scratch.path()});
-    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+    if (!CAN_PACKAGE)
+        QSKIP("dpkg-shlibdeps or file was not found when the build was configured");
+    QVERIFY2(!m_package.isEmpty(), qPrintable(m_cpackOutput));
 
-    const Run architecture = run(u"dpkg"_s, {u"--print-architecture"_s});
-    const QString package = scratch.filePath(u"paginor_%1_%2.deb"_s.arg(
-        QStringLiteral(PAGINOR_VERSION), architecture.output.trimmed()));
-    QVERIFY2(QFileInfo::exists(package), qPrintable(cpack.output));
-
-    const Run info = run(QStringLiteral(DPKG_DEB), {u"--info"_s, package});
+    const Run info = run(QStringLiteral(DPKG_DEB), {u"--info"_s, m_package});
     QCOMPARE(info.exitCode, 0);
     QCOMPARE(field(info.output, u"Package"_s, u':'), u"paginor"_s);
-    QCOMPARE(field(info.output, u"Version"_s, u':'), QStringLiteral(PAGINOR_VERSION));
+    QCOMPARE(field(info.output, u"Version"_s, u':'), QStringLiteral(PAGINOR_PACKAGE_VERSION));
     QCOMPARE(field(info.output, u"Section"_s, u':'), u"graphics"_s);
     QCOMPARE(field(info.output, u"Recommends"_s, u':'), u"qt6-translations-l10n"_s);
     QVERIFY(field(info.output, u"Maintainer"_s, u':').contains(u'@'));
@@ -257,7 +327,7 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
         QVERIFY2(found, qPrintable(library + u" missing from: "_s + depends.join(u", "_s)));
     }
 
-    const Run listing = run(QStringLiteral(DPKG_DEB), {u"--contents"_s, package});
+    const Run listing = run(QStringLiteral(DPKG_DEB), {u"--contents"_s, m_package});
     QCOMPARE(listing.exitCode, 0);
     QStringList packaged;
     for (const QString &line : listing.output.split(u'\n', Qt::SkipEmptyParts))
@@ -265,6 +335,22 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
             packaged.append(line.section(u' ', -1).mid(2)); // "./usr/…" without "./"
     packaged.sort();
     QCOMPARE(packaged, filesUnder(root));
+}
+
+// Errors and warnings fail; informational tags (this build is not hardened as the package
+// preset's is, the compiler's .comment section) pass and go to the test's log.
+void TestInstallation::lintianFindsNoFault()
+{
+    if (QStringLiteral(LINTIAN).isEmpty())
+        QSKIP("lintian was not found when the build was configured");
+    if (!CAN_PACKAGE)
+        QSKIP("dpkg-shlibdeps or file was not found when the build was configured");
+    QVERIFY2(!m_package.isEmpty(), qPrintable(m_cpackOutput));
+
+    const Run lintian = run(QStringLiteral(LINTIAN),
+                            {u"--fail-on"_s, u"error,warning"_s, u"--display-info"_s, m_package});
+    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.output));
+    qInfo("%s", qPrintable(lintian.output.trimmed()));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestInstallation)

@@ -1,5 +1,8 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QRadioButton>
 #include <QTest>
 
@@ -19,6 +22,17 @@ using namespace Platform;
 using namespace Qt::StringLiterals;
 using Testing::errorBox;
 
+namespace {
+
+// Each key goes where a person's would: to whatever has the focus, the open list included.
+void pressKeys(const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), keys[i].key(), keys[i].keyboardModifiers());
+}
+
+} // namespace
+
 class TestEventRules : public QObject
 {
     Q_OBJECT
@@ -32,6 +46,8 @@ private Q_SLOTS:
     void radioClicksByTheUser();
     void listRowFromCodeRunsNothing();
     void listPicksAndTyping();
+    void leavingOrLookingAtAListRunsNothing_data();
+    void leavingOrLookingAtAListRunsNothing();
     void fullStopRule_data();
     void fullStopRule();
     void guardShowsWhatWasThrown_data();
@@ -161,6 +177,85 @@ void TestEventRules::listPicksAndTyping()
     const qsizetype runs = seen.size();
     Q_EMIT changeOnly.activated(0); // the typed text already made row 0 current
     QCOMPARE(seen.size(), runs);
+}
+
+void TestEventRules::leavingOrLookingAtAListRunsNothing_data()
+{
+    QTest::addColumn<QString>("typed"); // over the whole text; none: "Paginor" shown with no row
+    QTest::addColumn<bool>("selectHandler");
+    QTest::addColumn<QKeySequence>("keys"); // in the list, before Tab takes the focus on
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("marked"); // the row the open list marks
+
+    const QKeySequence none;
+    const QKeySequence f4AndEscape(Qt::Key_F4, Qt::Key_Escape);
+    QTest::addRow("shown text, Tab") << QString() << false << none << QStringList() << -1 << -1;
+    QTest::addRow("shown text, Return")
+        << QString() << false << QKeySequence(Qt::Key_Return) << QStringList() << -1 << -1;
+    QTest::addRow("shown text, list opened and closed by F4")
+        << QString() << false << QKeySequence(Qt::Key_F4, Qt::Key_F4) << QStringList() << -1 << -1;
+    QTest::addRow("shown text, list opened by Alt+Down, closed by Escape")
+        << QString() << false
+        << QKeySequence(Qt::AltModifier | Qt::Key_Down, QKeyCombination(Qt::Key_Escape))
+        << QStringList() << -1 << -1;
+    QTest::addRow("shown text, select handler, list opened and closed")
+        << QString() << true << f4AndEscape << QStringList() << -1 << -1;
+
+    // Typed over row 0: the last keystroke makes row 1 current, leaving adds nothing.
+    const QStringList typedRowRuns = QStringList(13, u"change -1"_s) << u"change 1"_s;
+    QTest::addRow("typed row, Tab")
+        << u"Konstruktion A"_s << false << none << typedRowRuns << 1 << 1;
+    QTest::addRow("typed row, list opened and closed")
+        << u"Konstruktion A"_s << false << f4AndEscape << typedRowRuns << 1 << 1;
+    QTest::addRow("typed row, select handler, Tab")
+        << u"Konstruktion A"_s << true << none << typedRowRuns << 1 << 1;
+    QTest::addRow("typed text naming no row, Tab")
+        << u"Konstrukt"_s << false << none << QStringList(9, u"change -1"_s) << -1 << 0;
+}
+
+// Moving the focus through a list or looking at its rows changes neither its row nor its
+// text, whatever row the text names.
+void TestEventRules::leavingOrLookingAtAListRunsNothing()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, selectHandler);
+    QFETCH(QKeySequence, keys);
+    QWidget window;
+    auto *list = new ComboList(&window);
+    auto *next = new QLineEdit(&window);
+    auto *layout = new QHBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(next);
+    list->addItems({u"Paginor"_s, u"Konstruktion A"_s, u"Konstruktion B"_s});
+    if (typed.isEmpty())
+        list->showTextWithoutRow(u"Paginor"_s);
+    else
+        list->setItemIndex(0);
+    QStringList seen;
+    if (selectHandler)
+        list->setSelectHandler([&] { seen << u"select %1"_s.arg(list->itemIndex()); });
+    list->setChangeHandler([&] { seen << u"change %1"_s.arg(list->itemIndex()); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    next->setFocus();
+    pressKeys(QKeySequence(Qt::Key_Tab));
+    QVERIFY(list->hasFocus());
+    if (!typed.isEmpty()) {
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+    }
+    pressKeys(keys);
+    QVERIFY(!list->view()->isVisible());
+    pressKeys(QKeySequence(Qt::Key_Tab));
+    QVERIFY(next->hasFocus());
+
+    QTEST(seen, "runs");
+    QTEST(list->itemIndex(), "row");
+    QTEST(list->currentIndex(), "marked");
+    QCOMPARE(list->currentText(), typed.isEmpty() ? u"Paginor"_s : typed);
 }
 
 void TestEventRules::fullStopRule_data()

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,7 +21,7 @@
 #include "RadioGroup.h"
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <memory>
 
@@ -39,14 +40,21 @@ public:
     }
     ~FormFixture() { Platform::setScreenSizeForTesting(std::nullopt); }
 
-    // Replaces the field's text by typing, one keystroke at a time.
+    // Replaces the field's text by typing, one keystroke at a time. A character beyond
+    // Latin-1 (a decimal separator such as U+066B), which QTest::keyClicks cannot type,
+    // comes as a key with that text, as a keyboard layout sends it.
     void type(Platform::EditField *field, const QString &text)
     {
         field->setFocus();
         field->selectAll();
         if (field->hasSelectedText())
             QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        for (const QChar c : text) {
+            if (c.unicode() <= 0xff)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
+        }
     }
 
     // Types the width, then overwrites the height where the height field takes input.
@@ -67,6 +75,21 @@ public:
         QTRY_VERIFY(!view->isVisible());
     }
 
+    // Each key goes where a person's would: to whatever has the focus, an open list included.
+    static void pressKeys(const QKeySequence &keys)
+    {
+        for (int i = 0; i < keys.count(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), keys[i].key(),
+                            keys[i].keyboardModifiers());
+    }
+
+    // Tabs on from the focused control until the control has the focus.
+    static void tabInto(QWidget *control)
+    {
+        for (int presses = 0; presses < 20 && !control->hasFocus(); ++presses)
+            pressKeys(QKeySequence(Qt::Key_Tab));
+    }
+
     void clickRadio(int item)
     {
         QTest::mouseClick(form->RadioGroup1->item(item), Qt::LeftButton);
@@ -78,6 +101,22 @@ public:
     {
         return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(),
                 form->Edit4->text(), form->StatusBar1->panelText(0)};
+    }
+
+    // What a change of proportion or construction would alter, as text.
+    QStringList shownState() const
+    {
+        const TFormat &w = *form;
+        QString diagram;
+        for (QLabel *image : {w.Image1, w.Image2, w.Image3})
+            if (image->isVisible())
+                diagram = image->objectName();
+        const QString radio = w.RadioGroup1->isVisible()
+                                  ? QStringLiteral("radio item %1").arg(w.RadioGroup1->itemIndex())
+                                  : QStringLiteral("no radio items");
+        return resultTexts() << w.Seitenbreite->text() << w.Seitenhoehe->text()
+                             << w.ComboBox1->currentText() << radio << diagram << w.Label7->text()
+                             << w.ComboBox2->currentText();
     }
 
     // True for the tooltip-coloured look of a derived page side.

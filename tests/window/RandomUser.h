@@ -1,11 +1,11 @@
 #pragma once
 
 // A person using the window at random: keystrokes and pastes into the page sides, Enter,
-// "Berechnen", the radio items, both lists, the context menus with their dialogs answered,
-// and the preview with its print button. Every draw comes from one seeded generator, so a
-// seed replays the same actions. Each action names itself before it starts and records
-// what the window may answer with: the file it may write, the names it may call
-// uncreatable, whether no printer was chosen.
+// "Berechnen", the radio items, both lists, Tab through the construction list, the context
+// menus with their dialogs answered, and the preview with its print button. Every draw
+// comes from one seeded generator, so a seed replays the same actions. Each action names
+// itself before it starts and records what the window may answer with: the file it may
+// write, the names it may call uncreatable, whether no printer was chosen.
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +15,7 @@
 #include <QRandomGenerator>
 
 #include "FormFixture.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <cstdio>
 #include <functional>
@@ -44,15 +44,16 @@ public:
         writtenFile.clear();
         noPrinterChosen = false;
         switchedConstruction = false;
+        onlyLooked = false;
         typedInto = nullptr;
         const std::pair<int, void (RandomUser::*)()> actions[] = {
             {30, &RandomUser::typeKey},         {10, &RandomUser::typeSide},
             {6, &RandomUser::paste},            {8, &RandomUser::pressEnter},
             {6, &RandomUser::clickCalculate},   {5, &RandomUser::clickRadio},
             {5, &RandomUser::pickConstruction}, {2, &RandomUser::typeConstruction},
-            {1, &RandomUser::clickLockedList},  {14, &RandomUser::useContextMenu},
-            {5, &RandomUser::print},            {1, &RandomUser::closePreview},
-            {1, &RandomUser::useFibonacciControls},
+            {1, &RandomUser::clickLockedList},  {3, &RandomUser::passConstructionList},
+            {14, &RandomUser::useContextMenu},  {5, &RandomUser::print},
+            {1, &RandomUser::closePreview},     {1, &RandomUser::useFibonacciControls},
         };
         int total = 0;
         for (const auto &action : actions)
@@ -73,6 +74,7 @@ public:
     QString writtenFile; // the scratch file a command was asked to write
     bool noPrinterChosen = false;
     bool switchedConstruction = false;
+    bool onlyLooked = false; // the focus moved, a list was opened and closed: nothing changes
     Platform::EditField *typedInto = nullptr; // holds what the user typed or pasted
 
 private:
@@ -241,6 +243,22 @@ private:
         line->selectAll();
         switchedConstruction = true;
         QTest::keyClicks(line, text);
+    }
+
+    // Through the construction list without choosing: Tab into it and on, its list opened
+    // and closed by keys on the way or not.
+    void passConstructionList()
+    {
+        const QKeySequence looks[] = {QKeySequence(), QKeySequence(Qt::Key_F4, Qt::Key_Escape),
+                                      QKeySequence(Qt::Key_F4, Qt::Key_F4)};
+        const QKeySequence &look = looks[draw(3)];
+        say(QStringLiteral("Tab through the construction list%1")
+                .arg(look.isEmpty() ? QString() : QStringLiteral(", keys ") + look.toString()));
+        onlyLooked = true;
+        QApplication::setActiveWindow(m_f.form.get()); // back from the preview, if it has the focus
+        FormFixture::tabInto(m_f.form->ComboBox2);
+        FormFixture::pressKeys(look);
+        FormFixture::pressKeys(QKeySequence(Qt::Key_Tab));
     }
 
     void clickLockedList()

@@ -91,10 +91,8 @@ void TestCalculation::writesMarginsAndTypeArea()
 void TestCalculation::unlocksTheOutputs()
 {
     Testing::FormFixture f;
-    Output::drawingScale = 0;
     f.enterSides(u"210"_s, u"297"_s);
     f.calculate();
-    QCOMPARE(Output::drawingScale, 1.0L);
     for (QAction *item : f.form->PopupMenu1->actions())
         QVERIFY(item->isEnabled());
     QVERIFY(f.form->PopupMenu1->autoPopup());
@@ -143,12 +141,10 @@ void TestCalculation::badInputShowsOneMessageAndChangesNothing()
     f.form->Seitenbreite->setText(width); // as if typed, without throwing the results away
     f.form->Seitenhoehe->setText(height);
     const QStringList before = f.resultTexts();
-    Output::drawingScale = 7;
     f.calculate();
     QCOMPARE(f.dialogs.messages,
              {information ? informationBox(message) : errorBox(message)});
     QCOMPARE(f.resultTexts(), before);
-    QCOMPARE(Output::drawingScale, information ? 7.0L : 1.0L);
     QCOMPARE(f.form->Seitenbreite->text(), width);
 }
 

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void throwsShownResultsAwayButKeepsHints();
     void hidesTheFibonacciLine();
     void unparsableSideStopsTheSwitch();
+    void passingThroughTheListKeepsTheCalculation_data();
+    void passingThroughTheListKeepsTheCalculation();
 };
 
 void TestConstructionChoice::switchesDiagramCaptionsAndProportion_data()
@@ -195,6 +197,56 @@ void TestConstructionChoice::unparsableSideStopsTheSwitch()
     QVERIFY(f.form->Image1->isVisible() && f.form->Image2->isHidden());
     QCOMPARE(f.form->Label7->text(), explanationOf(Geometry::Construction::Paginor));
     QVERIFY(f.form->RadioGroup1->isHidden());
+}
+
+void TestConstructionChoice::passingThroughTheListKeepsTheCalculation_data()
+{
+    QTest::addColumn<QString>("typed");     // into the list at start; none: "Paginor" with no entry
+    QTest::addColumn<QString>("height");    // derived from the width 148
+    QTest::addColumn<QKeySequence>("keys"); // in the list, before Tab takes the focus on
+
+    const QKeySequence none;
+    const QKeySequence f4AndEscape(Qt::Key_F4, Qt::Key_Escape);
+    QTest::addRow("start, Tab through") << QString() << u"166,50"_s << none;
+    QTest::addRow("start, list opened and closed by F4")
+        << QString() << u"166,50"_s << QKeySequence(Qt::Key_F4, Qt::Key_F4);
+    QTest::addRow("start, list opened by Alt+Down, closed by Escape")
+        << QString() << u"166,50"_s
+        << QKeySequence(Qt::AltModifier | Qt::Key_Down, QKeyCombination(Qt::Key_Escape));
+    QTest::addRow("typed Konstruktion A, Tab through")
+        << u"Konstruktion A"_s << u"222,00"_s << none;
+    QTest::addRow("typed Konstruktion A, list opened and closed")
+        << u"Konstruktion A"_s << u"222,00"_s << f4AndEscape;
+}
+
+// Moving the focus through the list, or looking at its entries, changes neither the entry
+// nor the text: the calculation and everything around it stay.
+void TestConstructionChoice::passingThroughTheListKeepsTheCalculation()
+{
+    QFETCH(QString, typed);
+    QFETCH(QKeySequence, keys);
+    Testing::FormFixture f;
+    Platform::ComboList *list = f.form->ComboBox2;
+    if (!typed.isEmpty()) {
+        QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+    }
+    f.type(f.form->Seitenbreite, u"148"_s);
+    QTest::keyClick(f.form->Seitenbreite, Qt::Key_Return);
+    QTEST(f.form->Seitenhoehe->text(), "height");
+    QVERIFY(f.resultTexts() != Testing::placeholders());
+    const QStringList shown = f.shownState();
+
+    f.tabInto(list);
+    QVERIFY(list->hasFocus());
+    f.pressKeys(keys);
+    QVERIFY(!list->view()->isVisible());
+    f.pressKeys(QKeySequence(Qt::Key_Tab));
+    QVERIFY(!list->hasFocus());
+    QCOMPARE(f.shownState(), shown);
+    QVERIFY(f.form->PopupMenu1->autoPopup());
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestConstructionChoice)

@@ -17,7 +17,7 @@
 #include "Seitenproportionen.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 using Platform::ComboList;
@@ -207,7 +207,7 @@ void TestFormat::fontsAndColours()
 {
     TFormat format;
     const QString face = Platform::fontFaceAvailable(u"Verdana"_s) ? u"Verdana"_s : u"Arial"_s;
-    QCOMPARE(Platform::UiFontName, face);
+    QCOMPARE(format.uiFontName(), face);
     QCOMPARE(format.font().family(), face);
     QCOMPARE(format.font().pixelSize(), 13);
     for (QWidget *bold : QList<QWidget *>{format.Seitenbreite, format.Seitenhoehe, format.Edit1,

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,10 +13,11 @@
 #include "FormFixture.h"
 #include "JpegExport.h"
 #include "Messages.h"
+#include "Printing.h"
 #include "ResultSheet.h"
 #include "SaveDialog.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 using Testing::errorBox;
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void longLegendWidensThePreview();
     void previewOfUnreadableResultsKeepsTheOldContent();
     void printsOnePageThatFitsThePaper();
+    void printedPreviewIsSharp();
     void printingWithoutAPrinterIsReported();
     void failedPrintToFileKeepsTheOldFile();
     void cancelledPrintingPrintsNothing();
@@ -73,6 +77,68 @@ static void calculateA4(Testing::FormFixture &f)
     f.form->ComboBox1->setItemIndex(19);
     f.form->ComboBox1Select();
     f.calculate();
+}
+
+// A tool of poppler's on a PDF in the test's folder: its standard output.
+static QString poppler(const QString &tool, const QStringList &arguments, const QDir &folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page picture's frame in a rendering of the printed page: the outermost rows and
+// columns holding a long unbroken run of ink (the dotted type area and the texts have none).
+static QRect solidFrame(const QImage &page)
+{
+    const auto longest = [&](int count, const std::function<QPoint(int)> &at) {
+        int run = 0, best = 0;
+        for (int i = 0; i < count; ++i) {
+            run = qGray(page.pixel(at(i))) < 100 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    };
+    const int longRun = page.width() / 5;
+    QList<int> rows, columns;
+    for (int y = 0; y < page.height(); ++y)
+        if (longest(page.width(), [y](int x) { return QPoint(x, y); }) >= longRun)
+            rows += y;
+    for (int x = 0; x < page.width(); ++x)
+        if (longest(page.height(), [x](int y) { return QPoint(x, y); }) >= longRun)
+            columns += x;
+    if (rows.isEmpty() || columns.isEmpty())
+        return {};
+    return QRect(QPoint(columns.first(), rows.first()), QPoint(columns.last(), rows.last()));
+}
+
+// The middle of the ink across an edge, within three pixels of `at`, along the middle half
+// of the edge's extent from `from` to `to`: a line smoothed over two pixels counts as lying
+// between them.
+static double inkMiddle(const QImage &page, Qt::Orientation edge, int at, int from, int to)
+{
+    double ink = 0, weighted = 0;
+    for (int along = from + (to - from) / 4; along < to - (to - from) / 4; ++along) {
+        for (int across = at - 3; across <= at + 3; ++across) {
+            const QPoint p = edge == Qt::Vertical ? QPoint(across, along) : QPoint(along, across);
+            const double darkness = 255 - qGray(page.pixel(p));
+            ink += darkness;
+            weighted += darkness * across;
+        }
+    }
+    return ink > 0 ? weighted / ink : -1;
+}
+
+// Left, top, right and bottom edge of the frame near `frame`.
+static QList<double> frameEdges(const QImage &page, const QRect &frame)
+{
+    return {inkMiddle(page, Qt::Vertical, frame.left(), frame.top(), frame.bottom()),
+            inkMiddle(page, Qt::Horizontal, frame.top(), frame.left(), frame.right()),
+            inkMiddle(page, Qt::Vertical, frame.right(), frame.top(), frame.bottom()),
+            inkMiddle(page, Qt::Horizontal, frame.bottom(), frame.left(), frame.right())};
 }
 
 static void run(const std::function<void()> &command)
@@ -139,7 +205,6 @@ void TestOutputCommands::pictureGoesToTheClipboard()
     QCOMPARE(first.size(), QSize(371, 595));
     run([&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); });
     QCOMPARE(QGuiApplication::clipboard()->image(), first);
-    QVERIFY(Output::drawingScale > 1.76L && Output::drawingScale < 1.77L);
 }
 
 void TestOutputCommands::savesTheSameSheetAsJpeg()
@@ -244,7 +309,7 @@ void TestOutputCommands::previewShowsThePageToScale()
     QVERIFY(preview.isVisible());
     QCOMPARE(preview.pos(), QPoint(0, 0));
     QCOMPARE(preview.Bild->geometry(), QRect(QPoint(20, 20), picture + QSize(20, 0)));
-    const QImage shown = preview.Bild->pixmap().toImage();
+    const QImage shown = preview.Bild->grab().toImage();
     QCOMPARE(shown.size(), picture + QSize(20, 0));
     QVERIFY(qGray(shown.pixel(picture.width() - 1, 100)) < 100); // page frame
     QVERIFY(qGray(shown.pixel(picture.width() + 5, 100)) > 200); // white strip
@@ -307,12 +372,71 @@ void TestOutputCommands::printsOnePageThatFitsThePaper()
     const QByteArray content = file.readAll();
     QVERIFY(content.startsWith("%PDF"));
     QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), 1);
-    QVERIFY(content.contains("/Subtype /Image"));
 
     // The context menu's item prints the same way.
     QFile::remove(pdf);
     run([&] { m_preview->Drucken1->trigger(); });
     QVERIFY(QFile::exists(pdf));
+}
+
+// Printed as vectors at the printer's resolution: the three lines are text, no picture is
+// a stretched screen image, and the page picture lands where the stretched image put it.
+void TestOutputCommands::printedPreviewIsSharp()
+{
+    if (QStringLiteral(PDFTOTEXT).isEmpty() || QStringLiteral(PDFIMAGES).isEmpty() ||
+        QStringLiteral(PDFTOPPM).isEmpty())
+        QSKIP("poppler's tools are not installed (Debian package poppler-utils)");
+    calculateA4(*m_f);
+    run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+    m_f->dialogs.confirmPrinting = true;
+    m_f->dialogs.preparePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(u"scharf.pdf"_s));
+    };
+    QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
+    QVERIFY(m_f->dialogs.messages.isEmpty());
+
+    const QString words =
+        poppler(QStringLiteral(PDFTOTEXT), {u"scharf.pdf"_s, u"-"_s}, m_dir).simplified();
+    for (const QLabel *line : {m_preview->Label1, m_preview->Label2, m_preview->Label3})
+        QVERIFY2(words.contains(line->text()), qPrintable(line->text() + u'\n' + words));
+    const QStringList images =
+        poppler(QStringLiteral(PDFIMAGES), {u"-list"_s, u"scharf.pdf"_s}, m_dir)
+            .split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(images.size() >= 2); // the heading and its rule
+    for (const QString &image : images.mid(2)) {
+        const QStringList columns = image.simplified().split(u' ');
+        QVERIFY2(columns[12].toInt() >= 300 && columns[13].toInt() >= 300, qPrintable(image));
+    }
+
+    // As the window printed before: its picture stretched onto the same page.
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(u"gestreckt.pdf"_s));
+        m_preview->Drucken->hide();
+        const QImage window = m_preview->grab().toImage();
+        m_preview->Drucken->show();
+        QPainter painter(&printer);
+        const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+        painter.drawImage(QRect(QPoint(0, 0), Output::printedSize(window.size(), printable)),
+                          window);
+    }
+    QList<QImage> renderings;
+    for (const QString &pdf : {u"scharf"_s, u"gestreckt"_s}) {
+        poppler(QStringLiteral(PDFTOPPM),
+                {u"-r"_s, u"72"_s, u"-gray"_s, u"-singlefile"_s, pdf + u".pdf"_s, pdf}, m_dir);
+        renderings += QImage(m_dir.filePath(pdf + u".pgm"_s));
+        QVERIFY(!renderings.last().isNull());
+    }
+    const QRect frame = solidFrame(renderings[0]);
+    QVERIFY2(frame.width() > 300, qPrintable(u"%1 wide"_s.arg(frame.width())));
+    const QList<double> sharp = frameEdges(renderings[0], frame);
+    const QList<double> stretched = frameEdges(renderings[1], frame);
+    for (qsizetype i = 0; i < sharp.size(); ++i)
+        QVERIFY2(std::abs(sharp[i] - stretched[i]) <= 1,
+                 qPrintable(
+                     u"edge %1: sharp %2, stretched %3"_s.arg(i).arg(sharp[i]).arg(stretched[i])));
 }
 
 void TestOutputCommands::printingWithoutAPrinterIsReported()

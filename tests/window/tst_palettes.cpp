@@ -7,7 +7,7 @@
 #include "Application.h"
 #include "FormFixture.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 

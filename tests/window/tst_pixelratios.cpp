@@ -8,7 +8,7 @@
 #include "Controls.h"
 #include "FormFixture.h"
 #include "TestSupport.h"
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +46,7 @@ private Q_SLOTS:
     void glyphsAreDrawnForTheRatio();
     void windowIconHasEveryRatio();
     void aDiagramLineIsSolidAtRatioTwo();
+    void thePreviewsPageIsSolidAtRatioTwo();
 };
 
 void TestPixelRatios::initTestCase()
@@ -145,6 +146,27 @@ void TestPixelRatios::aDiagramLineIsSolidAtRatioTwo()
         QCOMPARE(window.pixel(x, y), qRgb(0, 0, 0));
     for (int x : {spine - 1, spine + 2})
         QVERIFY(qRed(window.pixel(x, y)) >= 245);
+}
+
+// The preview's page, painted at the ratio: its frame two device pixels of solid black with
+// white beside them, and its bold margin texts with edges as sharp, where the 1x picture
+// scaled up would show grey.
+void TestPixelRatios::thePreviewsPageIsSolidAtRatioTwo()
+{
+    if (ratio() != 2)
+        QSKIP("the frame is solid only where a window pixel is two device pixels");
+    Testing::EveryControlShown shown;
+    const QImage page = shown.preview.Bild->grab().toImage();
+    QCOMPARE(page.devicePixelRatio(), 2.0);
+    QCOMPARE(page.size(), shown.preview.Bild->size() * 2);
+    const int y = page.height() / 3; // clear of the margin texts
+    for (int x : {0, 1})
+        QCOMPARE(page.pixel(x, y), qRgb(0, 0, 0));
+    QVERIFY(qRed(page.pixel(2, y)) >= 245);
+    const int x = page.width() / 3;
+    for (int row : {0, 1})
+        QCOMPARE(page.pixel(x, row), qRgb(0, 0, 0));
+    QVERIFY(qRed(page.pixel(x, 2)) >= 245);
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestPixelRatios)

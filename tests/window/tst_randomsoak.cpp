@@ -88,6 +88,7 @@ public:
         m_sidesBefore = sides();
         m_messagesBefore = m_f.dialogs.messages.size();
         m_resultsBefore = results();
+        m_shownBefore = m_f.shownState();
         for (const QString &name : {kPictureFile, kPrintFile})
             m_filesBefore[name] = fileContent(path(name));
     }
@@ -97,6 +98,8 @@ public:
         if (user.typedInto)
             m_typed[user.typedInto] = user.typedInto->text();
         QString problem = shownTexts();
+        if (problem.isEmpty() && user.onlyLooked)
+            problem = changeShown();
         if (problem.isEmpty())
             problem = resultsProblem(user);
         if (problem.isEmpty())
@@ -117,6 +120,17 @@ public:
 
 private:
     QString path(const QString &name) const { return m_scratch + u'/' + name; }
+
+    // Moving the focus or looking at a list changes nothing on show.
+    QString changeShown() const
+    {
+        const QStringList shown = m_f.shownState();
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown[i] != m_shownBefore[i])
+                return u"passing through the construction list changed \"%1\" to \"%2\""_s.arg(
+                    m_shownBefore[i].left(80), shown[i].left(80));
+        return {};
+    }
 
     QStringList sides() const
     {
@@ -285,6 +299,7 @@ private:
     qsizetype m_messagesBefore = 0;
     QStringList m_sidesBefore;
     QStringList m_resultsBefore;
+    QStringList m_shownBefore;
     QHash<QString, QByteArray> m_filesBefore;
     QHash<const QWidget *, QString> m_typed; // each page side as the user last left it
     int m_resultsRow = -1;

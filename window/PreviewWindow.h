@@ -2,9 +2,14 @@
 
 // The preview window. It is built hidden at start and lives for the whole run; the main
 // window's preview command fills its picture, texts and size and shows it. The window
-// itself only places its print button and prints.
+// itself only places its print button and prints, painting what it shows once more at the
+// printer's resolution.
 
 #include <QWidget>
+
+#include <optional>
+
+#include "ResultSheet.h"
 
 class QAction;
 class QLabel;
@@ -19,9 +24,23 @@ namespace Output {
 // built, rounding as whole-number multiply-then-divide does.
 inline constexpr int kDesignDotsPerInch = 120;
 int designToScreen(int designPixels, int screenDotsPerInch);
-// Whole-number multiply-then-divide, rounded to the nearest integer.
-int mulDiv(int number, int numerator, int denominator);
 } // namespace Output
+
+// The page picture, painted from its values whenever shown: at the screen's pixel ratio, or
+// at the printer's resolution when the window is printed.
+class PagePicture : public QWidget
+{
+public:
+    explicit PagePicture(QWidget *parent);
+    // Throws Geometry::Failure for a page that cannot be drawn, and then keeps what it shows.
+    void showSheet(const Output::PageSheet &sheet);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<Output::PageSheet> m_sheet;
+};
 
 class TAbbildungsrahmen;
 // The one preview window of the run, once built.
@@ -33,7 +52,7 @@ public:
     explicit TAbbildungsrahmen(QWidget *parent = nullptr);
     ~TAbbildungsrahmen() override;
 
-    QLabel *Bild;
+    PagePicture *Bild;
     Platform::SpeedButton *Drucken;
     QLabel *Label1, *Label2, *Label3;
     Platform::PopupMenu *PopupMenu1;

@@ -1,8 +1,9 @@
-#include "Vorschau.h"
+#include "PreviewWindow.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 
 #include "Controls.h"
@@ -11,6 +12,7 @@
 #include "LightPalette.h"
 #include "Messages.h"
 #include "Printing.h"
+#include "Rounding.h"
 
 #include <memory>
 
@@ -20,19 +22,30 @@ TAbbildungsrahmen *Abbildungsrahmen = nullptr;
 
 namespace Output {
 
-int mulDiv(int number, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(number) * numerator;
-    const long long half = denominator / 2;
-    return int(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 int designToScreen(int designPixels, int screenDotsPerInch)
 {
-    return mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
+    return Geometry::mulDiv(designPixels, screenDotsPerInch, kDesignDotsPerInch);
 }
 
 } // namespace Output
+
+PagePicture::PagePicture(QWidget *parent) : QWidget(parent) {}
+
+void PagePicture::showSheet(const Output::PageSheet &sheet)
+{
+    const QSize size = sheet.size();
+    m_sheet = sheet;
+    resize(size);
+    update();
+}
+
+void PagePicture::paintEvent(QPaintEvent *)
+{
+    if (!m_sheet)
+        return;
+    QPainter painter(this);
+    Output::paintPageSheet(painter, *m_sheet);
+}
 
 TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
@@ -53,10 +66,9 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
     font.setPixelSize(Output::designToScreen(13, m_dotsPerInch));
     setFont(font);
 
-    Bild = new QLabel(this);
+    Bild = new PagePicture(this);
     Bild->setObjectName(QStringLiteral("Bild"));
     Bild->setGeometry(scaled(68, 64, 353, 381));
-    Bild->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Drucken = new SpeedButton(this);
     Drucken->setObjectName(QStringLiteral("Drucken"));
@@ -114,8 +126,9 @@ void TAbbildungsrahmen::DruckenClick()
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs().runPrintDialog(printer))
         return;
-    // One page: the client area as shown, without the hidden button.
-    Output::printPage(grab().toImage(), printer);
+    // One page: the client area as shown, without the hidden button, each part painting
+    // itself again on the printer.
+    Output::printPage({size(), [this](QPainter &painter) { render(&painter); }}, printer);
 }
 
 void TAbbildungsrahmen::contextMenuEvent(QContextMenuEvent *event)

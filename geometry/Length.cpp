@@ -1,0 +1,96 @@
+#include "Length.h"
+
+#include "CheckedReal.h"
+#include "MillimetreText.h"
+
+namespace Geometry {
+
+namespace {
+
+using R = CheckedReal;
+
+struct Unit
+{
+    QStringView name;
+    R (*toMillimetres)(R);
+};
+
+const Unit kUnits[] = {
+    {u"mm", [](R v) { return v; }},
+    {u"cm", [](R v) { return v * R(10); }},
+    {u"in", [](R v) { return v * R(25.4L); }},
+    {u"pt", [](R v) { return (v * R(25.4L)) / R(72); }},
+    {u"texpt", [](R v) { return (v * R(25.4L)) / R(72.27L); }},
+};
+
+// "mm, cm, in, pt und texpt"
+QString unitList()
+{
+    QStringList names = lengthUnitNames();
+    const QString last = names.takeLast();
+    return names.join(u", ") + QStringLiteral(" und ") + last;
+}
+
+[[noreturn]] void rejectAsNoLength(QStringView text)
+{
+    throw LengthError(
+        QStringLiteral("'%1' ist keine gültige Länge").arg(quotedExcerpt(text.toString())));
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+QStringList lengthUnitNames()
+{
+    QStringList names;
+    for (const Unit &u : kUnits)
+        names.append(u.name.toString());
+    return names;
+}
+
+long double parseLength(QStringView text)
+{
+    QStringView spelled = text;
+    while (!spelled.isEmpty() && spelled.back() == u' ')
+        spelled.chop(1);
+    // The unit is the run of letters at the end; an exponent's "e" always has digits after it.
+    qsizetype unitStart = spelled.size();
+    while (unitStart > 0 && isAsciiLetter(spelled[unitStart - 1]))
+        --unitStart;
+    const QStringView number = spelled.first(unitStart);
+    const QStringView unitName = spelled.sliced(unitStart);
+
+    QString pointed = number.toString();
+    pointed.replace(u',', u'.');
+    long double value = 0;
+    try {
+        value = parseMillimetre(pointed, u'.');
+    } catch (const ConversionError &) {
+        rejectAsNoLength(text);
+    }
+    if (unitName.isEmpty())
+        throw LengthError(QStringLiteral("'%1' hat keine Einheit; möglich sind %2")
+                              .arg(quotedExcerpt(text.toString()), unitList()));
+    for (const Unit &u : kUnits) {
+        if (unitName.compare(u.name, Qt::CaseInsensitive) != 0)
+            continue;
+        try {
+            return u.toMillimetres(R(value)).value();
+        } catch (const ArithmeticFailure &) {
+            rejectAsNoLength(text); // a number in range whose millimetres are not
+        }
+    }
+    throw LengthError(QStringLiteral("Unbekannte Einheit '%1'; möglich sind %2")
+                          .arg(quotedExcerpt(unitName.toString()), unitList()));
+}
+
+long double texPointsFromMillimetres(long double millimetres)
+{
+    return ((R(millimetres) * R(72.27L)) / R(25.4L)).value();
+}
+
+} // namespace Geometry

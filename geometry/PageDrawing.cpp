@@ -1,0 +1,309 @@
+#include "PageDrawing.h"
+
+#include "MillimetreText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <tuple>
+
+namespace Geometry {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+// Crop marks stay this far off the trim, out of a bleed, and reach to the sheet's edge.
+constexpr double kMarkGap = 3;
+constexpr double kDotRadius = 0.6;
+constexpr double kLargestLabel = 3;
+// From the middle of a line of figures and capitals down to its baseline, in font sizes.
+constexpr double kHalfCapHeight = 0.36;
+
+// Where a page lies on the sheet: the right-hand page as it is, the left-hand one mirrored,
+// so that in both x counts from the spine outwards.
+struct Placement
+{
+    QPointF origin; // the spine's top
+    bool mirrored = false;
+
+    QPointF map(QPointF p) const
+    {
+        return {origin.x() + (mirrored ? -p.x() : p.x()), origin.y() + p.y()};
+    }
+    QLineF map(const QLineF &l) const { return {map(l.p1()), map(l.p2())}; }
+    QRectF map(const QRectF &r) const
+    {
+        return QRectF(map(r.topLeft()), map(r.bottomRight())).normalized();
+    }
+    Arc map(const Arc &a) const
+    {
+        if (!mirrored)
+            return {map(a.centre), a.radius, a.startAngle, a.spanAngle};
+        return {map(a.centre), a.radius, 180 - a.startAngle, -a.spanAngle};
+    }
+    Dot map(const Dot &d) const { return {map(d.centre), d.radius}; }
+};
+
+// The construction as the window's diagram shows it on the right-hand page, in page
+// coordinates (x from the spine): the construction ran on the part of the page the binding
+// leaves visible, so its spread has its spine at the binding's edge. Its points follow from
+// the page's sides alone, whatever a line grid later does to the bottom margin.
+struct ConstructionLines
+{
+    QList<QLineF> lines;
+    QList<Arc> arcs;
+    QList<QPointF> points;
+};
+
+ConstructionLines constructionLines(const PageCalculation &c)
+{
+    const TypeArea &t = c.constructed;
+    const double binding = double(c.request.binding);
+    const double width = double(t.seitenbreite);
+    const double height = double(t.seitenhoehe);
+    const double visible = double(t.seitenbreite - c.request.binding);
+    // A point on the right page's diagonal, `along` of the way down from the spine's top.
+    const auto onPageDiagonal = [&](double along) {
+        return QPointF(binding + along * visible, along * height);
+    };
+    const double spine = binding;
+    const double leftEdge = spine - visible;
+    const QRectF page(spine, 0, visible, height);
+
+    ConstructionLines k;
+    const auto add = [&](QPointF from, QPointF to) { k.lines += clipped(QLineF(from, to), page); };
+    add({leftEdge, height}, {width, 0}); // spread diagonal
+    add({spine, 0}, {width, height});    // right page diagonal
+    add({spine, 0}, {leftEdge, height}); // left page diagonal: reaches the page only at the spine
+
+    // The DIV family cuts stripes; the diagonals show where its type-area corners lie.
+    if (c.request.div) {
+        add({leftEdge, 0}, {width, height});
+        return k;
+    }
+    switch (c.request.construction) {
+    case Construction::Paginor: {
+        // The other spread diagonal; from the crossing of the diagonals on the right page up
+        // to the top edge, and from there to the crossing on the left page.
+        add({leftEdge, 0}, {width, height});
+        const QPointF top(spine + visible / 3, 0);
+        add(top, {spine + visible / 3, height / 3});
+        add(top, {spine - visible / 3, height / 3});
+        // That line meets the right page's diagonal a ninth of the way down: the type area's
+        // inner top corner.
+        k.points = {onPageDiagonal(1.0 / 9)};
+        break;
+    }
+    case Construction::A:
+    case Construction::B: {
+        // The circle about the left page's outer bottom corner through the top of the spine,
+        // down to the bottom edge.
+        const double start = std::atan2(height, visible) / kDegree;
+        k.arcs = clipped(Arc{{leftEdge, height}, std::hypot(visible, height), start, -start}, page);
+        // It meets the right page's diagonal at the height of the bottom margin, which all four
+        // margins are taken from; only on a 2:3 page is that a corner of the type area.
+        const double squares = visible * visible + height * height;
+        k.points = {onPageDiagonal(2 * (height * height - visible * visible) / squares)};
+        break;
+    }
+    }
+    return k;
+}
+
+double labelSize(const TypeArea &t)
+{
+    const double smallest = double(std::min({t.oben, t.innen, t.unten, t.aussen}));
+    return smallest > 0 ? std::min(kLargestLabel, smallest / 2) : kLargestLabel;
+}
+
+// Centred on `middle`: the anchor lies half a cap height below it, across the reading
+// direction.
+Label labelAround(const QString &text, QPointF middle, double size, double rotation)
+{
+    const double down = kHalfCapHeight * size;
+    const double angle = rotation * kDegree;
+    return {text, middle + QPointF(down * std::sin(angle), down * std::cos(angle)), size, rotation};
+}
+
+QString withUnit(long double millimetres, QChar separator)
+{
+    return millimetreText(millimetres, separator) + QStringLiteral(" mm");
+}
+
+void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
+{
+    const auto mark = [&](QPointF corner, QPointF outwards) {
+        layer.shapes += QLineF(corner + outwards * kMarkGap, corner + outwards * kSlug);
+    };
+    for (const QPointF corner :
+         {trim.topLeft(), trim.topRight(), trim.bottomLeft(), trim.bottomRight()}) {
+        const double across = corner.x() < trim.center().x() ? -1 : 1;
+        const double down = corner.y() < trim.center().y() ? -1 : 1;
+        mark(corner, {across, 0});
+        mark(corner, {0, down});
+    }
+    if (spread) {
+        mark({trim.center().x(), trim.top()}, {0, -1});
+        mark({trim.center().x(), trim.bottom()}, {0, 1});
+    }
+}
+
+} // namespace
+
+void requireDrawable(const PageCalculation &c)
+{
+    if (c.lines && *c.lines > kMostBaselines)
+        throw UndrawablePage(
+            QStringLiteral("Eine Zeichnung fasst höchstens %1 Grundlinien; dieses Zeilenraster "
+                           "hat %2")
+                .arg(kMostBaselines)
+                .arg(*c.lines));
+}
+
+QPointF Arc::pointAt(double angle) const
+{
+    return centre + radius * QPointF(std::cos(angle * kDegree), -std::sin(angle * kDegree));
+}
+
+QList<QLineF> clipped(const QLineF &line, const QRectF &area)
+{
+    // Liang and Barsky: narrow the line's parameter range edge by edge.
+    double from = 0, to = 1;
+    const double dx = line.dx(), dy = line.dy();
+    const std::pair<double, double> edges[] = {
+        {-dx, line.x1() - area.left()},
+        {dx, area.right() - line.x1()},
+        {-dy, line.y1() - area.top()},
+        {dy, area.bottom() - line.y1()},
+    };
+    for (const auto &[p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                return {};
+            continue;
+        }
+        const double r = q / p;
+        if (p < 0)
+            from = std::max(from, r);
+        else
+            to = std::min(to, r);
+    }
+    if (!(from < to))
+        return {};
+    return {QLineF(line.pointAt(from), line.pointAt(to))};
+}
+
+QList<Arc> clipped(const Arc &arc, const QRectF &area)
+{
+    // Cut the arc where the circle crosses an edge, keep the pieces whose middle lies inside.
+    const double low = std::min(arc.startAngle, arc.startAngle + arc.spanAngle);
+    const double high = std::max(arc.startAngle, arc.startAngle + arc.spanAngle);
+    QList<double> cuts = {low, high};
+    const auto crossings = [&](double offset, bool vertical) {
+        if (std::abs(offset) > arc.radius)
+            return;
+        const double a =
+            (vertical ? std::acos(offset / arc.radius) : std::asin(-offset / arc.radius)) / kDegree;
+        const double candidates[] = {a, vertical ? -a : 180 - a};
+        for (double angle : candidates)
+            for (double turn = -720; turn <= 720; turn += 360)
+                if (angle + turn > low && angle + turn < high)
+                    cuts += angle + turn;
+    };
+    crossings(area.left() - arc.centre.x(), true);
+    crossings(area.right() - arc.centre.x(), true);
+    crossings(area.top() - arc.centre.y(), false);
+    crossings(area.bottom() - arc.centre.y(), false);
+    std::sort(cuts.begin(), cuts.end());
+
+    // A middle on an edge counts as inside.
+    constexpr double tolerance = 1e-9;
+    const QRectF within = area.adjusted(-tolerance, -tolerance, tolerance, tolerance);
+    QList<Arc> pieces;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = cuts[i], b = cuts[i + 1];
+        if (b - a < 1e-12 || !within.contains(arc.pointAt((a + b) / 2)))
+            continue;
+        // Kept in the arc's own direction.
+        pieces += arc.spanAngle < 0 ? Arc{arc.centre, arc.radius, b, a - b}
+                                    : Arc{arc.centre, arc.radius, a, b - a};
+    }
+    if (arc.spanAngle < 0)
+        std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request)
+{
+    const TypeArea &t = c.shown;
+    const double width = double(t.seitenbreite), height = double(t.seitenhoehe);
+    const double slug = request.marks ? kSlug : 0;
+    const int pages = request.spread ? 2 : 1;
+
+    PageDrawing d;
+    d.trim = QRectF(slug, slug, pages * width, height);
+    d.size = QSizeF(d.trim.width() + 2 * slug, height + 2 * slug);
+    QList<Placement> placements;
+    if (request.spread)
+        placements += Placement{{slug + width, slug}, true};
+    placements += Placement{{d.trim.right() - width, slug}, false};
+
+    Layer page{QStringLiteral("page"), QStringLiteral("Seite"), 0x000000, 0.2, {}};
+    Layer typeArea{QStringLiteral("type-area"), QStringLiteral("Satzspiegel"), 0x0050b4, 0.3, {}};
+    Layer construction{
+        QStringLiteral("construction"), QStringLiteral("Konstruktion"), 0xd00000, 0.1, {}};
+    Layer dimensions{QStringLiteral("dimensions"), QStringLiteral("Bemaßung"), 0x000000, 0, {}};
+    Layer baselines{QStringLiteral("baselines"), QStringLiteral("Grundlinien"), 0x00a0c8, 0.1, {}};
+
+    const QRectF area(double(t.innen), double(t.oben), double(t.satzspiegelbreite),
+                      double(t.satzspiegelhoehe));
+    const ConstructionLines k = constructionLines(c);
+    const double size = labelSize(t);
+    const QChar separator = request.decimalSeparator;
+    QList<double> grid; // below the type area's top: the first line a font size down
+    if (c.request.grid && c.lines) {
+        requireDrawable(c);
+        for (qint64 line = 0; line < *c.lines; ++line)
+            grid += double(c.request.grid->fontSize + line * c.request.grid->leading);
+    }
+    for (const Placement &p : placements) {
+        page.shapes += p.map(QRectF(0, 0, width, height));
+        typeArea.shapes += p.map(area);
+        for (const QLineF &l : k.lines)
+            construction.shapes += p.map(l);
+        for (const Arc &a : k.arcs)
+            construction.shapes += p.map(a);
+        for (const QPointF &point : k.points)
+            construction.shapes += p.map(Dot{point, kDotRadius});
+
+        // Each margin's value in the middle of its margin, the side margins read upwards.
+        const double across = area.center().x(), down = area.center().y();
+        const std::tuple<const char16_t *, long double, QPointF, double> margins[] = {
+            {u"Oben: ", t.oben, {across, area.top() / 2}, 0},
+            {u"Innen: ", t.innen, {area.left() / 2, down}, 90},
+            {u"Unten: ", t.unten, {across, (area.bottom() + height) / 2}, 0},
+            {u"Außen: ", t.aussen, {(area.right() + width) / 2, down}, 90},
+        };
+        for (const auto &[name, value, middle, rotation] : margins)
+            dimensions.shapes += labelAround(QString::fromUtf16(name) + withUnit(value, separator),
+                                             p.map(middle), size, rotation);
+
+        for (const double below : grid) {
+            const double y = area.top() + below;
+            baselines.shapes += p.map(QLineF(area.left(), y, area.right(), y));
+        }
+    }
+
+    d.layers = {page, typeArea, construction, dimensions};
+    if (!baselines.shapes.isEmpty())
+        d.layers += baselines;
+    if (request.marks) {
+        Layer marks{QStringLiteral("marks"), QStringLiteral("Schnittmarken"), 0x000000, 0.1, {}};
+        addCropMarks(marks, d.trim, request.spread);
+        d.layers += marks;
+    }
+    return d;
+}
+
+} // namespace Geometry

@@ -1,0 +1,100 @@
+#pragma once
+
+// The drawing of a calculated page at true size, described once and in millimetres: the
+// sheet (the right-hand page, or the spread with the left page mirrored, with or without a
+// slug for crop marks) and its layers, each a list of shapes with y running downwards: the
+// page, the type area, the construction's lines, the margins' values, and with a line grid
+// its baselines. The SVG and the PDF writer draw this one description; how finely is theirs
+// to decide.
+
+#include <QChar>
+#include <QLineF>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include "PageCalculation.h"
+
+#include <cstdint>
+#include <variant>
+
+namespace Geometry {
+
+// Angles in degrees, counter-clockwise as seen on the sheet, zero pointing right; a negative
+// span runs clockwise.
+struct Arc
+{
+    QPointF centre;
+    double radius = 0;
+    double startAngle = 0;
+    double spanAngle = 0;
+
+    QPointF pointAt(double angle) const;
+};
+
+// A filled disc marking a point of the construction.
+struct Dot
+{
+    QPointF centre;
+    double radius = 0;
+};
+
+// A line of text whose horizontal middle lies on `anchor`, on its baseline. Rotated
+// counter-clockwise about the anchor by `rotation` degrees (90: read from bottom to top).
+struct Label
+{
+    QString text;
+    QPointF anchor;
+    double size = 0; // the font's size
+    double rotation = 0;
+};
+
+using Shape = std::variant<QLineF, QRectF, Arc, Dot, Label>;
+
+struct Layer
+{
+    QString id;               // for programs: "type-area"
+    QString label;            // for people, in German: "Satzspiegel"
+    std::uint32_t colour = 0; // 0xRRGGBB: lines stroked, dots and labels filled with it
+    double strokeWidth = 0;
+    QList<Shape> shapes;
+};
+
+struct PageDrawing
+{
+    QSizeF size;         // the sheet
+    QRectF trim;         // the page or the spread on it
+    QList<Layer> layers; // the lowest first
+};
+
+struct DrawingRequest
+{
+    bool spread = false;           // both pages of a spread instead of the right-hand page
+    bool marks = false;            // a slug around the trim with crop marks at its corners
+    QChar decimalSeparator = u'.'; // for the margin labels
+};
+
+inline constexpr double kSlug = 10;
+// A drawing holds a line per baseline of a line grid, up to this many.
+inline constexpr qint64 kMostBaselines = 10000;
+
+// A calculation no drawing can hold.
+class UndrawablePage : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// Throws UndrawablePage for a line grid of more lines than a drawing holds.
+void requireDrawable(const PageCalculation &calculation);
+
+// Throws UndrawablePage as requireDrawable() does.
+PageDrawing describePage(const PageCalculation &calculation, const DrawingRequest &request);
+
+// The parts of a line or an arc that lie within `area`; none when nothing does.
+QList<QLineF> clipped(const QLineF &line, const QRectF &area);
+QList<Arc> clipped(const Arc &arc, const QRectF &area);
+
+} // namespace Geometry

@@ -1,0 +1,397 @@
+// The page's drawing as its writers receive it: the construction's lines are the ones its
+// points lie on, nothing leaves the page, the left page mirrors the right, the slug holds
+// the crop marks, and the labels carry the separator they are given.
+
+#include <QTest>
+
+#include "PageDrawing.h"
+#include "TestSupport.h"
+
+#include <cmath>
+
+using namespace Geometry;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Geometry::Arc)
+Q_DECLARE_METATYPE(Geometry::PageCalculation)
+
+namespace {
+
+constexpr double kClose = 1e-6; // millimetres
+
+PageCalculation page(const QString &width, const QString &height, Construction construction,
+                     long double binding = 0)
+{
+    return calculatePage({width, height, 0, construction, binding});
+}
+
+const Layer *layerNamed(const PageDrawing &d, const QString &id)
+{
+    for (const Layer &layer : d.layers)
+        if (layer.id == id)
+            return &layer;
+    return nullptr;
+}
+
+template <typename T> QList<T> shapesOf(const Layer *layer)
+{
+    QList<T> found;
+    if (layer)
+        for (const Shape &s : layer->shapes)
+            if (const T *t = std::get_if<T>(&s))
+                found += *t;
+    return found;
+}
+
+bool near(QPointF a, QPointF b, double tolerance = kClose)
+{
+    return QLineF(a, b).length() < tolerance;
+}
+
+double distanceToSegment(QPointF p, const QLineF &l)
+{
+    const QPointF d = l.p2() - l.p1();
+    const double t =
+        std::clamp(QPointF::dotProduct(p - l.p1(), d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+    return QLineF(p, l.p1() + t * d).length();
+}
+
+bool onArc(QPointF p, const Arc &a)
+{
+    if (std::abs(QLineF(a.centre, p).length() - a.radius) > kClose)
+        return false;
+    // y runs downwards, angles count counter-clockwise as seen.
+    double angle = std::atan2(a.centre.y() - p.y(), p.x() - a.centre.x()) * 180 / M_PI;
+    const double low = std::min(a.startAngle, a.startAngle + a.spanAngle);
+    while (angle < low - 1e-9)
+        angle += 360;
+    return angle <= std::max(a.startAngle, a.startAngle + a.spanAngle) + 1e-9;
+}
+
+bool within(const QRectF &area, QPointF p)
+{
+    return area.adjusted(-kClose, -kClose, kClose, kClose).contains(p);
+}
+
+QLineF mirrored(const QLineF &l, double spine)
+{
+    return {2 * spine - l.x1(), l.y1(), 2 * spine - l.x2(), l.y2()};
+}
+
+bool sameLine(const QLineF &a, const QLineF &b)
+{
+    return (near(a.p1(), b.p1()) && near(a.p2(), b.p2())) ||
+           (near(a.p1(), b.p2()) && near(a.p2(), b.p1()));
+}
+
+} // namespace
+
+class TestPageDrawing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clipsLines_data();
+    void clipsLines();
+    void clipsArcs_data();
+    void clipsArcs();
+    void constructionPointsLieOnItsLines_data();
+    void constructionPointsLieOnItsLines();
+    void leftPageMirrorsTheRight_data();
+    void leftPageMirrorsTheRight();
+    void slugHoldsTheCropMarks_data();
+    void slugHoldsTheCropMarks();
+    void labelsTakeTheGivenSeparator_data();
+    void labelsTakeTheGivenSeparator();
+    void baselinesFollowTheLineGrid();
+    void divCornersLieOnTheDiagonals_data();
+    void divCornersLieOnTheDiagonals();
+};
+
+void TestPageDrawing::clipsLines_data()
+{
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<QList<QLineF>>("expected");
+
+    QTest::addRow("inside") << QLineF(1, 1, 9, 19) << QList<QLineF>{QLineF(1, 1, 9, 19)};
+    QTest::addRow("through one edge")
+        << QLineF(5, 10, 15, 10) << QList<QLineF>{QLineF(5, 10, 10, 10)};
+    QTest::addRow("through two edges")
+        << QLineF(-10, 0, 20, 30) << QList<QLineF>{QLineF(0, 10, 10, 20)};
+    QTest::addRow("outside") << QLineF(11, 0, 20, 20) << QList<QLineF>{};
+    QTest::addRow("touching a corner only") << QLineF(10, 0, 20, -10) << QList<QLineF>{};
+}
+
+// The area is 10 × 20 at the origin.
+void TestPageDrawing::clipsLines()
+{
+    QFETCH(QLineF, line);
+    QFETCH(QList<QLineF>, expected);
+
+    const QList<QLineF> pieces = clipped(line, QRectF(0, 0, 10, 20));
+    QCOMPARE(pieces.size(), expected.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        QVERIFY2(near(pieces[i].p1(), expected[i].p1()) && near(pieces[i].p2(), expected[i].p2()),
+                 qPrintable(u"%1,%2 – %3,%4"_s.arg(pieces[i].x1())
+                                .arg(pieces[i].y1())
+                                .arg(pieces[i].x2())
+                                .arg(pieces[i].y2())));
+}
+
+void TestPageDrawing::clipsArcs_data()
+{
+    QTest::addColumn<Arc>("arc");
+    QTest::addColumn<QList<QPointF>>("ends"); // of each piece, in the arc's direction
+
+    // About the bottom-left corner (0, 20) of the 10 × 20 area, clockwise from the top edge.
+    QTest::addRow("inside") << Arc{{0, 20}, 8, 90, -90} << QList<QPointF>{{0, 12}, {8, 20}};
+    QTest::addRow("out through the side")
+        << Arc{{0, 20}, 20, 90, -90} << QList<QPointF>{{0, 0}, {10, 20 - std::sqrt(300.0)}};
+    QTest::addRow("outside") << Arc{{0, 20}, 30, 90, -90} << QList<QPointF>{};
+    // Counter-clockwise about a point above the area: out through the bottom and back in.
+    const Arc under{{5, -5}, 25.2, 262, 16};
+    const double half = std::sqrt(25.2 * 25.2 - 25 * 25); // of the chord along the bottom
+    QTest::addRow("out and back in")
+        << under
+        << QList<QPointF>{under.pointAt(262), {5 - half, 20}, {5 + half, 20}, under.pointAt(278)};
+}
+
+void TestPageDrawing::clipsArcs()
+{
+    QFETCH(Arc, arc);
+    QFETCH(QList<QPointF>, ends);
+
+    const QList<Arc> pieces = clipped(arc, QRectF(0, 0, 10, 20));
+    QCOMPARE(pieces.size() * 2, ends.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Arc &a = pieces[i];
+        QCOMPARE(a.centre, arc.centre);
+        QVERIFY(a.spanAngle * arc.spanAngle > 0);
+        QVERIFY(near(a.pointAt(a.startAngle), ends[2 * i]));
+        QVERIFY(near(a.pointAt(a.startAngle + a.spanAngle), ends[2 * i + 1]));
+    }
+}
+
+void TestPageDrawing::constructionPointsLieOnItsLines_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+
+    using C = Construction;
+    QTest::addRow("A4 nine-part") << page(u"210"_s, u"297"_s, C::Paginor);
+    QTest::addRow("A4 A") << page(u"210"_s, u"297"_s, C::A);
+    QTest::addRow("A4 B") << page(u"210"_s, u"297"_s, C::B);
+    QTest::addRow("landscape nine-part") << page(u"240"_s, u"170"_s, C::Paginor);
+    QTest::addRow("nine-part, binding 12") << page(u"170"_s, u"240"_s, C::Paginor, 12);
+    QTest::addRow("A, binding 12") << page(u"170"_s, u"240"_s, C::A, 12);
+    QTest::addRow("B, binding 12") << page(u"170"_s, u"240"_s, C::B, 12);
+}
+
+// Each point the construction finds lies where two of its lines meet, and nothing is drawn
+// beyond the part of the page the construction ran on (the binding stays clear).
+void TestPageDrawing::constructionPointsLieOnItsLines()
+{
+    QFETCH(PageCalculation, calculation);
+
+    const PageDrawing d = describePage(calculation, {});
+    const Layer *construction = layerNamed(d, u"construction"_s);
+    const QList<QLineF> lines = shapesOf<QLineF>(construction);
+    const QList<Arc> arcs = shapesOf<Arc>(construction);
+    const QList<Dot> dots = shapesOf<Dot>(construction);
+    QCOMPARE(dots.size(), 1);
+    for (const Dot &dot : dots) {
+        int through = 0;
+        for (const QLineF &l : lines)
+            through += distanceToSegment(dot.centre, l) < kClose;
+        for (const Arc &a : arcs)
+            through += onArc(dot.centre, a);
+        QVERIFY2(
+            through >= 2,
+            qPrintable(
+                u"%1 lines through %2,%3"_s.arg(through).arg(dot.centre.x()).arg(dot.centre.y())));
+    }
+
+    const double binding = double(calculation.request.binding);
+    const QRectF visible(binding, 0, d.size.width() - binding, d.size.height());
+    for (const QLineF &l : lines)
+        QVERIFY(within(visible, l.p1()) && within(visible, l.p2()));
+    for (const Arc &a : arcs) {
+        for (double step = 0; step <= 1; step += 0.125)
+            QVERIFY(within(visible, a.pointAt(a.startAngle + step * a.spanAngle)));
+    }
+}
+
+void TestPageDrawing::leftPageMirrorsTheRight_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<bool>("marks");
+
+    QTest::addRow("A5 nine-part") << page(u"148"_s, u"210"_s, Construction::Paginor) << false;
+    QTest::addRow("A with binding and marks")
+        << page(u"170"_s, u"240"_s, Construction::A, 8) << true;
+}
+
+void TestPageDrawing::leftPageMirrorsTheRight()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(bool, marks);
+
+    DrawingRequest spread;
+    spread.spread = true;
+    spread.marks = marks;
+    const PageDrawing d = describePage(calculation, spread);
+    const double width = double(calculation.shown.seitenbreite);
+    const double slug = marks ? kSlug : 0;
+    QCOMPARE(d.size,
+             QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug));
+    const double spine = slug + width;
+
+    const QList<QRectF> areas = shapesOf<QRectF>(layerNamed(d, u"type-area"_s));
+    QCOMPARE(areas.size(), 2);
+    QCOMPARE(areas[0].x(), slug + double(calculation.shown.aussen));
+    QCOMPARE(areas[1].x(), spine + double(calculation.shown.innen));
+    QCOMPARE(areas[0].size(), areas[1].size());
+
+    QList<QLineF> left, right;
+    for (const QLineF &l : shapesOf<QLineF>(layerNamed(d, u"construction"_s)))
+        (l.center().x() < spine ? left : right) += l;
+    QCOMPARE(left.size(), right.size());
+    for (const QLineF &l : left)
+        QVERIFY(std::any_of(right.begin(), right.end(),
+                            [&](const QLineF &r) { return sameLine(mirrored(l, spine), r); }));
+}
+
+void TestPageDrawing::slugHoldsTheCropMarks_data()
+{
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<int>("marks");
+    QTest::addRow("page") << false << 8;
+    QTest::addRow("spread, two more at the spine") << true << 10;
+}
+
+// Each mark continues a trim edge into the slug, off the trim by the gap and out to the
+// sheet's edge.
+void TestPageDrawing::slugHoldsTheCropMarks()
+{
+    QFETCH(bool, spread);
+    QFETCH(int, marks);
+
+    DrawingRequest request;
+    request.spread = spread;
+    request.marks = true;
+    const PageDrawing d = describePage(page(u"210"_s, u"297"_s, Construction::Paginor), request);
+    QCOMPARE(d.trim, QRectF(10, 10, spread ? 420 : 210, 297));
+    QCOMPARE(d.size, QSizeF(d.trim.width() + 20, 317));
+    const QList<QLineF> lines = shapesOf<QLineF>(layerNamed(d, u"marks"_s));
+    QCOMPARE(lines.size(), marks);
+    const QRectF sheet(QPointF(0, 0), d.size);
+    for (const QLineF &l : lines) {
+        QCOMPARE(l.length(), 7.0);
+        const bool across = l.dy() == 0;
+        const double along = across ? l.y1() : l.x1();
+        const QList<double> edges =
+            across ? QList<double>{d.trim.top(), d.trim.bottom()}
+                   : QList<double>{d.trim.left(), d.trim.center().x(), d.trim.right()};
+        QVERIFY(edges.contains(along));
+        QVERIFY(!d.trim.adjusted(-3, -3, 3, 3).contains(l.center()));
+        const QPointF outer = l.p2();
+        QVERIFY(qFuzzyIsNull(across ? std::min(outer.x(), sheet.right() - outer.x())
+                                    : std::min(outer.y(), sheet.bottom() - outer.y())));
+    }
+    QVERIFY(
+        !layerNamed(describePage(page(u"210"_s, u"297"_s, Construction::Paginor), {}), u"marks"_s));
+}
+
+void TestPageDrawing::labelsTakeTheGivenSeparator_data()
+{
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addRow("comma") << QChar(u',')
+                           << QStringList{u"Oben: 33,00 mm"_s, u"Innen: 23,33 mm"_s,
+                                          u"Unten: 66,00 mm"_s, u"Außen: 46,67 mm"_s};
+    QTest::addRow("point") << QChar(u'.')
+                           << QStringList{u"Oben: 33.00 mm"_s, u"Innen: 23.33 mm"_s,
+                                          u"Unten: 66.00 mm"_s, u"Außen: 46.67 mm"_s};
+}
+
+// Each label stands in the middle of its margin, the side margins' labels read upwards.
+void TestPageDrawing::labelsTakeTheGivenSeparator()
+{
+    QFETCH(QChar, separator);
+    QFETCH(QStringList, labels);
+
+    DrawingRequest request;
+    request.decimalSeparator = separator;
+    const PageDrawing d = describePage(page(u"210"_s, u"297"_s, Construction::Paginor), request);
+    const QList<Label> found = shapesOf<Label>(layerNamed(d, u"dimensions"_s));
+    QStringList texts;
+    for (const Label &l : found)
+        texts += l.text;
+    QCOMPARE(texts, labels);
+    QCOMPARE(found[0].rotation, 0.0);
+    QVERIFY(found[0].anchor.y() > 0 && found[0].anchor.y() < 33);
+    QCOMPARE(found[1].rotation, 90.0);
+    QVERIFY(found[1].anchor.x() > 0 && found[1].anchor.x() < 23.33);
+    QVERIFY(found[2].anchor.y() > 231 && found[2].anchor.y() < 297);
+    QVERIFY(found[3].anchor.x() > 163.33 && found[3].anchor.x() < 210);
+}
+
+// One line per line of the grid across the type area: the first a font size below its top,
+// each further one a leading lower; none without a grid, and a grid of more lines than a
+// drawing holds is refused.
+void TestPageDrawing::baselinesFollowTheLineGrid()
+{
+    QVERIFY(!layerNamed(describePage(page(u"148"_s, u"210"_s, Construction::Paginor), {}),
+                        u"baselines"_s));
+
+    PageRequest request{u"148"_s, u"210"_s, 0, Construction::Paginor, 0};
+    request.grid = LineGrid{4.2L, 3.5L};
+    const PageCalculation c = calculatePage(request);
+    const TypeArea &t = c.shown;
+    const QList<QLineF> lines = shapesOf<QLineF>(layerNamed(describePage(c, {}), u"baselines"_s));
+    QCOMPARE(qint64(lines.size()), *c.lines);
+    const double left = double(t.innen), right = double(t.innen + t.satzspiegelbreite);
+    QCOMPARE(lines.first(), QLineF(left, double(t.oben) + 3.5, right, double(t.oben) + 3.5));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QVERIFY(std::abs(lines[i].y1() - lines[i - 1].y1() - 4.2) < kClose);
+    QVERIFY(lines.last().y1() <= double(t.oben + t.satzspiegelhoehe));
+
+    request.grid = LineGrid{0.01L, 0.01L};
+    QVERIFY_THROWS_EXCEPTION(UndrawablePage, describePage(calculatePage(request), {}));
+}
+
+void TestPageDrawing::divCornersLieOnTheDiagonals_data()
+{
+    QTest::addColumn<int>("div");
+    QTest::addColumn<int>("binding");
+    QTest::addRow("DIV 6") << 6 << 0;
+    QTest::addRow("DIV 9") << 9 << 0;
+    QTest::addRow("DIV 12, binding 8") << 12 << 8;
+}
+
+// The DIV family draws the page's and the spread's diagonals alone: its type area's inner
+// top and outer bottom corners lie on the page diagonal, the outer top one on the spread's.
+void TestPageDrawing::divCornersLieOnTheDiagonals()
+{
+    QFETCH(int, div);
+    QFETCH(int, binding);
+
+    PageRequest request{u"170"_s, u"240"_s, 0, Construction::Paginor, (long double)binding};
+    request.div = div;
+    const PageCalculation c = calculatePage(request);
+    const PageDrawing d = describePage(c, {});
+    const Layer *construction = layerNamed(d, u"construction"_s);
+    QVERIFY(shapesOf<Dot>(construction).isEmpty());
+    const QList<QLineF> lines = shapesOf<QLineF>(construction);
+    QCOMPARE(lines.size(), 3);
+    const TypeArea &t = c.constructed;
+    const double outer = double(t.seitenbreite - t.aussen);
+    for (const QPointF corner :
+         {QPointF(double(t.innen), double(t.oben)), QPointF(outer, double(t.seitenhoehe - t.unten)),
+          QPointF(outer, double(t.oben))})
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QLineF &l) {
+            return distanceToSegment(corner, l) < kClose;
+        }));
+}
+
+PAGINOR_TEST_MAIN_CORE(TestPageDrawing)
+#include "tst_pagedrawing.moc"
