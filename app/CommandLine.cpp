@@ -184,16 +184,9 @@ Decision usageError(const QString &program, const QString &message)
     return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage, {}};
 }
 
-// What the arguments ask for, short of calculating: an answer (help, the version, a usage
-// error), or the calculation's arguments; neither of them is the window.
-struct Reading
-{
-    std::optional<Decision> answer;
-    CalculationArguments given = {};
-    bool calculating = false;
-};
-
-Reading readArguments(const QStringList &arguments)
+// An answer, or nothing where the arguments ask for the window or a calculation, whose
+// arguments then land in `reading`.
+std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
 {
     Parser p(false);
     const QString program = programName(arguments);
@@ -205,22 +198,20 @@ Reading readArguments(const QStringList &arguments)
                 ? p.parser.errorText()
                 : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
                       .arg(quotable(unknown.first()));
-        return {.answer = usageError(program, message)};
+        return usageError(program, message);
     }
     if (!p.parser.positionalArguments().isEmpty()) {
         const QString stray = p.parser.positionalArguments().first();
-        return {.answer =
-                    usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)))};
+        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
     }
     if (p.parser.isSet(p.helpAll))
-        return {.answer = answered(Parser(true).parser.helpText() + kExamples)};
+        return answered(Parser(true).parser.helpText() + kExamples);
     if (p.parser.isSet(p.help))
-        return {.answer = answered(p.parser.helpText() + kExamples)};
+        return answered(p.parser.helpText() + kExamples);
     if (p.parser.isSet(p.version))
-        return {.answer = answered(QCoreApplication::applicationName() + u' ' +
-                                   QCoreApplication::applicationVersion() + u'\n')};
+        return answered(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion() + u'\n');
 
-    Reading reading;
     for (const CalculationOption &o : p.calculation) {
         if (o.flag) {
             reading.given.*o.flag = p.parser.isSet(o.name);
@@ -229,14 +220,13 @@ Reading readArguments(const QStringList &arguments)
         }
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
-            return {.answer = refused(
-                        {u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage})};
+            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
         if (!values.isEmpty()) {
             reading.given.*o.argument = values.first();
             reading.calculating = true;
         }
     }
-    return reading;
+    return std::nullopt;
 }
 
 } // namespace
@@ -268,23 +258,26 @@ Decision failed(const QString &message)
     return refused({message, ExitStatus::Failure});
 }
 
-bool opensWindow(const QStringList &arguments)
+Reading read(const QStringList &arguments)
 {
-    const Reading r = readArguments(arguments);
-    return !r.answer && !r.calculating;
+    Reading reading{.arguments = arguments};
+    reading.answer = readInto(arguments, reading).has_value();
+    return reading;
 }
 
-Decision decide(const QStringList &arguments, bool outputIsTerminal)
+Decision decide(const Reading &reading, bool outputIsTerminal)
 {
-    const Reading r = readArguments(arguments);
-    if (r.answer)
-        return *r.answer;
-    if (!r.calculating)
+    if (reading.answer) {
+        // Read again for its text, now that the translators are in place.
+        Reading again{.arguments = reading.arguments};
+        return *readInto(reading.arguments, again);
+    }
+    if (!reading.calculating)
         return {true, {}, {}, ExitStatus::Success, {}};
     try {
-        const PreparedCalculation prepared = prepareCalculation(r.given);
+        const PreparedCalculation prepared = prepareCalculation(reading.given);
         const Formats::Format &format = *prepared.format;
-        if (format.has(Formats::Binary) && !r.given.output && outputIsTerminal)
+        if (format.has(Formats::Binary) && !reading.given.output && outputIsTerminal)
             return refused(
                 {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
                  u"Datei."_s.arg(format.nameText().toUpper()),
@@ -292,10 +285,10 @@ Decision decide(const QStringList &arguments, bool outputIsTerminal)
         if (format.has(Formats::NeedsGui)) {
             Decision d;
             d.guiOutput = GuiOutput{format.nameText(), prepared.calculation, prepared.options,
-                                    r.given.output};
+                                    reading.given.output};
             return d;
         }
-        return delivered(written(prepared), r.given.output);
+        return delivered(written(prepared), reading.given.output);
     } catch (const Refusal &refusal) {
         return refused(refusal);
     }

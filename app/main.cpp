@@ -57,11 +57,11 @@ int runWindow(int argc, char **argv)
 
 // Answers and calculations need no display, and a QCoreApplication with the translator for
 // Qt's texts in German; it is gone before a drawing module builds its own application.
-CommandLine::Decision answer(int argc, char **argv, const QStringList &arguments)
+CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &reading)
 {
     QCoreApplication core(argc, argv);
     Translations::installGerman(core);
-    return CommandLine::decide(arguments, isatty(STDOUT_FILENO) == 1);
+    return CommandLine::decide(reading, isatty(STDOUT_FILENO) == 1);
 }
 
 CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
@@ -90,10 +90,10 @@ int main(int argc, char **argv)
 
     // Most starts ask for the window, which the arguments alone tell: its QApplication is then
     // the run's only application object.
-    const QStringList arguments = argumentsOf(argc, argv);
-    if (CommandLine::opensWindow(arguments))
+    const CommandLine::Reading reading = CommandLine::read(argumentsOf(argc, argv));
+    if (reading.opensWindow())
         return runWindow(argc, argv);
-    const CommandLine::Decision decision = answer(argc, argv, arguments);
+    const CommandLine::Decision decision = answer(argc, argv, reading);
     if (decision.guiOutput)
         return CommandLine::deliver(writeWithGui(
             besideTheProgram(QStringLiteral(PAGINOR_DRAWING_MODULE)), *decision.guiOutput));
