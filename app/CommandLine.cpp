@@ -190,6 +190,51 @@ Decision usageError(const QString &program, const QString &message)
     return {false, {}, program + u": "_s + message + u'\n' + hint + u'\n', ExitStatus::Usage, {}};
 }
 
+// An answer, or nothing where the arguments ask for the window or a calculation, whose
+// arguments then land in `reading`.
+std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
+{
+    Parser p(false);
+    const QString program = programName(arguments);
+    if (!p.parser.parse(arguments)) {
+        const QStringList unknown = p.parser.unknownOptionNames();
+        // Quoted by this code, not Qt's, so that a huge or garbled argument stays one short line.
+        const QString message =
+            unknown.isEmpty()
+                ? p.parser.errorText()
+                : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
+                      .arg(quotable(unknown.first()));
+        return usageError(program, message);
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        const QString stray = p.parser.positionalArguments().first();
+        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
+    }
+    if (p.parser.isSet(p.helpAll))
+        return answered(Parser(true).parser.helpText() + kExamples);
+    if (p.parser.isSet(p.help))
+        return answered(p.parser.helpText() + kExamples);
+    if (p.parser.isSet(p.version))
+        return answered(QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion() + u'\n');
+
+    for (const CalculationOption &o : p.calculation) {
+        if (o.flag) {
+            reading.given.*o.flag = p.parser.isSet(o.name);
+            reading.calculating = reading.calculating || reading.given.*o.flag;
+            continue;
+        }
+        const QStringList values = p.parser.values(o.name);
+        if (values.size() > 1)
+            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
+        if (!values.isEmpty()) {
+            reading.given.*o.argument = values.first();
+            reading.calculating = true;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString quotable(const QString &argument)
@@ -219,65 +264,37 @@ Decision failed(const QString &message)
     return refused({message, ExitStatus::Failure});
 }
 
-Decision decide(const QStringList &arguments, bool outputIsTerminal)
+Reading read(const QStringList &arguments)
 {
-    Parser p(false);
-    const QString program = programName(arguments);
-    if (!p.parser.parse(arguments)) {
-        const QStringList unknown = p.parser.unknownOptionNames();
-        // Quoted by this code, not Qt's, so that a huge or garbled argument stays one short line.
-        const QString message =
-            unknown.isEmpty()
-                ? p.parser.errorText()
-                : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
-                      .arg(quotable(unknown.first()));
-        return usageError(program, message);
-    }
-    if (!p.parser.positionalArguments().isEmpty()) {
-        const QString stray = p.parser.positionalArguments().first();
-        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
-    }
-    if (p.parser.isSet(p.helpAll))
-        return answered(Parser(true).parser.helpText() + kExamples);
-    if (p.parser.isSet(p.help))
-        return answered(p.parser.helpText() + kExamples);
-    if (p.parser.isSet(p.version))
-        return answered(QCoreApplication::applicationName() + u' ' +
-                        QCoreApplication::applicationVersion() + u'\n');
+    Reading reading{.arguments = arguments};
+    reading.answer = readInto(arguments, reading).has_value();
+    return reading;
+}
 
-    CalculationArguments given;
-    bool calculating = false;
-    for (const CalculationOption &o : p.calculation) {
-        if (o.flag) {
-            given.*o.flag = p.parser.isSet(o.name);
-            calculating = calculating || given.*o.flag;
-            continue;
-        }
-        const QStringList values = p.parser.values(o.name);
-        if (values.size() > 1)
-            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
-        if (!values.isEmpty()) {
-            given.*o.argument = values.first();
-            calculating = true;
-        }
+Decision decide(const Reading &reading, bool outputIsTerminal)
+{
+    if (reading.answer) {
+        // Read again for its text, now that the translators are in place.
+        Reading again{.arguments = reading.arguments};
+        return *readInto(reading.arguments, again);
     }
-    if (!calculating)
+    if (!reading.calculating)
         return {true, {}, {}, ExitStatus::Success, {}};
     try {
-        const PreparedCalculation prepared = prepareCalculation(given);
+        const PreparedCalculation prepared = prepareCalculation(reading.given);
         const Formats::Format &format = *prepared.format;
-        if (format.has(Formats::Binary) && !given.output && outputIsTerminal)
+        if (format.has(Formats::Binary) && !reading.given.output && outputIsTerminal)
             return refused(
                 {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
                  u"Datei."_s.arg(format.nameText().toUpper()),
                  ExitStatus::Usage});
         if (format.has(Formats::NeedsGui)) {
             Decision d;
-            d.guiOutput =
-                GuiOutput{format.nameText(), prepared.calculation, prepared.options, given.output};
+            d.guiOutput = GuiOutput{format.nameText(), prepared.calculation, prepared.options,
+                                    reading.given.output};
             return d;
         }
-        return delivered(written(prepared), given.output);
+        return delivered(written(prepared), reading.given.output);
     } catch (const Refusal &refusal) {
         return refused(refusal);
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "CalculationOptions.h"
 #include "ExitStatus.h"
 #include "Format.h"
 #include "PageCalculation.h"
@@ -35,9 +36,25 @@ struct Decision
     std::optional<GuiOutput> guiOutput;
 };
 
-// `arguments` as QCoreApplication::arguments() gives them, the program first. Texts come
-// out in the language of the installed translators. A binary format is refused to a terminal.
-Decision decide(const QStringList &arguments, bool outputIsTerminal);
+// The arguments read once, before any application object exists: a window start, a
+// calculation with its arguments, or an answer (help, the version, a usage error), whose text
+// is made when decided, in the language of the translators installed by then.
+struct Reading
+{
+    QStringList arguments;
+    bool answer = false;
+    CalculationArguments given = {};
+    bool calculating = false;
+
+    bool opensWindow() const { return !answer && !calculating; }
+};
+
+// `arguments` as QCoreApplication::arguments() gives them, the program first. Has no effect.
+Reading read(const QStringList &arguments);
+
+// What the reading asks for: the window, an answer, or the calculation written. A binary
+// format is refused to a terminal.
+Decision decide(const Reading &reading, bool outputIsTerminal);
 
 // The bytes on standard output, or in the file where one is given.
 Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile);

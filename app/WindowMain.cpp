@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 #include <type_traits>
 
 #include "Application.h"
 #include "DisplayConnection.h"
+#include "FirstPaintReport.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
 #include "PreviewWindow.h"
@@ -11,14 +15,20 @@
 
 extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
 {
+    // Reading the font configuration is the largest single step of the start; it needs no
+    // display, so it runs while the display connection is made, and is done before any text
+    // is measured.
+    std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGINOR_APP_ID));
     const auto app = DisplayConnection::open(*argc, argv);
     Translations::installGerman(*app);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
+    fontConfiguration.join();
 
     TFormat format;
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
     TAbbildungsrahmen preview;
+    FirstPaintReport::watch(&format);
     format.show();
     return app->exec();
 }

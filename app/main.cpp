@@ -1,6 +1,7 @@
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include "CommandLine.h"
 #include "DrawingModule.h"
@@ -10,42 +11,57 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
-#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Start
+// As QCoreApplication::arguments() would give them; Qt's GUI options stay in argv for the
+// window.
+QStringList argumentsOf(int argc, char **argv)
 {
-    CommandLine::Decision decision;
-    QString windowModule, drawingModule;
-};
-
-// Read with a QCoreApplication of its own, so that answering --help, a calculation or a
-// wrong option needs no display. Qt's GUI options stay in argv for the window.
-Start readCommandLine(int argc, char **argv)
-{
-    std::vector<char *> arguments(argv, argv + argc + 1);
-    int count = argc;
-    QCoreApplication core(count, arguments.data());
-    Translations::installGerman(core);
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    return {CommandLine::decide(QCoreApplication::arguments(), isatty(STDOUT_FILENO) == 1),
-            programDir.filePath(QStringLiteral(PAGINOR_WINDOW_MODULE)),
-            programDir.filePath(QStringLiteral(PAGINOR_DRAWING_MODULE))};
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
-int runWindow(const QString &modulePath, int argc, char **argv)
+// A module beside the program, by the same relative path in the build tree and in an
+// installation. There is no application object to ask for the program's directory.
+QString besideTheProgram(const QString &relativePath)
 {
-    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    auto *run = module ? reinterpret_cast<RunWindow *>(dlsym(module, kRunWindowSymbol)) : nullptr;
+    return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' + relativePath;
+}
+
+int runWindow(int argc, char **argv)
+{
+    QLibrary module(besideTheProgram(QStringLiteral(PAGINOR_WINDOW_MODULE)));
+    // Never unloaded: the window's application leaves objects behind whose code is the
+    // module's, and they are destroyed only when the process ends. Functions are bound when
+    // first called; tests/app/tst_windowmodule holds the program to lending all the module takes.
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    auto *run = reinterpret_cast<RunWindow *>(module.resolve(kRunWindowSymbol));
     if (!run) {
+        // Qt tells why a library does not load, but not that a symbol is missing.
+        const QString why =
+            module.isLoaded()
+                ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(kRunWindowSymbol), module.fileName())
+                : module.errorString();
         CommandLine::Decision failed;
-        failed.standardError = QStringLiteral("paginor: Das Fenster kann nicht geöffnet werden: %1\n")
-                                   .arg(QString::fromLocal8Bit(dlerror()));
+        failed.standardError = u"paginor: Das Fenster kann nicht geöffnet werden: %1\n"_s.arg(why);
         failed.exitStatus = CommandLine::ExitStatus::Failure;
         return CommandLine::deliver(failed);
     }
     return run(&argc, argv);
+}
+
+// Answers and calculations need no display, and a QCoreApplication with the translator for
+// Qt's texts in German; it is gone before a drawing module builds its own application.
+CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &reading)
+{
+    QCoreApplication core(argc, argv);
+    Translations::installGerman(core);
+    return CommandLine::decide(reading, isatty(STDOUT_FILENO) == 1);
 }
 
 CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
@@ -72,10 +88,14 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Paginor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
 
-    const Start start = readCommandLine(argc, argv);
-    if (start.decision.openWindow)
-        return runWindow(start.windowModule, argc, argv);
-    if (start.decision.guiOutput)
-        return CommandLine::deliver(writeWithGui(start.drawingModule, *start.decision.guiOutput));
-    return CommandLine::deliver(start.decision);
+    // Most starts ask for the window, which the arguments alone tell: its QApplication is then
+    // the run's only application object.
+    const CommandLine::Reading reading = CommandLine::read(argumentsOf(argc, argv));
+    if (reading.opensWindow())
+        return runWindow(argc, argv);
+    const CommandLine::Decision decision = answer(argc, argv, reading);
+    if (decision.guiOutput)
+        return CommandLine::deliver(writeWithGui(
+            besideTheProgram(QStringLiteral(PAGINOR_DRAWING_MODULE)), *decision.guiOutput));
+    return CommandLine::deliver(decision);
 }

@@ -3,10 +3,12 @@
 // Widgets program showing one empty window of the same size. Both run alternately, in turn
 // first and second, on an X server the bench starts for itself; the medians are compared.
 //
-// The first paint is seen from outside, as the X server sees it: DAMAGE on the root window
-// reports the first drawing on the screen after the window is mapped (nothing else draws
-// there). The window is then closed as a window manager closes it, and wait4 gives the peak
-// resident set, the figure /usr/bin/time -v reports.
+// The first paint is taken two ways in the same launches. The process's own report: with
+// PAGINOR_FIRST_PAINT_FD set, the window and the floor each write a byte to a pipe once their
+// first paint is complete (app/FirstPaintReport.h). And from outside, as the X server sees it:
+// DAMAGE on the root window reports the first drawing on the screen after the window is mapped
+// (nothing else draws there). The window is then closed as a window manager closes it, and
+// wait4 gives the peak resident set, the figure /usr/bin/time -v reports.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,9 +18,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -30,7 +34,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 15, kWarmUp = 2;
+constexpr int kRuns = 31, kWarmUp = 2;
 constexpr int kWidth = 626, kHeight = 703;
 using Clock = std::chrono::steady_clock;
 
@@ -91,7 +95,8 @@ struct Server
 
 struct Launch
 {
-    double secondsToPaint;
+    double secondsToReportedPaint; // the process's own report
+    double secondsToDamage;        // the X server's
     double peakMiB;
 };
 
@@ -123,9 +128,6 @@ public:
         m_runtimeDirectory = runtime;
         m_environmentEntries.push_back("XDG_RUNTIME_DIR=" + m_runtimeDirectory);
         m_environmentEntries.push_back("QT_QPA_PLATFORM=xcb");
-        for (std::string &entry : m_environmentEntries)
-            m_environment.push_back(entry.data());
-        m_environment.push_back(nullptr);
     }
     ~Watcher()
     {
@@ -136,16 +138,31 @@ public:
     Launch launch(const std::vector<std::string> &command)
     {
         drain();
+        // The write end stays open in the child only; it reports through it.
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0 || fcntl(report[1], F_SETFD, 0) != 0)
+            fail("no pipe");
+        std::vector<std::string> entries = m_environmentEntries;
+        entries.push_back("PAGINOR_FIRST_PAINT_FD=" + std::to_string(report[1]));
+        std::vector<char *> environment;
+        for (std::string &entry : entries)
+            environment.push_back(entry.data());
+        environment.push_back(nullptr);
+
         const Clock::time_point start = Clock::now();
-        const pid_t pid = spawn(command, m_environment.data());
-        const Window window = waitForFirstPaint(command[0]);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        closeWindow(window);
+        const pid_t pid = spawn(command, environment.data());
+        close(report[1]);
+        const Painted painted = waitForFirstPaint(command[0], report[0]);
+        close(report[0]);
+        closeWindow(painted.window);
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             fail(command[0] + " did not end cleanly");
-        return {seconds, double(usage.ru_maxrss) / 1024.0};
+        const auto since = [start](Clock::time_point t) {
+            return std::chrono::duration<double>(t - start).count();
+        };
+        return {since(painted.reported), since(painted.damaged), double(usage.ru_maxrss) / 1024.0};
     }
 
 private:
@@ -160,27 +177,45 @@ private:
         XSync(m_display, False);
     }
 
-    Window waitForFirstPaint(const std::string &program)
+    struct Painted
+    {
+        Window window;
+        Clock::time_point reported, damaged;
+    };
+
+    // Until both have told: the process through its pipe, the X server by damage after the
+    // main window is mapped.
+    Painted waitForFirstPaint(const std::string &program, int report)
     {
         Window mapped = 0;
+        std::optional<Clock::time_point> reported, damaged;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
-        while (Clock::now() < deadline) {
-            if (!XPending(m_display)) {
-                pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-                poll(&fd, 1, 100);
-                continue;
+        while (Clock::now() < deadline && !(reported && damaged)) {
+            // The pipe is looked at between any two X events, so that neither waits.
+            const bool queued = XPending(m_display);
+            pollfd fds[] = {{ConnectionNumber(m_display), POLLIN, 0}, {report, POLLIN, 0}};
+            poll(fds, reported ? 1 : 2, queued ? 0 : 100);
+            if (!reported && (fds[1].revents & (POLLIN | POLLHUP))) {
+                char byte = 0;
+                if (read(report, &byte, 1) != 1)
+                    fail(program + " closed its report unpainted");
+                reported = Clock::now();
             }
+            if (!queued)
+                continue;
             XEvent event;
             XNextEvent(m_display, &event);
             if (event.type == MapNotify && !mapped && isMainWindow(event.xmap.window))
                 mapped = event.xmap.window;
             if (event.type == m_damageEvent + XDamageNotify) {
                 XDamageSubtract(m_display, m_damage, None, None);
-                if (mapped)
-                    return mapped;
+                if (mapped && !damaged)
+                    damaged = Clock::now();
             }
         }
-        fail(program + " painted no window");
+        if (!reported || !damaged)
+            fail(program + " painted no window");
+        return {mapped, *reported, *damaged};
     }
 
     bool isMainWindow(Window window)
@@ -209,7 +244,6 @@ private:
     int m_damageEvent = 0;
     std::string m_runtimeDirectory;
     std::vector<std::string> m_environmentEntries;
-    std::vector<char *> m_environment;
 };
 
 double median(std::vector<double> values)
@@ -230,33 +264,46 @@ int main()
         watcher.launch(ours);
         watcher.launch(floor);
     }
-    std::vector<double> oursTime, floorTime, oursPeak, floorPeak;
-    const auto record = [&](const std::vector<std::string> &command, std::vector<double> &time,
-                            std::vector<double> &peak) {
+    struct Series
+    {
+        std::vector<double> reported, damaged, peak;
+    } oursSeries, floorSeries;
+    const auto record = [&watcher](const std::vector<std::string> &command, Series &series) {
         const Launch l = watcher.launch(command);
-        time.push_back(l.secondsToPaint);
-        peak.push_back(l.peakMiB);
+        series.reported.push_back(l.secondsToReportedPaint);
+        series.damaged.push_back(l.secondsToDamage);
+        series.peak.push_back(l.peakMiB);
     };
     for (int i = 0; i < kRuns; ++i) {
         if (i % 2 == 0) {
-            record(ours, oursTime, oursPeak);
-            record(floor, floorTime, floorPeak);
+            record(ours, oursSeries);
+            record(floor, floorSeries);
         } else {
-            record(floor, floorTime, floorPeak);
-            record(ours, oursTime, oursPeak);
+            record(floor, floorSeries);
+            record(ours, oursSeries);
         }
     }
 
-    const double time = median(oursTime), timeFloor = median(floorTime);
-    const double peak = median(oursPeak), peakFloor = median(floorPeak);
+    struct Row
+    {
+        const char *name, *unit;
+        double scale, ours, floor;
+    };
+    const Row rows[] = {
+        {"launch to first paint, own report", "ms", 1e3, median(oursSeries.reported),
+         median(floorSeries.reported)},
+        {"launch to first paint, X damage", "ms", 1e3, median(oursSeries.damaged),
+         median(floorSeries.damaged)},
+        {"peak resident memory", "MiB", 1, median(oursSeries.peak), median(floorSeries.peak)},
+    };
     std::printf("paginor's window against an empty Qt Widgets window, %d launches each, "
                 "alternating; medians\n",
                 kRuns);
-    std::printf("  %-40s %7.1f ms    [floor] %7.1f ms\n", "launch to first paint", time * 1e3,
-                timeFloor * 1e3);
-    std::printf("  %-40s %7.1f MiB   [floor] %7.1f MiB\n", "peak resident memory", peak, peakFloor);
+    for (const Row &r : rows)
+        std::printf("  %-40s %7.1f %-3s  [floor] %7.1f %s\n", r.name, r.ours * r.scale, r.unit,
+                    r.floor * r.scale, r.unit);
     std::printf("\nratio to floor (same run):\n");
-    std::printf("  %-40s %6.2f x\n", "launch to first paint", time / timeFloor);
-    std::printf("  %-40s %6.2f x\n", "peak resident memory", peak / peakFloor);
+    for (const Row &r : rows)
+        std::printf("  %-40s %6.2f x\n", r.name, r.ours / r.floor);
     return 0;
 }

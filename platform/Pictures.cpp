@@ -1,9 +1,11 @@
 #include "Pictures.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QScreen>
 
 #include "Controls.h"
 
@@ -109,12 +111,28 @@ bool PictureLabel::event(QEvent *event)
     return QLabel::event(event);
 }
 
+void PictureLabel::readAhead()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_readAheadRatio = drawnRatioFor(screen ? screen->devicePixelRatio() : 1);
+    m_readAhead = std::async(std::launch::async, [file = pictureFileFor(m_base, m_readAheadRatio)] {
+        return QImage(file);
+    });
+}
+
 void PictureLabel::showDrawingForRatio()
 {
     const qreal ratio = drawnRatioFor(devicePixelRatioF());
     if (ratio == m_shownRatio)
         return;
-    QPixmap drawing(pictureFileFor(m_base, ratio));
+    QPixmap drawing;
+    if (m_readAhead.valid()) { // taken once, or dropped
+        QImage ahead = m_readAhead.get();
+        if (m_readAheadRatio == ratio)
+            drawing = QPixmap::fromImage(std::move(ahead));
+    }
+    if (drawing.isNull())
+        drawing.load(pictureFileFor(m_base, ratio));
     drawing.setDevicePixelRatio(ratio);
     setPixmap(drawing);
     m_shownRatio = ratio;

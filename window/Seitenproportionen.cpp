@@ -94,6 +94,13 @@ void setBold(QWidget *widget)
     widget->setFont(font);
 }
 
+// Verdana where it is installed, else Arial.
+QString interfaceFace()
+{
+    return fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                        : QStringLiteral("Arial");
+}
+
 QFont interfaceFont(const QString &family)
 {
     QFont font(family);
@@ -116,7 +123,8 @@ TFormat::TFormat(QWidget *parent)
     setFixedSize(kClientSize);
     setPalette(lightPalette()); // white, as every control in it inherits
     setAutoFillBackground(true);
-    setFont(interfaceFont(QStringLiteral("Verdana")));
+    // The face FormCreate settles on, from the start: no control lays out its text twice.
+    setFont(interfaceFont(interfaceFace()));
 
     buildControls();
     nameControls();
@@ -137,6 +145,7 @@ void TFormat::buildControls()
     Label2 = label(this, "Label2", {196, 40, 119, 16}, QStringLiteral("Seitenbreite (mm)"));
     Image1 = picture(this, "Image1", {Window::kDiagramPosition, QSize(578, 442)},
                      QStringLiteral(":/diagrams/paginor"));
+    Image1->readAhead(); // shown with the window
     Image2 =
         picture(this, "Image2", {464, 72, 105, 21}, QStringLiteral(":/diagrams/konstruktion_a"));
     Image2->hide();
@@ -300,8 +309,7 @@ void TFormat::FormCreate()
     ComboBox1->setItemIndex(Geometry::kEightToNineRow);
     ComboBox1->setEnabled(false);
     RadioGroup1->show();
-    m_uiFontName = fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                                 : QStringLiteral("Arial");
+    m_uiFontName = interfaceFace();
     setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);

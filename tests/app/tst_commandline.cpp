@@ -1,6 +1,8 @@
 // Runs the real program with command lines that must be answered without a window, in an
 // environment with no display at all, as over ssh.
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ProgramRun.h"
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void bytesThatAreNoTextAreShownReplaced();
     void windowWithoutADisplaySaysWhy_data();
     void windowWithoutADisplaySaysWhy();
+    void windowWithoutItsModuleSaysWhy();
 };
 
 void TestCommandLine::answersWithoutAWindow_data()
@@ -151,6 +154,26 @@ void TestCommandLine::windowWithoutADisplaySaysWhy()
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError,
              u"paginor: Das Fenster kann nicht geöffnet werden: "_s + reason + u".\n"_s);
+}
+
+// A copy of the program alone, without the window module beside it: one line with the loader's
+// reason, and no display is ever asked for.
+void TestCommandLine::windowWithoutItsModuleSaysWhy()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString alone = directory.filePath(u"paginor"_s);
+    QVERIFY(QFile::copy(QStringLiteral(PAGINOR_EXECUTABLE), alone));
+
+    const ProgramRun r = runProgram(alone, {});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.standardOutput, QString());
+    const QString prefix = u"paginor: Das Fenster kann nicht geöffnet werden: "_s;
+    QVERIFY2(r.standardError.startsWith(prefix), qPrintable(r.standardError));
+    QVERIFY2(r.standardError.contains(directory.path() + u'/'), qPrintable(r.standardError));
+    QVERIFY2(r.standardError.contains(u"paginor-window.so"_s), qPrintable(r.standardError));
+    QCOMPARE(r.standardError.count(u'\n'), 1);
+    QVERIFY(r.standardError.endsWith(u'\n'));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestCommandLine)
