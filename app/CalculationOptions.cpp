@@ -40,7 +40,7 @@ int rowNamed(const QString &name, ProportionKind kind, const QString &option)
     if (const auto row = ProportionNamed(name, kind))
         return *row;
     refuse(u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(option, quotable(name),
-                                                                namesOf(kind).join(u", "_s)));
+                                                                 namesOf(kind).join(u", "_s)));
 }
 
 // The word that asks for every construction side by side.
@@ -59,8 +59,8 @@ Construction constructionNamed(const QString &name)
     for (const ConstructionName &c : ConstructionNames())
         names.append(QString::fromUtf16(c.name));
     names.append(kAll);
-    refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(
-        quotable(name), names.join(u", "_s)));
+    refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotable(name),
+                                                                             names.join(u", "_s)));
 }
 
 int divNamed(const QString &text)
@@ -68,8 +68,8 @@ int divNamed(const QString &text)
     static const QRegularExpression wholeNumber(u"^\\d{1,3}$"_s);
     const int div = wholeNumber.match(text).hasMatch() ? text.toInt() : 0;
     if (div < kSmallestDiv || div > kLargestDiv)
-        refuse(u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s.arg(
-                   quotable(text))
+        refuse(u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s
+                   .arg(quotable(text))
                    .arg(kSmallestDiv)
                    .arg(kLargestDiv));
     return div;
@@ -210,7 +210,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             Formats::SideBySideFormatNames().join(u" oder "_s)));
     if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
         refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
-            arguments.spread ? u"spread"_s : u"marks"_s, Formats::FormatNames(Formats::Drawing).join(u" und "_s)));
+            arguments.spread ? u"spread"_s : u"marks"_s,
+            Formats::FormatNames(Formats::Drawing).join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
     const Formats::FormatOptions options = formatOptions(arguments, format);
     try {

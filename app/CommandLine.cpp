@@ -34,7 +34,8 @@ QList<QtOption> qtOptions()
         {{u"platformtheme"_s}, u"Name"_s, u"Plattform-Theme von Qt"_s},
         {{u"plugin"_s}, u"Name"_s, u"zusätzliches Qt-Plugin"_s},
         {{u"display"_s}, u"Anzeige"_s, u"X11-Anzeige, etwa :0"_s},
-        {{u"geometry"_s, u"qwindowgeometry"_s}, u"Geometrie"_s,
+        {{u"geometry"_s, u"qwindowgeometry"_s},
+         u"Geometrie"_s,
          u"Größe und Lage des ersten Fensters (X11-Schreibweise)"_s},
         {{u"title"_s, u"qwindowtitle"_s}, u"Titel"_s, u"Titel des ersten Fensters"_s},
         {{u"icon"_s, u"qwindowicon"_s}, u"Symbol"_s, u"Symbol der Fenster"_s},
@@ -226,7 +227,8 @@ std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
         }
         const QStringList values = p.parser.values(o.name);
         if (values.size() > 1)
-            return refused({u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
+            return refused(
+                {u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
         if (!values.isEmpty()) {
             reading.given.*o.argument = values.first();
             reading.calculating = true;

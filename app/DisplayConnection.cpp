@@ -83,11 +83,12 @@ std::unique_ptr<QApplication> open(int &argc, char **argv)
     for (const HeldMessage &m : held) {
         if (saysOnlyThatThereIsNoSession(m))
             continue;
-        qt_message_output(m.type,
-                          QMessageLogContext(m.file.isNull() ? nullptr : m.file.constData(), m.line,
-                                             m.function.isNull() ? nullptr : m.function.constData(),
-                                             m.category.isNull() ? nullptr : m.category.constData()),
-                          m.text);
+        qt_message_output(
+            m.type,
+            QMessageLogContext(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                               m.function.isNull() ? nullptr : m.function.constData(),
+                               m.category.isNull() ? nullptr : m.category.constData()),
+            m.text);
     }
     held.clear();
     return application;

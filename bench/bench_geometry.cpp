@@ -99,8 +99,7 @@ std::vector<std::pair<long double, long double>> samplePages()
     return pages;
 }
 
-template <Construction C>
-void computeOurs(benchmark::State &state)
+template <Construction C> void computeOurs(benchmark::State &state)
 {
     const auto pages = samplePages();
     for (auto _ : state)
@@ -109,8 +108,7 @@ void computeOurs(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * pages.size());
 }
 
-template <Construction C>
-void computeFloor(benchmark::State &state)
+template <Construction C> void computeFloor(benchmark::State &state)
 {
     const auto pages = samplePages();
     for (auto _ : state)

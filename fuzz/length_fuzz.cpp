@@ -27,9 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!std::isfinite(leading))
         std::abort();
     try {
-        const FittedTypeArea f =
-            fitToLineGrid(computeTypeArea(210, 297, Construction::Paginor),
-                          {leading, defaultFontSize(leading)});
+        const FittedTypeArea f = fitToLineGrid(computeTypeArea(210, 297, Construction::Paginor),
+                                               {leading, defaultFontSize(leading)});
         const WrittenMargins m = writtenMargins(f);
         if (f.lines < 1 || !(297 - m.top - m.bottom >= f.typeArea.satzspiegelhoehe - 1e-9L))
             std::abort();

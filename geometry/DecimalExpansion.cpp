@@ -51,7 +51,7 @@ DecimalExpansion expandDecimalWithToChars(long double magnitude)
     DecimalExpansion e;
     e.digits[0] = text[0];
     for (int i = 1; i < DecimalExpansion::kDigits; ++i)
-        e.digits[i] = text[i + 1]; // text[1] is the point
+        e.digits[i] = text[i + 1];                           // text[1] is the point
     const char *sign = text + DecimalExpansion::kDigits + 2; // after the 'e'
     std::from_chars(sign + 1, written.ptr, e.exponent);
     if (*sign == '-')

@@ -18,7 +18,8 @@ QString quotedExcerpt(const QString &text)
 }
 
 ConversionError::ConversionError(const QString &rejectedText)
-    : Failure(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(quotedExcerpt(rejectedText)))
+    : Failure(
+          QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(quotedExcerpt(rejectedText)))
 {
 }
 

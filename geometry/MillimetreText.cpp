@@ -40,8 +40,8 @@ struct Rounded
 Rounded roundForDisplay(const DecimalExpansion &e)
 {
     const int integerDigits = e.exponent + 1;
-    const int lowestPosition = integerDigits > kPrecision - kDecimals ? integerDigits - kPrecision
-                                                                       : -kDecimals;
+    const int lowestPosition =
+        integerDigits > kPrecision - kDecimals ? integerDigits - kPrecision : -kDecimals;
     const int keep = e.exponent - lowestPosition + 1;
     Rounded r;
     r.exponent = e.exponent;

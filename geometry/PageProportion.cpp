@@ -47,8 +47,16 @@ struct WholeRatio
     int height;
 };
 constexpr std::array<WholeRatio, 10> kWholeRatios{{
-    {2, 2, 3}, {3, 3, 4}, {4, 3, 5}, {6, 8, 15}, {7, 9, 16}, {8, 5, 8},
-    {10, 4, 5}, {11, 5, 6}, {12, 8, 9}, {13, 15, 16},
+    {2, 2, 3},
+    {3, 3, 4},
+    {4, 3, 5},
+    {6, 8, 15},
+    {7, 9, 16},
+    {8, 5, 8},
+    {10, 4, 5},
+    {11, 5, 6},
+    {12, 8, 9},
+    {13, 15, 16},
 }};
 
 // Row 14's own constant; deliberately not the golden ratio.
@@ -56,8 +64,14 @@ constexpr long double kZbrFactor = 1.6182937554969L;
 
 // A0 to A7, height then width in whole millimetres.
 constexpr std::array<std::array<const char16_t *, 2>, 8> kFixedFormats{{
-    {u"1189", u"841"}, {u"841", u"594"}, {u"594", u"420"}, {u"420", u"297"},
-    {u"297", u"210"}, {u"210", u"148"}, {u"148", u"105"}, {u"105", u"74"},
+    {u"1189", u"841"},
+    {u"841", u"594"},
+    {u"594", u"420"},
+    {u"420", u"297"},
+    {u"297", u"210"},
+    {u"210", u"148"},
+    {u"148", u"105"},
+    {u"105", u"74"},
 }};
 constexpr int kFirstFixedFormat = 15;
 

@@ -13,9 +13,9 @@ namespace Geometry {
 
 struct ResultFields
 {
-    QString seitenbreite, seitenhoehe;     // as typed, not reformatted
-    QString oben, innen, unten, aussen;    // Edit1..Edit4, each "<number> mm"
-    QString proportion, construction;      // as the two lists show them
+    QString seitenbreite, seitenhoehe;  // as typed, not reformatted
+    QString oben, innen, unten, aussen; // Edit1..Edit4, each "<number> mm"
+    QString proportion, construction;   // as the two lists show them
 };
 
 // Parses Edit2, Edit1, Edit4, Edit3, then width and height; the first text that does not

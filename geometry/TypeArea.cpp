@@ -33,7 +33,7 @@ TypeArea ninePart(R Sb, R Sh)
     // T: g meets the right page's diagonal, the inner top corner of the type area.
     const R xT = ((c - d.e) * ((xP - xPm) * W)) / ((-d.e) * (xP - xPm) - (Sh - yP) * W);
     const R yT = d.k * xT + d.e;
-    const R xR = (W / Sh) * yT; // horizontally to the spread diagonal: outer top corner
+    const R xR = (W / Sh) * yT;  // horizontally to the spread diagonal: outer top corner
     const R yB = d.k * xR + d.e; // vertically down to the page diagonal: outer bottom corner
 
     TypeArea t;

@@ -61,7 +61,8 @@ QSize printedSize(QSize picture, QSize printable)
     const int width = Geometry::mulDiv(picture.width(), printable.height(), picture.height());
     if (width < printable.width())
         return {width, printable.height()};
-    return {printable.width(), Geometry::mulDiv(picture.height(), printable.width(), picture.width())};
+    return {printable.width(),
+            Geometry::mulDiv(picture.height(), printable.width(), picture.width())};
 }
 
 void printPage(const PrintedContent &content, QPrinter &printer)

@@ -227,8 +227,8 @@ QStringList LegendLines(const ResultFields &fields, const TypeArea &t, const QDa
 QImage RenderResultSheet(const TypeArea &t, const ResultFields &fields, const SheetContext &context)
 {
     const long double scale = ExportScale(context.screen, t.seitenbreite, t.seitenhoehe);
-    QImage picture = drawSheet(t, fields, scale, context.fontName, 0, kLegendHeight,
-                               context.screenDotsPerInch);
+    QImage picture =
+        drawSheet(t, fields, scale, context.fontName, 0, kLegendHeight, context.screenDotsPerInch);
     QPainter painter(&picture);
     prepared(painter);
     setFont(painter, context.fontName, false, context.screenDotsPerInch);

@@ -17,7 +17,8 @@ namespace Platform {
 QPixmap glyphFromBitmap(const QImage &bitmap, QColor transparentKey)
 {
     QPixmap pixmap = QPixmap::fromImage(bitmap);
-    pixmap.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(transparentKey.rgb(), Qt::MaskInColor)));
+    pixmap.setMask(
+        QBitmap::fromImage(bitmap.createMaskFromColor(transparentKey.rgb(), Qt::MaskInColor)));
     return pixmap;
 }
 

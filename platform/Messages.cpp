@@ -11,7 +11,7 @@ namespace Platform {
 void showErrorBox(const QString &message)
 {
     dialogs().showMessage(QMessageBox::Critical, applicationTitle(),
-                             Geometry::withFullStop(message));
+                          Geometry::withFullStop(message));
 }
 
 void showInformationBox(const QString &message)

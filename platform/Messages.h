@@ -17,8 +17,7 @@ void showCurrentException() noexcept;
 // The one guard at an event's entry. Handlers call each other as plain C++ calls, so a
 // failure anywhere in a nested handler unwinds to here, ends the event, and is shown;
 // the program goes on running.
-template <typename Handler>
-void guarded(Handler &&handler) noexcept
+template <typename Handler> void guarded(Handler &&handler) noexcept
 {
     try {
         handler();

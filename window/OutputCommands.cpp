@@ -35,8 +35,13 @@ SheetContext TFormat::sheetContext() const
 
 ResultFields TFormat::resultFields() const
 {
-    return {Seitenbreite->text(), Seitenhoehe->text(), Edit1->text(),     Edit2->text(),
-            Edit3->text(),        Edit4->text(),       ComboBox1->currentText(),
+    return {Seitenbreite->text(),
+            Seitenhoehe->text(),
+            Edit1->text(),
+            Edit2->text(),
+            Edit3->text(),
+            Edit4->text(),
+            ComboBox1->currentText(),
             ComboBox2->currentText()};
 }
 

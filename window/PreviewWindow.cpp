@@ -52,10 +52,9 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
       m_dotsPerInch(screenDotsPerInch())
 {
     const auto scaled = [this](int x, int y, int w, int h) {
-        return QRect(Output::designToScreen(x, m_dotsPerInch),
-                     Output::designToScreen(y, m_dotsPerInch),
-                     Output::designToScreen(w, m_dotsPerInch),
-                     Output::designToScreen(h, m_dotsPerInch));
+        return QRect(
+            Output::designToScreen(x, m_dotsPerInch), Output::designToScreen(y, m_dotsPerInch),
+            Output::designToScreen(w, m_dotsPerInch), Output::designToScreen(h, m_dotsPerInch));
     };
     setObjectName(QStringLiteral("Abbildungsrahmen"));
     setWindowTitle(QStringLiteral("Paginor [Seitenlayout Vorschau]"));

@@ -44,8 +44,7 @@ namespace {
 constexpr QSize kClientSize(626, 703);
 constexpr int kItemHeight = 16;
 
-template <typename W>
-W *place(W *widget, const char *name, QRect geometry)
+template <typename W> W *place(W *widget, const char *name, QRect geometry)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -114,7 +113,8 @@ TFormat::TFormat(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_hint(QStringLiteral("Rechte Maustaste: Transfer der Ergebnisse in Zwischenablage oder Datei"))
+      m_hint(
+          QStringLiteral("Rechte Maustaste: Transfer der Ergebnisse in Zwischenablage oder Datei"))
 {
     setObjectName(QStringLiteral("Format"));
     setWindowTitle(
@@ -163,8 +163,8 @@ void TFormat::buildControls()
 
     Seitenhoehe = edit(this, "Seitenhoehe", {324, 8, 113, 24}, QString());
     Seitenbreite = edit(this, "Seitenbreite", {196, 8, 113, 24}, QString());
-    Button1 = place(new QPushButton(QStringLiteral("Berechnen"), this), "Button1",
-                    {452, 36, 133, 25});
+    Button1 =
+        place(new QPushButton(QStringLiteral("Berechnen"), this), "Button1", {452, 36, 133, 25});
     Panel1 = place(new QWidget(this), "Panel1", {28, 548, 577, 133});
     Panel1->setAutoFillBackground(true);
     Label7 = label(Panel1, "Label7", {8, 12, 561, 109}, QString());
@@ -186,10 +186,9 @@ void TFormat::buildControls()
     ComboBox1->setMaxVisibleItems(26);
     ComboBox1->showTextWithoutRow(Geometry::LabelOf(0));
 
-    RadioGroup1 = place(new RadioGroup({QStringLiteral("Breite gegeben"),
-                                        QStringLiteral("Höhe gegeben")},
-                                       this),
-                        "RadioGroup1", {36, 32, 145, 61});
+    RadioGroup1 = place(
+        new RadioGroup({QStringLiteral("Breite gegeben"), QStringLiteral("Höhe gegeben")}, this),
+        "RadioGroup1", {36, 32, 145, 61});
     RadioGroup1->hide();
 
     ComboBox2 = place(new ComboList(this), "ComboBox2", {452, 8, 133, 24});
@@ -205,8 +204,8 @@ void TFormat::buildControls()
     Edit5->setFont(carrierFont);
     Edit5->hide();
 
-    Button2 = place(new QPushButton(QStringLiteral("Fibonacci +"), this), "Button2",
-                    {452, 64, 133, 25});
+    Button2 =
+        place(new QPushButton(QStringLiteral("Fibonacci +"), this), "Button2", {452, 64, 133, 25});
     Button2->hide();
 
     Edit6 = edit(this, "Edit6", {24, 664, 577, 24}, QStringLiteral("Edit6"));
@@ -274,9 +273,9 @@ void TFormat::buildMenus()
 
 void TFormat::setTabOrder()
 {
-    const QList<QWidget *> order = {Seitenbreite, Seitenhoehe, Button1, Edit1,   Edit2,
-                                    Edit3,        Edit4,       ComboBox1, RadioGroup1,
-                                    ComboBox2,    Edit5,       Button2, Edit6};
+    const QList<QWidget *> order = {Seitenbreite, Seitenhoehe, Button1,   Edit1,       Edit2,
+                                    Edit3,        Edit4,       ComboBox1, RadioGroup1, ComboBox2,
+                                    Edit5,        Button2,     Edit6};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -297,7 +296,8 @@ void TFormat::connectHandlers()
     onClick(SpeedButton1, [this] { SpeedButton1Click(); });
     onClick(SpeedButton2, [this] { SpeedButton2Click(); });
     onTriggered(WerteinZwischenablagealsText1, [this] { WerteinZwischenablagealsText1Click(); });
-    onTriggered(WerteinZwischenablagealsGrafik1, [this] { WerteinZwischenablagealsGrafik1Click(); });
+    onTriggered(WerteinZwischenablagealsGrafik1,
+                [this] { WerteinZwischenablagealsGrafik1Click(); });
     onTriggered(GrafikalsDateiabspeichern1, [this] { GrafikalsDateiabspeichern1Click(); });
     onTriggered(SeitenlayoutVorschauproportional1,
                 [this] { SeitenlayoutVorschauproportional1Click(); });
@@ -313,8 +313,8 @@ void TFormat::FormCreate()
     setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
-    for (QAction *action :
-         {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1, GrafikalsDateiabspeichern1})
+    for (QAction *action : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
+                            GrafikalsDateiabspeichern1})
         action->setEnabled(false);
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);

@@ -363,7 +363,7 @@ QImage printer(qreal ratio)
 // and grow with the size, and from 64 on a finer grid joins the coarse one.
 
 constexpr int iconDesignSize = 32;
-constexpr int iconBand = 3;    // clear rows above and below the spread
+constexpr int iconBand = 3; // clear rows above and below the spread
 constexpr int iconGridStep = 4;
 struct Margins
 {

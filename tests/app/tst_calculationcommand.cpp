@@ -41,37 +41,38 @@ void TestCalculationCommand::printsTheResult_data()
     QTest::addColumn<QString>("expected");
 
     // The window's own A4 example of its clipboard text, with line feeds.
-    QTest::addRow("text: the window's A4 example") << comma
-        << QStringList{u"--width"_s, u"210"_s, u"--height"_s, u"297"_s}
+    QTest::addRow("text: the window's A4 example")
+        << comma << QStringList{u"--width"_s, u"210"_s, u"--height"_s, u"297"_s}
         << u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\n"
            u"Satzspiegel: 140,00 mm (Breite) × 198,00 mm (Höhe)\n"
            u"Oben: 33,00 mm\nInnen: 23,33 mm\nUnten: 66,00 mm\nAußen: 46,67 mm\n"_s;
-    QTest::addRow("text: construction B as in the window's table") << comma
-        << QStringList{u"--width"_s, u"120"_s, u"--height"_s, u"180"_s, u"--construction"_s,
-                       u"b"_s}
+    QTest::addRow("text: construction B as in the window's table")
+        << comma
+        << QStringList{u"--width"_s, u"120"_s, u"--height"_s, u"180"_s, u"--construction"_s, u"b"_s}
         << u"Seitenmaße: 120 mm (Breite) × 180 mm (Höhe)\n"
            u"Satzspiegel: 78,46 mm (Breite) × 117,69 mm (Höhe)\n"
            u"Oben: 20,77 mm\nInnen: 13,85 mm\nUnten: 41,54 mm\nAußen: 27,69 mm\n"_s;
-    QTest::addRow("text: comma and point typed under a point locale") << point
-        << QStringList{u"--width=120,0"_s, u"--height"_s, u"180.0"_s}
+    QTest::addRow("text: comma and point typed under a point locale")
+        << point << QStringList{u"--width=120,0"_s, u"--height"_s, u"180.0"_s}
         << u"Seitenmaße: 120.0 mm (Breite) × 180.0 mm (Höhe)\n"
            u"Satzspiegel: 80.00 mm (Breite) × 120.00 mm (Höhe)\n"
            u"Oben: 20.00 mm\nInnen: 13.33 mm\nUnten: 40.00 mm\nAußen: 26.67 mm\n"_s;
     // The derived width is written and read back rounded, as the window's field holds it.
-    QTest::addRow("text: width derived from the height") << comma
-        << QStringList{u"--height"_s, u"297"_s, u"--ratio"_s, u"1:sqrt2"_s}
+    QTest::addRow("text: width derived from the height")
+        << comma << QStringList{u"--height"_s, u"297"_s, u"--ratio"_s, u"1:sqrt2"_s}
         << u"Seitenmaße: 210,01 mm (Breite) × 297 mm (Höhe)\n"
            u"Satzspiegel: 140,01 mm (Breite) × 198,00 mm (Höhe)\n"
            u"Oben: 33,00 mm\nInnen: 23,33 mm\nUnten: 66,00 mm\nAußen: 46,67 mm\n"_s;
     // Constructed on the visible 160 mm; the 10 mm join the inner margin.
-    QTest::addRow("text: binding correction") << comma
+    QTest::addRow("text: binding correction")
+        << comma
         << QStringList{u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--binding"_s, u"10"_s}
         << u"Seitenmaße: 170 mm (Breite) × 240 mm (Höhe)\n"
            u"Satzspiegel: 106,66 mm (Breite) × 160,00 mm (Höhe)\n"
            u"Oben: 26,67 mm\nInnen: 27,78 mm\nUnten: 53,33 mm\nAußen: 35,56 mm\n"_s;
-    QTest::addRow("json: a fixed format in construction A") << comma
-        << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s, u"--format"_s,
-                       u"json"_s}
+    QTest::addRow("json: a fixed format in construction A")
+        << comma
+        << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s, u"--format"_s, u"json"_s}
         << uR"({
   "unit": "mm",
   "input": {
@@ -96,9 +97,9 @@ void TestCalculationCommand::printsTheResult_data()
 }
 )"_s;
     // The window's table: a landscape page in A leaves a negative type-area height.
-    QTest::addRow("json: the window's landscape page in A") << point
-        << QStringList{u"--width"_s, u"150"_s, u"--height"_s, u"100"_s, u"--construction"_s,
-                       u"A"_s, u"--format"_s, u"json"_s}
+    QTest::addRow("json: the window's landscape page in A")
+        << point << QStringList{u"--width"_s,        u"150"_s, u"--height"_s, u"100"_s,
+                                u"--construction"_s, u"A"_s,   u"--format"_s, u"json"_s}
         << uR"({
   "unit": "mm",
   "input": {
@@ -122,19 +123,19 @@ void TestCalculationCommand::printsTheResult_data()
   }
 }
 )"_s;
-    QTest::addRow("latex: golden section with binding") << comma
-        << QStringList{u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--binding"_s,
-                       u"8"_s, u"--format"_s, u"latex"_s}
+    QTest::addRow("latex: golden section with binding")
+        << comma << QStringList{u"--width"_s,   u"170"_s, u"--ratio"_s,  u"golden"_s,
+                                u"--binding"_s, u"8"_s,   u"--format"_s, u"latex"_s}
         << u"\\usepackage[paperwidth=170.00mm,paperheight=275.07mm,top=30.56mm,"
            u"bottom=61.13mm,inner=26.00mm,outer=36.00mm,twoside]{geometry}\n"_s;
-    QTest::addRow("typst: 2:3 from the height") << comma
-        << QStringList{u"--height"_s, u"240"_s, u"--ratio"_s, u"2:3"_s, u"--format"_s,
-                       u"typst"_s}
+    QTest::addRow("typst: 2:3 from the height")
+        << comma
+        << QStringList{u"--height"_s, u"240"_s, u"--ratio"_s, u"2:3"_s, u"--format"_s, u"typst"_s}
         << u"#set page(width: 160.00mm, height: 240.00mm, margin: (top: 26.67mm, "
            u"bottom: 53.33mm, inside: 17.78mm, outside: 35.56mm))\n"_s;
-    QTest::addRow("css: inner margin on the spine side of each page") << comma
-        << QStringList{u"--width"_s, u"148,5"_s, u"--height"_s, u"210"_s, u"--construction"_s,
-                       u"b"_s, u"--format"_s, u"css"_s}
+    QTest::addRow("css: inner margin on the spine side of each page")
+        << comma << QStringList{u"--width"_s,        u"148,5"_s, u"--height"_s, u"210"_s,
+                                u"--construction"_s, u"b"_s,     u"--format"_s, u"css"_s}
         << uR"(@page {
   size: 148.50mm 210.00mm;
   margin-top: 35.01mm;
@@ -151,23 +152,24 @@ void TestCalculationCommand::printsTheResult_data()
 )"_s;
     // The line grid: 10 pt + 46 x 12 pt reach the nine-part 198 mm, 47 lines of 198.26 mm;
     // the bottom margin is rounded down so the printed height holds them.
-    QTest::addRow("text: line grid in DTP points") << comma
-        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s}
+    QTest::addRow("text: line grid in DTP points")
+        << comma << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s}
         << u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\n"
            u"Satzspiegel: 140,00 mm (Breite) × 198,27 mm (Höhe)\n"
            u"Oben: 33,00 mm\nInnen: 23,33 mm\nUnten: 65,73 mm\nAußen: 46,67 mm\n"
            u"Zeilen: 47 (Zeilenabstand 4,23 mm, erste Grundlinie 3,53 mm)\n"_s;
     // Twelve stripes of the 202 mm left by the binding, twelve of the height.
-    QTest::addRow("text: DIV 12 with binding") << comma
-        << QStringList{u"--page"_s, u"A4"_s, u"--div"_s, u"12"_s, u"--binding"_s, u"8"_s}
+    QTest::addRow("text: DIV 12 with binding")
+        << comma << QStringList{u"--page"_s, u"A4"_s, u"--div"_s, u"12"_s, u"--binding"_s, u"8"_s}
         << u"Seitenmaße: 210 mm (Breite) × 297 mm (Höhe)\n"
            u"Satzspiegel: 151,50 mm (Breite) × 222,75 mm (Höhe)\n"
            u"Oben: 24,75 mm\nInnen: 24,83 mm\nUnten: 49,50 mm\nAußen: 33,67 mm\n"_s;
     // 11 + 35 x 13.6 TeX points reach the 168 mm of DIV 10: 36 lines, as typearea sets them.
-    QTest::addRow("json: DIV 10 with a grid in TeX points") << comma
-        << QStringList{u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--div"_s, u"10"_s,
-                       u"--binding"_s, u"5"_s, u"--leading"_s, u"13,6texpt"_s,
-                       u"--font-size"_s, u"11 texpt"_s, u"--format"_s, u"json"_s}
+    QTest::addRow("json: DIV 10 with a grid in TeX points")
+        << comma << QStringList{u"--width"_s,   u"170"_s,       u"--height"_s,    u"240"_s,
+                                u"--div"_s,     u"10"_s,        u"--binding"_s,   u"5"_s,
+                                u"--leading"_s, u"13,6texpt"_s, u"--font-size"_s, u"11 texpt"_s,
+                                u"--format"_s,  u"json"_s}
         << uR"({
   "unit": "mm",
   "input": {
@@ -181,23 +183,23 @@ void TestCalculationCommand::printsTheResult_data()
   }
 }
 )"_s;
-    QTest::addRow("latex: line grid") << comma
-        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
-                       u"latex"_s}
+    QTest::addRow("latex: line grid")
+        << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"latex"_s}
         << u"\\usepackage[paperwidth=210.00mm,paperheight=297.00mm,top=33.00mm,"
            u"bottom=65.73mm,inner=23.33mm,outer=46.67mm,twoside]{geometry}\n"
            u"% 47 Zeilen mit \\baselineskip=12.045pt und \\topskip=10.03749pt\n"_s;
-    QTest::addRow("typst: line grid") << comma
-        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
-                       u"typst"_s}
+    QTest::addRow("typst: line grid")
+        << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"typst"_s}
         << u"#set page(width: 210.00mm, height: 297.00mm, margin: (top: 33.00mm, "
            u"bottom: 65.73mm, inside: 23.33mm, outside: 46.67mm))\n"
            u"#set text(size: 10pt, top-edge: 10pt, bottom-edge: \"baseline\")\n"
            u"#set par(leading: 2pt)\n"
            u"#show par: set block(spacing: 2pt)\n"_s;
-    QTest::addRow("css: line grid") << comma
-        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
-                       u"css"_s}
+    QTest::addRow("css: line grid")
+        << comma
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"css"_s}
         << uR"(@page {
   size: 210.00mm 297.00mm;
   margin-top: 33.00mm;
@@ -222,9 +224,9 @@ body {
 }
 )"_s;
     // A landscape page: A and B leave no type area for a line, the run still succeeds.
-    QTest::addRow("text: all side by side with a grid") << point
-        << QStringList{u"--width"_s, u"150"_s, u"--height"_s, u"100"_s, u"--construction"_s,
-                       u"all"_s, u"--leading"_s, u"12pt"_s}
+    QTest::addRow("text: all side by side with a grid")
+        << point << QStringList{u"--width"_s,        u"150"_s, u"--height"_s,  u"100"_s,
+                                u"--construction"_s, u"all"_s, u"--leading"_s, u"12pt"_s}
         << u"Seitenmaße: 150 mm (Breite) × 100 mm (Höhe); Ränder und Satzspiegel in mm\n"
            u"Konstruktion   Oben  Innen  Unten  Außen  Breite   Höhe   Anteil  Zeilen\n"
            u"Paginor       11.11  16.67  21.86  33.33  100.00  67.03  44.69 %      16\n"
@@ -275,7 +277,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
                          const QString &message) {
         rowUnder(point, name, arguments, exitCode, message);
     };
-    const QString sidesMissing = u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben."_s;
+    const QString sidesMissing =
+        u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben."_s;
     const auto unreadable = [](const QString &option, const QString &text) {
         return u"Falsche Eingabe in %1: '%2' ist kein gültiger Gleitkommawert."_s.arg(option, text);
     };
@@ -385,8 +388,9 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("derived side beyond the range", u"--width 1e4932 --ratio ionisch"_s, 1,
         u"Gleitkommaüberlauf."_s);
     // Page set-ups the window would show but no typesetting system can set.
-    row("negative type area for LaTeX", u"--width 150 --height 100 --construction a --format latex"_s,
-        1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
+    row("negative type area for LaTeX",
+        u"--width 150 --height 100 --construction a --format latex"_s, 1,
+        u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
     row("beyond TeX's largest length", u"--width 6000 --height 9000 --format latex"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 6000.00 mm "
         u"zu groß."_s);
@@ -410,17 +414,20 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Eine Zeichnung fasst höchstens 10000 Grundlinien; dieses Zeilenraster hat 19801."_s);
     // A message is German text: its numbers take the locale's separator, as the text
     // format's do, while the page set-up it refuses would have written a point.
-    rowUnder(comma, "German: negative type area", u"--width 150 --height 100 --construction a "
-                                                  u"--format typst"_s,
-             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist "
-                u"-33,33 mm."_s);
+    rowUnder(comma, "German: negative type area",
+             u"--width 150 --height 100 --construction a "
+             u"--format typst"_s,
+             1,
+             u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist "
+             u"-33,33 mm."_s);
     rowUnder(comma, "German: beyond TeX's largest length",
              u"--width 20000 --height 30000 --format latex"_s, 1,
              u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
              u"20000,00 mm zu groß."_s);
-    rowUnder(comma, "German: too large to write for CSS", u"--width 1,5e9 --height 3e9 --format css"_s,
-             1, u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
-                u"1,5E9 mm zu groß."_s);
+    rowUnder(comma, "German: too large to write for CSS",
+             u"--width 1,5e9 --height 3e9 --format css"_s, 1,
+             u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
+             u"1,5E9 mm zu groß."_s);
     rowUnder(comma, "German: binding as wide as the page",
              u"--width 210 --height 297 --binding 210"_s, 2,
              u"Die Bindekorrektur von 210,00 mm lässt von der Seitenbreite (210 mm) nichts "

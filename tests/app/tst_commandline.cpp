@@ -84,8 +84,8 @@ void TestCommandLine::refusesWithOneLineAndAHint_data()
     QTest::addRow("unknown short option") << QStringList{u"-x"_s} << u"Unbekannte Option 'x'."_s;
     QTest::addRow("short options run together")
         << QStringList{u"-hv"_s} << u"Unbekannte Option 'hv'."_s;
-    QTest::addRow("stray argument") << QStringList{u"a4.txt"_s}
-                                    << u"Unerwartetes Argument 'a4.txt'."_s;
+    QTest::addRow("stray argument")
+        << QStringList{u"a4.txt"_s} << u"Unerwartetes Argument 'a4.txt'."_s;
     QTest::addRow("option after the end of options")
         << QStringList{u"--"_s, u"--help"_s} << u"Unerwartetes Argument '--help'."_s;
     QTest::addRow("stray argument after a Qt option and its value")
@@ -116,8 +116,8 @@ void TestCommandLine::refusesWithOneLineAndAHint()
 void TestCommandLine::bytesThatAreNoTextAreShownReplaced()
 {
     // QProcess passes text only; the shell puts the raw bytes into the argument.
-    const ProgramRun r = runProgram(u"/bin/sh"_s,
-                      {u"-c"_s, u"exec \"$0\" \"$(printf '\\377\\376')\" --\"$(printf '\\377')\""_s,
+    const ProgramRun r = runProgram(
+        u"/bin/sh"_s, {u"-c"_s, u"exec \"$0\" \"$(printf '\\377\\376')\" --\"$(printf '\\377')\""_s,
                        QStringLiteral(PAGINOR_EXECUTABLE)});
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.standardOutput, QString());

@@ -45,8 +45,9 @@ QList<Example> examples(const QStringList &lines, const std::function<bool(const
 
 QList<Example> readmeExamples()
 {
-    return examples(contents(QStringLiteral(PAGINOR_SOURCE_DIR "/README.md")).split(u'\n'),
-                    [](const QString &line) { return line.isEmpty() || line.startsWith(u"```"_s); });
+    return examples(
+        contents(QStringLiteral(PAGINOR_SOURCE_DIR "/README.md")).split(u'\n'),
+        [](const QString &line) { return line.isEmpty() || line.startsWith(u"```"_s); });
 }
 
 QList<Example> manualExamples(const QString &page)

@@ -51,13 +51,19 @@ void TestLocales::windowWritesTheLocalesNumbers_data()
     };
     const Page pages[] = {
         // Margins below 1/16 mm leave the exact expansion for the standard library's.
-        {"below a millimetre", u"0,3"_s, u"0,45"_s,
+        {"below a millimetre",
+         u"0,3"_s,
+         u"0,45"_s,
          {u"0,05 mm"_s, u"0,03 mm"_s, u"0,10 mm"_s, u"0,07 mm"_s,
           u"Satzspiegel: 0,20 mm × 0,30 mm"_s}},
-        {"thousands", u"6000"_s, u"9000"_s,
+        {"thousands",
+         u"6000"_s,
+         u"9000"_s,
          {u"1000,00 mm"_s, u"666,67 mm"_s, u"2000,00 mm"_s, u"1333,33 mm"_s,
           u"Satzspiegel: 4000,00 mm × 6000,00 mm"_s}},
-        {"general form", u"1200000000"_s, u"1800000000"_s,
+        {"general form",
+         u"1200000000"_s,
+         u"1800000000"_s,
          {u"2E8 mm"_s, u"1,3333333E8 mm"_s, u"4E8 mm"_s, u"2,6666667E8 mm"_s,
           u"Satzspiegel: 8E8 mm × 1,2E9 mm"_s}},
     };
@@ -108,12 +114,18 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
     };
     const QString small = u"--width 0.3 --height 0.45"_s;
     const Run runs[] = {
-        {"text below a millimetre", small, true, 0,
+        {"text below a millimetre",
+         small,
+         true,
+         0,
          u"Seitenmaße: 0,3 mm (Breite) × 0,45 mm (Höhe)\n"
          u"Satzspiegel: 0,20 mm (Breite) × 0,30 mm (Höhe)\n"
          u"Oben: 0,05 mm\nInnen: 0,03 mm\nUnten: 0,10 mm\nAußen: 0,07 mm\n"_s,
          {}},
-        {"json below a millimetre", small + u" --format json"_s, false, 0,
+        {"json below a millimetre",
+         small + u" --format json"_s,
+         false,
+         0,
          uR"({
     "input": {
         "binding": 0,
@@ -141,19 +153,33 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
 }
 )"_s,
          {}},
-        {"latex below a millimetre", small + u" --format latex"_s, false, 0,
+        {"latex below a millimetre",
+         small + u" --format latex"_s,
+         false,
+         0,
          u"\\usepackage[paperwidth=0.30mm,paperheight=0.45mm,top=0.05mm,bottom=0.10mm,"
          u"inner=0.03mm,outer=0.07mm,twoside]{geometry}\n"_s,
          {}},
-        {"text in thousands, typed with a comma", u"--width 6000,0 --height 9000"_s, true, 0,
+        {"text in thousands, typed with a comma",
+         u"--width 6000,0 --height 9000"_s,
+         true,
+         0,
          u"Seitenmaße: 6000,0 mm (Breite) × 9000 mm (Höhe)\n"
          u"Satzspiegel: 4000,00 mm (Breite) × 6000,00 mm (Höhe)\n"
          u"Oben: 1000,00 mm\nInnen: 666,67 mm\nUnten: 2000,00 mm\nAußen: 1333,33 mm\n"_s,
          {}},
-        {"refusal in thousands", u"--width 6000 --height 9000 --format latex"_s, true, 1, {},
+        {"refusal in thousands",
+         u"--width 6000 --height 9000 --format latex"_s,
+         true,
+         1,
+         {},
          u"paginor: Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit "
          u"6000,00 mm zu groß.\n"_s},
-        {"refusal of a binding", small + u" --binding 0.3"_s, true, 2, {},
+        {"refusal of a binding",
+         small + u" --binding 0.3"_s,
+         true,
+         2,
+         {},
          u"paginor: Die Bindekorrektur von 0,30 mm lässt von der Seitenbreite (0,3 mm) nichts "
          u"übrig.\n"_s},
     };

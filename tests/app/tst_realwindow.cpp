@@ -19,7 +19,8 @@
 
 using namespace Qt::StringLiterals;
 
-static const char kCaption[] = "Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]";
+static const char kCaption[] =
+    "Paginor [Satzspiegelberechnung n. Paginor de Lunvercott und Dravenholt]";
 // Only a failing run waits this long; a busy machine may take many seconds for each step.
 constexpr int kPatience = 60000;
 
@@ -81,8 +82,8 @@ static QString nameOf(Display *display, Window window)
     XTextProperty property;
     if (!XGetWMName(display, window, &property) || !property.value)
         return {};
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(property.value),
-                                           int(property.nitems));
+    const QString name =
+        QString::fromUtf8(reinterpret_cast<const char *>(property.value), int(property.nitems));
     XFree(property.value);
     return name;
 }
@@ -96,7 +97,7 @@ static Window findWindow(Display *display, Window root, const QString &caption)
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
         found = nameOf(display, children[i]) == caption ? children[i]
-                                                       : findWindow(display, children[i], caption);
+                                                        : findWindow(display, children[i], caption);
     if (children)
         XFree(children);
     return found;

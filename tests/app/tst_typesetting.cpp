@@ -32,7 +32,7 @@ Page fromJson(const QString &json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     const QJsonObject in = o[u"input"_s].toObject(), out = o[u"result"_s].toObject();
-    return {in[u"width"_s].toDouble(), in[u"height"_s].toDouble(), out[u"top"_s].toDouble(),
+    return {in[u"width"_s].toDouble(),   in[u"height"_s].toDouble(), out[u"top"_s].toDouble(),
             out[u"bottom"_s].toDouble(), out[u"inner"_s].toDouble(), out[u"outer"_s].toDouble()};
 }
 
@@ -156,8 +156,9 @@ void checkGrid(const QList<QList<Word>> &pages, qint64 lines, double leadingPoin
     QCOMPARE(second, QStringList{words.last()});
     for (qsizetype i = 1; i < pages[0].size(); ++i) {
         const double step = pages[0][i].top - pages[0][i - 1].top;
-        QVERIFY2(qAbs(step - leadingPoints) < 0.001,
-                 qPrintable(u"line %1: %2 pt, not %3 pt"_s.arg(i + 1).arg(step).arg(leadingPoints)));
+        QVERIFY2(
+            qAbs(step - leadingPoints) < 0.001,
+            qPrintable(u"line %1: %2 pt, not %3 pt"_s.arg(i + 1).arg(step).arg(leadingPoints)));
     }
 }
 
@@ -187,9 +188,8 @@ void TestTypesetting::initTestCase_data()
     QTest::addRow("A4, nine-part") << QStringList{u"--page"_s, u"A4"_s};
     QTest::addRow("golden section with binding")
         << QStringList{u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--binding"_s, u"8"_s};
-    QTest::addRow("B, decimal sides")
-        << QStringList{u"--width"_s, u"148,5"_s, u"--height"_s, u"210"_s, u"--construction"_s,
-                       u"b"_s};
+    QTest::addRow("B, decimal sides") << QStringList{
+        u"--width"_s, u"148,5"_s, u"--height"_s, u"210"_s, u"--construction"_s, u"b"_s};
 }
 
 void TestTypesetting::latexSetsThePagesWithTheMargins()
@@ -204,10 +204,9 @@ void TestTypesetting::latexSetsThePagesWithTheMargins()
                   u"\\documentclass{article}\n"_s + line +
                       u"\\begin{document}\n\\noindent Rechts\\newpage\\noindent Links\n"
                       u"\\end{document}\n"_s));
-    const ProgramRun latex = tool(u"pdflatex"_s,
-                                  {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s,
-                                   u"page.tex"_s},
-                                  dir.path());
+    const ProgramRun latex =
+        tool(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"page.tex"_s},
+             dir.path());
     QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
     QFile log(dir.filePath(u"page.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -297,10 +296,9 @@ void TestTypesetting::latexHoldsTheLines()
                       u"\\begin{document}\n\\fontsize{%1}{%2}\\selectfont\n"_s.arg(m.captured(3),
                                                                                    m.captured(2)) +
                       gridText(lines).join(u"\n\n"_s) + u"\n\\end{document}\n"_s));
-    const ProgramRun latex = tool(u"pdflatex"_s,
-                                  {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s,
-                                   u"grid.tex"_s},
-                                  dir.path());
+    const ProgramRun latex =
+        tool(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"grid.tex"_s},
+             dir.path());
     QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
     checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
 }

@@ -32,10 +32,10 @@ void TestDecimalExpansion::agreesWithTheCLibrary_data()
     QTest::addColumn<QByteArray>("value");
     // Edges of the exact path, powers of ten where the digit count changes, values
     // whose 18th digit is a tie or carries into a new leading digit.
-    for (const char *v : {"0.0625", "0.06249999999", "0.1", "0.015", "1", "2.675", "9.5",
-                          "10", "99.99", "999999.995", "999999999999999999.5",
-                          "99999999999999999.96", "72057594037927935", "72057594037927936",
-                          "0", "1e-4951", "1e300", "1.18973149535723176502e4932", "123456789"})
+    for (const char *v :
+         {"0.0625", "0.06249999999", "0.1", "0.015", "1", "2.675", "9.5", "10", "99.99",
+          "999999.995", "999999999999999999.5", "99999999999999999.96", "72057594037927935",
+          "72057594037927936", "0", "1e-4951", "1e300", "1.18973149535723176502e4932", "123456789"})
         QTest::addRow("%s", v) << QByteArray(v);
 }
 

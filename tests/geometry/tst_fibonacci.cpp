@@ -44,10 +44,10 @@ void TestFibonacci::writesTheSeries_data()
     QTest::addRow("square") << u"100"_s << u"100"_s << comma << u"200,00; 100; 100"_s;
     QTest::addRow("landscape") << u"150"_s << u"100"_s << comma << u"250,00; 100; 150"_s;
     QTest::addRow("zero width") << u"0"_s << u"100"_s << comma << u"100,00; 100; 0; 100,00"_s;
-    QTest::addRow("sides as typed") << u" 100"_s << u"150,"_s << comma
-                                    << u"250,00; 150,;  100; 50,00; 50,00"_s;
-    QTest::addRow("decimal point") << u"100"_s << u"150.00"_s << QChar(u'.')
-                                   << u"250.00; 150.00; 100; 50.00; 50.00"_s;
+    QTest::addRow("sides as typed")
+        << u" 100"_s << u"150,"_s << comma << u"250,00; 150,;  100; 50,00; 50,00"_s;
+    QTest::addRow("decimal point")
+        << u"100"_s << u"150.00"_s << QChar(u'.') << u"250.00; 150.00; 100; 50.00; 50.00"_s;
 }
 
 void TestFibonacci::writesTheSeries()
@@ -81,8 +81,7 @@ void TestFibonacci::rejectsTheWidthFirst()
 
 void TestFibonacci::termsOutOfRangeFail()
 {
-    QVERIFY_THROWS_EXCEPTION(ArithmeticFailure,
-                             BuildFibonacciLine(u"1e4932"_s, u"1e4932"_s, u','));
+    QVERIFY_THROWS_EXCEPTION(ArithmeticFailure, BuildFibonacciLine(u"1e4932"_s, u"1e4932"_s, u','));
     QVERIFY_THROWS_EXCEPTION(ArithmeticFailure,
                              BuildFibonacciLine(u"-1e4932"_s, u"1e4932"_s, u','));
 }

@@ -60,10 +60,9 @@ void TestMillimetreText::formats_data()
     QTest::addRow("seven digits keep one decimal")
         << QByteArray("1234567.891") << comma << u"1234567,90"_s;
     QTest::addRow("seven digits tie") << QByteArray("1234567.85") << comma << u"1234567,90"_s;
-    QTest::addRow("eight digits keep none") << QByteArray("12345678.4") << comma
-                                            << u"12345678,00"_s;
-    QTest::addRow("eight digits round up") << QByteArray("12345678.5") << comma
-                                           << u"12345679,00"_s;
+    QTest::addRow("eight digits keep none")
+        << QByteArray("12345678.4") << comma << u"12345678,00"_s;
+    QTest::addRow("eight digits round up") << QByteArray("12345678.5") << comma << u"12345679,00"_s;
     QTest::addRow("eight digits carry into general form")
         << QByteArray("99999999.5") << comma << u"1E8"_s;
     QTest::addRow("nine digits general form")
@@ -78,8 +77,8 @@ void TestMillimetreText::formats_data()
         << QByteArray("1.18973149535723176502e4932") << comma << u"1,1897315E4932"_s;
     QTest::addRow("subnormal") << QByteArray("3.6e-4951") << comma << u"0,00"_s;
     QTest::addRow("point separator") << QByteArray("2.675") << point << u"2.68"_s;
-    QTest::addRow("derived golden height") << QByteArray("339.7871376374779") << comma
-                                           << u"339,79"_s;
+    QTest::addRow("derived golden height")
+        << QByteArray("339.7871376374779") << comma << u"339,79"_s;
 }
 
 void TestMillimetreText::formats()
@@ -127,8 +126,8 @@ void TestMillimetreText::parses_data()
     QTest::addRow("negative exponent") << u"1E-3"_s << comma << QByteArray("0.001");
     QTest::addRow("signed exponent after fraction") << u"1,5e+2"_s << comma << QByteArray("150");
     QTest::addRow("separator then exponent") << u",e5"_s << comma << QByteArray("0");
-    QTest::addRow("exact long value") << u"339,78713763747791812"_s << comma
-                                      << QByteArray("339.78713763747791812");
+    QTest::addRow("exact long value")
+        << u"339,78713763747791812"_s << comma << QByteArray("339.78713763747791812");
     QTest::addRow("largest extended value")
         << u"1,18973149535723176502e4932"_s << comma << QByteArray("1.18973149535723176502e4932");
     QTest::addRow("underflow is no failure") << u"1e-5000"_s << comma << QByteArray("0");

@@ -22,8 +22,8 @@ private Q_SLOTS:
 
 static ResultFields a4()
 {
-    return {u"210"_s, u"297"_s, u"33,00 mm"_s, u"23,33 mm"_s, u"66,00 mm"_s, u"46,67 mm"_s,
-            u"A4"_s, u"Paginor"_s};
+    return {u"210"_s,      u"297"_s,      u"33,00 mm"_s, u"23,33 mm"_s,
+            u"66,00 mm"_s, u"46,67 mm"_s, u"A4"_s,       u"Paginor"_s};
 }
 
 void TestResultFields::buildsTheSixLines()
@@ -49,7 +49,8 @@ void TestResultFields::typeAreaComesFromTheShownMargins()
     QCOMPARE(t.satzspiegelbreite, 100.0L - 11.11L - 22.22L);
     QVERIFY(BuildResultText(fields, t).contains(u"Satzspiegel: 66,67 mm (Breite)"_s));
     fields.seitenbreite = u"210,5"_s;
-    QVERIFY(BuildResultText(fields, ReadResultFields(fields)).startsWith(u"Seitenmaße: 210,5 mm"_s));
+    QVERIFY(
+        BuildResultText(fields, ReadResultFields(fields)).startsWith(u"Seitenmaße: 210,5 mm"_s));
 }
 
 void TestResultFields::stopsAtTheFirstFieldThatDoesNotParse_data()
@@ -61,7 +62,8 @@ void TestResultFields::stopsAtTheFirstFieldThatDoesNotParse_data()
     placeholders.innen = u"Innen"_s;
     placeholders.unten = u"Unten"_s;
     placeholders.aussen = u"Außen"_s;
-    QTest::addRow("placeholders: inner first") << placeholders << u"'In' ist kein gültiger Gleitkommawert"_s;
+    QTest::addRow("placeholders: inner first")
+        << placeholders << u"'In' ist kein gültiger Gleitkommawert"_s;
     ResultFields outer = a4();
     outer.aussen = u"Au"_s;
     outer.unten = u"x mm"_s;

@@ -47,24 +47,24 @@ void TestTypeArea::computesMargins_data()
     QTest::addColumn<QString>("breite");
     QTest::addColumn<QString>("hoehe");
 
-    const auto row = [](const char *name, const char *sb, const char *sh, Construction c,
-                        QString o, QString i, QString u, QString a, QString b, QString h) {
-        QTest::addRow("%s", name) << QByteArray(sb) << QByteArray(sh) << c << o << i << u << a
-                                  << b << h;
+    const auto row = [](const char *name, const char *sb, const char *sh, Construction c, QString o,
+                        QString i, QString u, QString a, QString b, QString h) {
+        QTest::addRow("%s", name) << QByteArray(sb) << QByteArray(sh) << c << o << i << u << a << b
+                                  << h;
     };
     using C = Construction;
     row("120x180 nine-part", "120", "180", C::Paginor, u"20.00"_s, u"13.33"_s, u"40.00"_s,
         u"26.67"_s, u"80.00"_s, u"120.00"_s);
-    row("120x180 A", "120", "180", C::A, u"13.85"_s, u"13.85"_s, u"41.54"_s, u"27.69"_s,
-        u"78.46"_s, u"124.62"_s);
-    row("120x180 B", "120", "180", C::B, u"20.77"_s, u"13.85"_s, u"41.54"_s, u"27.69"_s,
-        u"78.46"_s, u"117.69"_s);
-    row("A4 nine-part", "210", "297", C::Paginor, u"33.00"_s, u"23.33"_s, u"66.00"_s,
-        u"46.67"_s, u"140.00"_s, u"198.00"_s);
-    row("A4 A", "210", "297", C::A, u"32.99"_s, u"32.99"_s, u"98.97"_s, u"65.98"_s,
-        u"111.03"_s, u"165.04"_s);
-    row("A4 B", "210", "297", C::B, u"49.49"_s, u"32.99"_s, u"98.97"_s, u"65.98"_s,
-        u"111.03"_s, u"148.54"_s);
+    row("120x180 A", "120", "180", C::A, u"13.85"_s, u"13.85"_s, u"41.54"_s, u"27.69"_s, u"78.46"_s,
+        u"124.62"_s);
+    row("120x180 B", "120", "180", C::B, u"20.77"_s, u"13.85"_s, u"41.54"_s, u"27.69"_s, u"78.46"_s,
+        u"117.69"_s);
+    row("A4 nine-part", "210", "297", C::Paginor, u"33.00"_s, u"23.33"_s, u"66.00"_s, u"46.67"_s,
+        u"140.00"_s, u"198.00"_s);
+    row("A4 A", "210", "297", C::A, u"32.99"_s, u"32.99"_s, u"98.97"_s, u"65.98"_s, u"111.03"_s,
+        u"165.04"_s);
+    row("A4 B", "210", "297", C::B, u"49.49"_s, u"32.99"_s, u"98.97"_s, u"65.98"_s, u"111.03"_s,
+        u"148.54"_s);
     row("landscape nine-part", "150", "100", C::Paginor, u"11.11"_s, u"16.67"_s, u"22.22"_s,
         u"33.33"_s, u"100.00"_s, u"66.67"_s);
     row("landscape A", "150", "100", C::A, u"33.33"_s, u"33.33"_s, u"100.00"_s, u"66.67"_s,
@@ -75,10 +75,10 @@ void TestTypeArea::computesMargins_data()
         u"-26.67"_s, u"140.00"_s, u"253.33"_s);
     row("square 120 A", "120", "120", C::A, u"40.00"_s, u"40.00"_s, u"120.00"_s, u"80.00"_s,
         u"0.00"_s, u"-40.00"_s);
-    row("zero height A", "100", "0", C::A, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
-        u"100.00"_s, u"0.00"_s);
-    row("negative width nine-part", "-100", "150", C::Paginor, u"16.67"_s, u"-11.11"_s,
-        u"33.33"_s, u"-22.22"_s, u"-66.67"_s, u"100.00"_s);
+    row("zero height A", "100", "0", C::A, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"100.00"_s,
+        u"0.00"_s);
+    row("negative width nine-part", "-100", "150", C::Paginor, u"16.67"_s, u"-11.11"_s, u"33.33"_s,
+        u"-22.22"_s, u"-66.67"_s, u"100.00"_s);
 }
 
 void TestTypeArea::computesMargins()
@@ -109,16 +109,16 @@ void TestTypeArea::failsAtTheFirstFailingOperation_data()
     const QString invalid = u"Ungültige Gleitkommaoperation"_s;
     const QString overflow = u"Gleitkommaüberlauf"_s;
     using C = Construction;
-    QTest::addRow("zero width nine-part") << QByteArray("0") << QByteArray("150") << C::Paginor
-                                         << Kind::DivisionByZero << byZero;
+    QTest::addRow("zero width nine-part")
+        << QByteArray("0") << QByteArray("150") << C::Paginor << Kind::DivisionByZero << byZero;
     QTest::addRow("zero width A") << QByteArray("0") << QByteArray("150") << C::A
                                   << Kind::DivisionByZero << byZero;
     QTest::addRow("zero width B") << QByteArray("0") << QByteArray("150") << C::B
                                   << Kind::DivisionByZero << byZero;
-    QTest::addRow("zero height nine-part") << QByteArray("100") << QByteArray("0") << C::Paginor
-                                           << Kind::InvalidOperation << invalid;
-    QTest::addRow("both zero nine-part") << QByteArray("0") << QByteArray("0") << C::Paginor
-                                         << Kind::InvalidOperation << invalid;
+    QTest::addRow("zero height nine-part")
+        << QByteArray("100") << QByteArray("0") << C::Paginor << Kind::InvalidOperation << invalid;
+    QTest::addRow("both zero nine-part")
+        << QByteArray("0") << QByteArray("0") << C::Paginor << Kind::InvalidOperation << invalid;
     QTest::addRow("both zero A") << QByteArray("0") << QByteArray("0") << C::A
                                  << Kind::InvalidOperation << invalid;
     QTest::addRow("both zero B") << QByteArray("0") << QByteArray("0") << C::B
@@ -127,8 +127,8 @@ void TestTypeArea::failsAtTheFirstFailingOperation_data()
                                   << Kind::InvalidOperation << invalid;
     QTest::addRow("square 100 B") << QByteArray("100") << QByteArray("100") << C::B
                                   << Kind::InvalidOperation << invalid;
-    QTest::addRow("huge nine-part") << QByteArray("1e4000") << QByteArray("1e4000")
-                                    << C::Paginor << Kind::Overflow << overflow;
+    QTest::addRow("huge nine-part")
+        << QByteArray("1e4000") << QByteArray("1e4000") << C::Paginor << Kind::Overflow << overflow;
     QTest::addRow("huge A") << QByteArray("1e4000") << QByteArray("1e4000") << C::A
                             << Kind::Overflow << overflow;
     QTest::addRow("width doubles beyond range")
@@ -154,18 +154,19 @@ void TestTypeArea::failsAtTheFirstFailingOperation()
 // Whatever sides reach the computation, it answers with finite numbers or one failure.
 void TestTypeArea::resultsAreFiniteOrFail()
 {
-    const char *sides[] = {"0",     "-0.0",    "1e-4950", "1e-300", "0.001", "1",    "99.99",
-                           "100",   "-100",    "297",     "1e300",  "1e2400", "1e2470",
-                           "1e4000", "-1e4931", "1.18e4932"};
+    const char *sides[] = {"0",      "-0.0",   "1e-4950", "1e-300",   "0.001", "1",
+                           "99.99",  "100",    "-100",    "297",      "1e300", "1e2400",
+                           "1e2470", "1e4000", "-1e4931", "1.18e4932"};
     int failures = 0;
     for (const char *sb : sides) {
         for (const char *sh : sides) {
             for (Construction c : {Construction::Paginor, Construction::A, Construction::B}) {
                 try {
                     const TypeArea t = computeTypeArea(ld(sb), ld(sh), c);
-                    for (long double v : {t.oben, t.innen, t.unten, t.aussen,
-                                          t.satzspiegelbreite, t.satzspiegelhoehe})
-                        QVERIFY2(std::isfinite(v), qPrintable(QLatin1String(sb) + u" x "_s + QLatin1String(sh)));
+                    for (long double v : {t.oben, t.innen, t.unten, t.aussen, t.satzspiegelbreite,
+                                          t.satzspiegelhoehe})
+                        QVERIFY2(std::isfinite(v),
+                                 qPrintable(QLatin1String(sb) + u" x "_s + QLatin1String(sh)));
                 } catch (const ArithmeticFailure &) {
                     ++failures;
                 }

@@ -174,8 +174,8 @@ void TestTypeAreaOracle::divFamilyAndGridMatchTypearea()
     PageRequest request{width, height};
     request.binding = parseLength(QString(binding + u"mm"_s));
     request.div = div;
-    request.grid = LineGrid{texLength(tex.value(u"baselineskip"_s)),
-                            texLength(tex.value(u"topskip"_s))};
+    request.grid =
+        LineGrid{texLength(tex.value(u"baselineskip"_s)), texLength(tex.value(u"topskip"_s))};
     const PageCalculation paginor = calculatePage(request);
     const TypeArea &exact = paginor.constructed, &written = paginor.shown;
 
@@ -191,17 +191,15 @@ void TestTypeAreaOracle::divFamilyAndGridMatchTypearea()
         {"inner", exact.innen, written.innen, mm(u"inner"_s)},
         {"outer", exact.aussen, written.aussen, mm(u"outer"_s)},
         {"bottom", exact.unten, written.unten, millimetresFromScaledPoints(bottom)},
-        {"type area width", exact.satzspiegelbreite, written.satzspiegelbreite,
-         mm(u"textwidth"_s)},
-        {"type area height", exact.satzspiegelhoehe, written.satzspiegelhoehe,
-         mm(u"textheight"_s)},
+        {"type area width", exact.satzspiegelbreite, written.satzspiegelbreite, mm(u"textwidth"_s)},
+        {"type area height", exact.satzspiegelhoehe, written.satzspiegelhoehe, mm(u"textheight"_s)},
     };
     for (const auto &l : lengths) {
-        const QString values = u"%1: Paginor %2 mm, written %3 mm, typearea %4 mm"_s
-                                   .arg(QLatin1String(l.what))
-                                   .arg(double(l.exact), 0, 'f', 6)
-                                   .arg(double(l.written), 0, 'f', 2)
-                                   .arg(double(l.typearea), 0, 'f', 6);
+        const QString values =
+            u"%1: Paginor %2 mm, written %3 mm, typearea %4 mm"_s.arg(QLatin1String(l.what))
+                .arg(double(l.exact), 0, 'f', 6)
+                .arg(double(l.written), 0, 'f', 2)
+                .arg(double(l.typearea), 0, 'f', 6);
         QVERIFY2(std::fabs(l.exact - l.typearea) < kTolerance, qPrintable(values));
         QVERIFY2(std::fabs(l.written - l.typearea) < 0.01L, qPrintable(values));
     }

@@ -42,7 +42,8 @@ public:
     }
     void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
     {
         ++imagesDrawn;
     }
@@ -249,12 +250,10 @@ void TestPrinting::pdfIsThePrintersOwn_data()
         printer.setPageMargins(QMarginsF(20, 15, 10, 5), QPageLayout::Millimeter);
         printer.setDocName(u"Vorschau"_s);
     });
-    QTest::addRow("600 dpi") << std::function([](QPrinter &printer) {
-        printer.setResolution(600);
-    });
-    QTest::addRow("full page") << std::function([](QPrinter &printer) {
-        printer.setFullPage(true);
-    });
+    QTest::addRow("600 dpi") << std::function(
+        [](QPrinter &printer) { printer.setResolution(600); });
+    QTest::addRow("full page") << std::function(
+        [](QPrinter &printer) { printer.setFullPage(true); });
 }
 
 // What QPrinter writes for the same choices, drawn as the print path did before it wrote
@@ -270,7 +269,8 @@ void TestPrinting::pdfIsThePrintersOwn()
         choose(printer);
         if (direct) {
             QPainter painter(&printer);
-            const QSize printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+            const QSize printable =
+                printer.pageLayout().paintRectPixels(printer.resolution()).size();
             const QSize printed = printedSize(windowContent().size, printable);
             painter.scale(qreal(printed.width()) / 470, qreal(printed.height()) / 669);
             windowContent().paint(painter);
@@ -343,12 +343,14 @@ void TestPrinting::failedPrinterJobIsReported_data()
     QTest::addColumn<bool>("errorAtEnd");
     QTest::addColumn<std::optional<QString>>("failure");
     QTest::addRow("job printed") << false << false << false << std::optional<QString>();
-    QTest::addRow("start refused") << true << false << false
-                                   << std::optional(u"Druckauftrag kann nicht begonnen werden"_s);
+    QTest::addRow("start refused")
+        << true << false << false << std::optional(u"Druckauftrag kann nicht begonnen werden"_s);
     QTest::addRow("end refused") << false << true << false
-                                 << std::optional(u"Druckauftrag kann nicht abgeschlossen werden"_s);
+                                 << std::optional(
+                                        u"Druckauftrag kann nicht abgeschlossen werden"_s);
     QTest::addRow("printer in error after the end")
-        << false << false << true << std::optional(u"Druckauftrag kann nicht abgeschlossen werden"_s);
+        << false << false << true
+        << std::optional(u"Druckauftrag kann nicht abgeschlossen werden"_s);
 }
 
 void TestPrinting::failedPrinterJobIsReported()
@@ -374,9 +376,12 @@ void TestPrinting::scalingFillsOneDirection_data()
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("printable");
     QTest::addColumn<QSize>("printed");
-    QTest::addRow("tall window, full height") << QSize(470, 669) << QSize(4960, 7016) << QSize(4929, 7016);
-    QTest::addRow("wide window, full width") << QSize(1314, 508) << QSize(4960, 7016) << QSize(4960, 1918);
-    QTest::addRow("exact fit takes the width branch") << QSize(100, 200) << QSize(500, 1000) << QSize(500, 1000);
+    QTest::addRow("tall window, full height")
+        << QSize(470, 669) << QSize(4960, 7016) << QSize(4929, 7016);
+    QTest::addRow("wide window, full width")
+        << QSize(1314, 508) << QSize(4960, 7016) << QSize(4960, 1918);
+    QTest::addRow("exact fit takes the width branch")
+        << QSize(100, 200) << QSize(500, 1000) << QSize(500, 1000);
     QTest::addRow("halves round away from zero") << QSize(3, 2) << QSize(10, 3) << QSize(5, 3);
 }
 

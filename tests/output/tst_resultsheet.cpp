@@ -33,14 +33,13 @@ static const QString kFont = u"Arial"_s;
 
 static ResultFields a4Fields()
 {
-    return {u"210"_s, u"297"_s, u"33,00 mm"_s, u"23,33 mm"_s, u"66,00 mm"_s, u"46,67 mm"_s,
-            u"A4"_s, u"Paginor"_s};
+    return {u"210"_s,      u"297"_s,      u"33,00 mm"_s, u"23,33 mm"_s,
+            u"66,00 mm"_s, u"46,67 mm"_s, u"A4"_s,       u"Paginor"_s};
 }
 
 static SheetContext context1024()
 {
-    return {QSize(1024, 768), 96, kFont,
-            QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9))};
+    return {QSize(1024, 768), 96, kFont, QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9))};
 }
 
 static bool dark(const QImage &image, int x, int y)
@@ -75,12 +74,17 @@ void TestResultSheet::scales_data()
     QTest::addColumn<double>("height");
     QTest::addColumn<QSize>("picture");
 
-    QTest::addRow("export A4, width factor") << false << QSize(1024, 768) << 210.0 << 297.0 << QSize(371, 525);
-    QTest::addRow("export landscape, height factor") << false << QSize(1024, 768) << 300.0 << 100.0 << QSize(1254, 418);
+    QTest::addRow("export A4, width factor")
+        << false << QSize(1024, 768) << 210.0 << 297.0 << QSize(371, 525);
+    QTest::addRow("export landscape, height factor")
+        << false << QSize(1024, 768) << 300.0 << 100.0 << QSize(1254, 418);
     QTest::addRow("preview A4") << true << QSize(1024, 768) << 210.0 << 297.0 << QSize(410, 579);
-    QTest::addRow("preview A0 reduced") << true << QSize(1024, 768) << 841.0 << 1189.0 << QSize(410, 579);
-    QTest::addRow("preview tall page") << true << QSize(1024, 768) << 300.0 << 900.0 << QSize(205, 614);
-    QTest::addRow("preview half the screen wide") << true << QSize(1024, 768) << 512.0 << 300.0 << QSize(410, 240);
+    QTest::addRow("preview A0 reduced")
+        << true << QSize(1024, 768) << 841.0 << 1189.0 << QSize(410, 579);
+    QTest::addRow("preview tall page")
+        << true << QSize(1024, 768) << 300.0 << 900.0 << QSize(205, 614);
+    QTest::addRow("preview half the screen wide")
+        << true << QSize(1024, 768) << 512.0 << 300.0 << QSize(410, 240);
 }
 
 void TestResultSheet::scales()
@@ -89,8 +93,8 @@ void TestResultSheet::scales()
     QFETCH(QSize, screen);
     QFETCH(double, width);
     QFETCH(double, height);
-    const long double scale = preview ? PreviewScale(screen, width, height)
-                                      : ExportScale(screen, width, height);
+    const long double scale =
+        preview ? PreviewScale(screen, width, height) : ExportScale(screen, width, height);
     Geometry::TypeArea t{width, height, 10, 10, 10, 10, width - 20, height - 20};
     ResultFields fields = a4Fields();
     const QImage page = DrawPageSheet(t, fields, scale, kFont, 0, 96);
@@ -106,7 +110,8 @@ void TestResultSheet::sideRoundingToZeroDividesByZero()
         } catch (const Geometry::ArithmeticFailure &e) {
             QCOMPARE(e.message(), u"Gleitkommadivision durch Null"_s);
         }
-        QVERIFY_THROWS_EXCEPTION(Geometry::ArithmeticFailure, PreviewScale(QSize(1024, 768), 210, width));
+        QVERIFY_THROWS_EXCEPTION(Geometry::ArithmeticFailure,
+                                 PreviewScale(QSize(1024, 768), 210, width));
     }
     // Equal factors take the height branch: 643 / ph == 494.5 / pw.
     QCOMPARE(ExportScale(QSize(1024, 768), 494.5L * 2, 643 * 2), (643.0L / 1286 * 6.5L) / 10);
@@ -226,8 +231,8 @@ void TestResultSheet::picturesThatCannotBeDrawnFail_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("far too tall") << 1.0 << 1e6 << u"Systemressourcen erschöpft."_s;
     QTest::addRow("far too wide") << 1e6 << 1.0 << u"Systemressourcen erschöpft."_s;
-    QTest::addRow("negative width") << -210.0 << 297.0
-                                    << u"Die Seite kann mit diesen Maßen nicht gezeichnet werden"_s;
+    QTest::addRow("negative width")
+        << -210.0 << 297.0 << u"Die Seite kann mit diesen Maßen nicht gezeichnet werden"_s;
 }
 
 void TestResultSheet::picturesThatCannotBeDrawnFail()

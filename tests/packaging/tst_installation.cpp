@@ -62,7 +62,7 @@ Run run(const QString &program, const QStringList &arguments, Output kept = Outp
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     result.output = QString::fromUtf8(kept == Output::Both ? process.readAll()
-                                                            : process.readAllStandardError());
+                                                           : process.readAllStandardError());
     return result;
 }
 
@@ -169,20 +169,20 @@ void TestInstallation::validatorsFindNothingToSay_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("silent");  // says nothing at all when content
+    QTest::addColumn<bool>("silent");   // says nothing at all when content
     QTest::addColumn<bool>("document"); // writes its document to standard output
 
     const QString desktop = installed(u"share/applications/%1.desktop"_s.arg(appId));
     const QString metainfo = installed(u"share/metainfo/%1.metainfo.xml"_s.arg(appId));
     QTest::addRow("desktop entry")
         << QStringLiteral(DESKTOP_FILE_VALIDATE) << QStringList{desktop} << true << false;
-    QTest::addRow("AppStream file") << QStringLiteral(APPSTREAMCLI)
-                                    << QStringList{u"validate"_s, u"--no-net"_s, metainfo} << false
-                                    << false;
+    QTest::addRow("AppStream file")
+        << QStringLiteral(APPSTREAMCLI) << QStringList{u"validate"_s, u"--no-net"_s, metainfo}
+        << false << false;
     // The whole tree: the launchable's desktop entry and the icons must be there too.
-    QTest::addRow("AppStream tree") << QStringLiteral(APPSTREAMCLI)
-                                    << QStringList{u"validate-tree"_s, u"--no-net"_s, root} << false
-                                    << false;
+    QTest::addRow("AppStream tree")
+        << QStringLiteral(APPSTREAMCLI) << QStringList{u"validate-tree"_s, u"--no-net"_s, root}
+        << false << false;
     for (const QString &page : {u"man1/paginor.1.gz"_s, u"de/man1/paginor.1.gz"_s})
         QTest::addRow("manual page %s", qPrintable(page))
             << QStringLiteral(MAN)
@@ -222,7 +222,8 @@ void TestInstallation::everyFileNamesTheSameApplication()
 
     const QString metainfo = contents(installed(u"share/metainfo/%1.metainfo.xml"_s.arg(appId)));
     QVERIFY(metainfo.contains(u"<id>%1</id>"_s.arg(appId)));
-    QVERIFY(metainfo.contains(u"<launchable type=\"desktop-id\">%1.desktop</launchable>"_s.arg(appId)));
+    QVERIFY(
+        metainfo.contains(u"<launchable type=\"desktop-id\">%1.desktop</launchable>"_s.arg(appId)));
     QVERIFY(metainfo.contains(u"<binary>paginor</binary>"_s));
     QVERIFY(metainfo.contains(u"<release version=\"%1\""_s.arg(QStringLiteral(PAGINOR_VERSION))));
 
@@ -296,8 +297,8 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
     for (auto it = library.globalMatch(r.output); it.hasNext();)
         needed.append(it.next().captured(1));
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
-    for (const QString &library : {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s,
-                                   u"libQt6PrintSupport.so.6"_s})
+    for (const QString &library :
+         {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s})
         QVERIFY2(needed.contains(library) == guiLibraries.contains(library),
                  qPrintable(needed.join(u' ')));
 }
@@ -319,8 +320,8 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
     const QStringList depends = field(info.output, u"Depends"_s, u':').split(u", "_s);
     QVERIFY2(depends.contains(u"fonts-liberation2"_s), qPrintable(info.output));
     // Found in the binary by dpkg-shlibdeps, with the versions it needs.
-    for (const QString &library : {u"libqt6widgets6"_s, u"libqt6printsupport6"_s,
-                                   u"libjpeg62-turbo"_s, u"libc6"_s}) {
+    for (const QString &library :
+         {u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libjpeg62-turbo"_s, u"libc6"_s}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
             return d.startsWith(library + u" (>= "_s);
         });

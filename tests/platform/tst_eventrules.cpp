@@ -101,7 +101,9 @@ void TestEventRules::keyDownSeesTheKeyBeforeTheField()
 {
     EditField field;
     QList<std::pair<int, QString>> seen;
-    field.setKeyDownHandler([&](int key, Qt::KeyboardModifiers) { seen.append({key, field.text()}); });
+    field.setKeyDownHandler([&](int key, Qt::KeyboardModifiers) {
+        seen.append({key, field.text()});
+    });
     QTest::keyClick(&field, Qt::Key_A);
     QTest::keyClick(&field, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(field.text(), u"a"_s);
@@ -265,8 +267,8 @@ void TestEventRules::fullStopRule_data()
     QTest::addRow("letter") << u"Gleitkommaüberlauf"_s << u"Gleitkommaüberlauf."_s;
     QTest::addRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
     QTest::addRow("umlaut sorts after the stop") << u"Größe"_s << u"Größe."_s;
-    QTest::addRow("already a stop") << u"Systemressourcen erschöpft."_s
-                                    << u"Systemressourcen erschöpft."_s;
+    QTest::addRow("already a stop")
+        << u"Systemressourcen erschöpft."_s << u"Systemressourcen erschöpft."_s;
     QTest::addRow("apostrophe sorts before") << u"'x' ist 'y'"_s << u"'x' ist 'y'"_s;
     QTest::addRow("bracket sorts before") << u"Fehler (intern)"_s << u"Fehler (intern)"_s;
     QTest::addRow("empty") << QString() << QString();

@@ -65,8 +65,8 @@ void TestSaveDialog::patternsAreAskedAgain_data()
     QTest::addRow("a question mark, then a name")
         << QStringList{u"/tmp/bild?.jpg"_s, u"/tmp/bild"_s} << std::optional(u"/tmp/bild.jpg"_s)
         << 2;
-    QTest::addRow("a name at once") << QStringList{u"/tmp/bild.jpeg"_s}
-                                    << std::optional(u"/tmp/bild.jpeg"_s) << 1;
+    QTest::addRow("a name at once")
+        << QStringList{u"/tmp/bild.jpeg"_s} << std::optional(u"/tmp/bild.jpeg"_s) << 1;
     QTest::addRow("a folder may hold wildcards")
         << QStringList{u"/tmp/was?/bild"_s} << std::optional(u"/tmp/was?/bild.jpg"_s) << 1;
 }

@@ -420,8 +420,8 @@ void TestResources::menuIconsAreDrawnForTheirSize()
     QFETCH(int, grid);
     QFETCH(bool, smooth);
 
-    const QImage icon = QImage(sourceDir + u'/' + menuIcon(size))
-                            .convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        QImage(sourceDir + u'/' + menuIcon(size)).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(size, size));
 
     const auto clearRow = [&](int y) {

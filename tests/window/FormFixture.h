@@ -90,17 +90,14 @@ public:
             pressKeys(QKeySequence(Qt::Key_Tab));
     }
 
-    void clickRadio(int item)
-    {
-        QTest::mouseClick(form->RadioGroup1->item(item), Qt::LeftButton);
-    }
+    void clickRadio(int item) { QTest::mouseClick(form->RadioGroup1->item(item), Qt::LeftButton); }
 
     void calculate() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
 
     QStringList resultTexts() const
     {
-        return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(),
-                form->Edit4->text(), form->StatusBar1->panelText(0)};
+        return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text(),
+                form->StatusBar1->panelText(0)};
     }
 
     // What a change of proportion or construction would alter, as text.

@@ -47,13 +47,20 @@ public:
         onlyLooked = false;
         typedInto = nullptr;
         const std::pair<int, void (RandomUser::*)()> actions[] = {
-            {30, &RandomUser::typeKey},         {10, &RandomUser::typeSide},
-            {6, &RandomUser::paste},            {8, &RandomUser::pressEnter},
-            {6, &RandomUser::clickCalculate},   {5, &RandomUser::clickRadio},
-            {5, &RandomUser::pickConstruction}, {2, &RandomUser::typeConstruction},
-            {1, &RandomUser::clickLockedList},  {3, &RandomUser::passConstructionList},
-            {14, &RandomUser::useContextMenu},  {5, &RandomUser::print},
-            {1, &RandomUser::closePreview},     {1, &RandomUser::useFibonacciControls},
+            {30, &RandomUser::typeKey},
+            {10, &RandomUser::typeSide},
+            {6, &RandomUser::paste},
+            {8, &RandomUser::pressEnter},
+            {6, &RandomUser::clickCalculate},
+            {5, &RandomUser::clickRadio},
+            {5, &RandomUser::pickConstruction},
+            {2, &RandomUser::typeConstruction},
+            {1, &RandomUser::clickLockedList},
+            {3, &RandomUser::passConstructionList},
+            {14, &RandomUser::useContextMenu},
+            {5, &RandomUser::print},
+            {1, &RandomUser::closePreview},
+            {1, &RandomUser::useFibonacciControls},
         };
         int total = 0;
         for (const auto &action : actions)
@@ -79,8 +86,7 @@ public:
 
 private:
     int draw(int below) { return int(m_random.bounded(below)); }
-    template <typename T>
-    const T &pickOne(const QList<T> &choices)
+    template <typename T> const T &pickOne(const QList<T> &choices)
     {
         return choices[draw(int(choices.size()))];
     }
@@ -122,7 +128,8 @@ private:
         const QChar key = keys[draw(int(keys.size()))];
         const QString what[] = {QStringLiteral("Backspace"), QStringLiteral("Home"),
                                 QStringLiteral("all deleted")};
-        say(name + QStringLiteral(": ") + (kind < 3 ? what[kind] : QStringLiteral("'%1'").arg(key)));
+        say(name + QStringLiteral(": ") +
+            (kind < 3 ? what[kind] : QStringLiteral("'%1'").arg(key)));
         if (!clickInto(field, name))
             return;
         typedInto = field;
@@ -144,10 +151,11 @@ private:
     {
         QString name;
         Platform::EditField *field = pageSide(&name);
-        const QString side = draw(3) ? pickOne<QString>({QStringLiteral("210"), QStringLiteral("297"),
-                                                         QStringLiteral("148"), QStringLiteral("120,5"),
-                                                         QStringLiteral("0")})
-                                     : QString::number(1 + draw(2000));
+        const QString side = draw(3)
+                                 ? pickOne<QString>({QStringLiteral("210"), QStringLiteral("297"),
+                                                     QStringLiteral("148"), QStringLiteral("120,5"),
+                                                     QStringLiteral("0")})
+                                 : QString::number(1 + draw(2000));
         say(name + QStringLiteral(": typed %1 afresh").arg(side));
         if (!clickInto(field, name))
             return;
@@ -172,12 +180,11 @@ private:
         case 2:
             return QGuiApplication::clipboard()->text(); // the result text with its returns
         default:
-            return pickOne<QString>({QStringLiteral("210"), QStringLiteral("297"),
-                                     QStringLiteral("-150"), QStringLiteral("0"),
-                                     QStringLiteral(","), QStringLiteral("  100  "),
-                                     QStringLiteral("1e4931"), QStringLiteral("9e4931"),
-                                     QStringLiteral("1e4933"), QStringLiteral("1e-4950"),
-                                     QStringLiteral("0,0001"), QStringLiteral("1E9")});
+            return pickOne<QString>(
+                {QStringLiteral("210"), QStringLiteral("297"), QStringLiteral("-150"),
+                 QStringLiteral("0"), QStringLiteral(","), QStringLiteral("  100  "),
+                 QStringLiteral("1e4931"), QStringLiteral("9e4931"), QStringLiteral("1e4933"),
+                 QStringLiteral("1e-4950"), QStringLiteral("0,0001"), QStringLiteral("1E9")});
         }
     }
 
@@ -233,10 +240,9 @@ private:
 
     void typeConstruction()
     {
-        const QString text = pickOne<QString>({QStringLiteral("Paginor"),
-                                               QStringLiteral("Konstruktion A"),
-                                               QStringLiteral("Konstruktion B"),
-                                               QStringLiteral("Konstrukt"), QStringLiteral("x")});
+        const QString text = pickOne<QString>(
+            {QStringLiteral("Paginor"), QStringLiteral("Konstruktion A"),
+             QStringLiteral("Konstruktion B"), QStringLiteral("Konstrukt"), QStringLiteral("x")});
         say(QStringLiteral("construction typed: %1").arg(text));
         QLineEdit *line = m_f.form->ComboBox2->lineEdit();
         QTest::mouseClick(line, Qt::LeftButton);
@@ -339,7 +345,8 @@ private:
             break;
         }
         m_f.dialogs.preparePrinter = [target](QPrinter &printer) {
-            printer.setOutputFormat(target.isEmpty() ? QPrinter::NativeFormat : QPrinter::PdfFormat);
+            printer.setOutputFormat(target.isEmpty() ? QPrinter::NativeFormat
+                                                     : QPrinter::PdfFormat);
             if (target.isEmpty())
                 printer.setPrinterName(QString());
             else

@@ -114,17 +114,19 @@ void TestCalculation::badInputShowsOneMessageAndChangesNothing_data()
     QTest::addRow("empty height checked before parsing") << u"abc"_s << QString() << true << empty;
     QTest::addRow("bad height") << u"100"_s << u"1x"_s << true
                                 << u"Falsche Eingabe: '1x' ist kein gültiger Gleitkommawert"_s;
-    QTest::addRow("both bad: width reported") << u"a"_s << u"b"_s << true
-                                               << u"Falsche Eingabe: 'a' ist kein gültiger Gleitkommawert"_s;
-    QTest::addRow("blank is not empty") << u" "_s << u"100"_s << true
-                                        << u"Falsche Eingabe: ' ' ist kein gültiger Gleitkommawert"_s;
+    QTest::addRow("both bad: width reported")
+        << u"a"_s << u"b"_s << true << u"Falsche Eingabe: 'a' ist kein gültiger Gleitkommawert"_s;
+    QTest::addRow("blank is not empty")
+        << u" "_s << u"100"_s << true << u"Falsche Eingabe: ' ' ist kein gültiger Gleitkommawert"_s;
     QTest::addRow("point under a comma locale")
         << u"100.5"_s << u"150"_s << true
         << u"Falsche Eingabe: '100.5' ist kein gültiger Gleitkommawert"_s;
-    QTest::addRow("zero width") << u"0"_s << u"150"_s << false << u"Gleitkommadivision durch Null."_s;
-    QTest::addRow("zero height") << u"100"_s << u"0"_s << false << u"Ungültige Gleitkommaoperation."_s;
-    QTest::addRow("beyond the range") << u"1e4000"_s << u"1e4000"_s << false
-                                      << u"Gleitkommaüberlauf."_s;
+    QTest::addRow("zero width") << u"0"_s << u"150"_s << false
+                                << u"Gleitkommadivision durch Null."_s;
+    QTest::addRow("zero height") << u"100"_s << u"0"_s << false
+                                 << u"Ungültige Gleitkommaoperation."_s;
+    QTest::addRow("beyond the range")
+        << u"1e4000"_s << u"1e4000"_s << false << u"Gleitkommaüberlauf."_s;
 }
 
 // Checked after an earlier calculation, so "changes nothing" covers shown results too.
@@ -142,8 +144,7 @@ void TestCalculation::badInputShowsOneMessageAndChangesNothing()
     f.form->Seitenhoehe->setText(height);
     const QStringList before = f.resultTexts();
     f.calculate();
-    QCOMPARE(f.dialogs.messages,
-             {information ? informationBox(message) : errorBox(message)});
+    QCOMPARE(f.dialogs.messages, {information ? informationBox(message) : errorBox(message)});
     QCOMPARE(f.resultTexts(), before);
     QCOMPARE(f.form->Seitenbreite->text(), width);
 }

@@ -155,13 +155,13 @@ void TestFormat::controlsStandWhereTheyAreLaidOut()
 void TestFormat::fieldsAndButtonsLieAboveLabelsAndPictures()
 {
     TFormat format;
-    const QStringList order = {u"Label1"_s, u"Label2"_s, u"Image1"_s, u"Image2"_s,
-                               u"Image3"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s,
-                               u"Label6"_s, u"SpeedButton1"_s, u"SpeedButton2"_s, u"Label8"_s,
-                               u"Seitenhoehe"_s, u"Seitenbreite"_s, u"Button1"_s, u"Panel1"_s,
-                               u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s,
-                               u"StatusBar1"_s, u"ComboBox1"_s, u"RadioGroup1"_s,
-                               u"ComboBox2"_s, u"Edit5"_s, u"Button2"_s, u"Edit6"_s};
+    const QStringList order = {
+        u"Label1"_s,       u"Label2"_s,    u"Image1"_s,      u"Image2"_s,       u"Image3"_s,
+        u"Label3"_s,       u"Label4"_s,    u"Label5"_s,      u"Label6"_s,       u"SpeedButton1"_s,
+        u"SpeedButton2"_s, u"Label8"_s,    u"Seitenhoehe"_s, u"Seitenbreite"_s, u"Button1"_s,
+        u"Panel1"_s,       u"Edit1"_s,     u"Edit2"_s,       u"Edit3"_s,        u"Edit4"_s,
+        u"StatusBar1"_s,   u"ComboBox1"_s, u"RadioGroup1"_s, u"ComboBox2"_s,    u"Edit5"_s,
+        u"Button2"_s,      u"Edit6"_s};
     QStringList stacking;
     for (QObject *child : format.children())
         if (child->isWidgetType() && order.contains(child->objectName()))
@@ -185,7 +185,8 @@ void TestFormat::startState()
         QVERIFY(side->text().isEmpty());
         QVERIFY(side->isEnabled());
     }
-    QVERIFY(format.Label7->text().startsWith(u"Diese Konstruktion geht auf den mittelalterlichen"_s));
+    QVERIFY(
+        format.Label7->text().startsWith(u"Diese Konstruktion geht auf den mittelalterlichen"_s));
     QVERIFY(format.Label7->text().endsWith(u"Seitenbreite (Sb) erlaubt."_s));
     QVERIFY(format.Label7->wordWrap());
     QVERIFY(format.StatusBar1->panelText(0).isEmpty());
@@ -211,7 +212,7 @@ void TestFormat::fontsAndColours()
     QCOMPARE(format.font().family(), face);
     QCOMPARE(format.font().pixelSize(), 13);
     for (QWidget *bold : QList<QWidget *>{format.Seitenbreite, format.Seitenhoehe, format.Edit1,
-                                           format.Edit2, format.Edit3, format.Edit4}) {
+                                          format.Edit2, format.Edit3, format.Edit4}) {
         QVERIFY(bold->font().bold());
         QCOMPARE(bold->font().family(), face);
     }
@@ -228,14 +229,12 @@ void TestFormat::menusStartLocked()
     TFormat format;
     const QList<QAction *> items = format.PopupMenu1->actions();
     QCOMPARE(items.size(), 4);
-    const QStringList captions = {u"Werte in Zwischenablage als Text"_s,
-                                  u"Werte in Zwischenablage als Grafik"_s,
-                                  u"Werte als Grafikdatei abspeichern"_s,
-                                  u"Seitenlayout Vorschau (proportional)"_s};
-    const QStringList names = {u"WerteinZwischenablagealsText1"_s,
-                               u"WerteinZwischenablagealsGrafik1"_s,
-                               u"GrafikalsDateiabspeichern1"_s,
-                               u"SeitenlayoutVorschauproportional1"_s};
+    const QStringList captions = {
+        u"Werte in Zwischenablage als Text"_s, u"Werte in Zwischenablage als Grafik"_s,
+        u"Werte als Grafikdatei abspeichern"_s, u"Seitenlayout Vorschau (proportional)"_s};
+    const QStringList names = {
+        u"WerteinZwischenablagealsText1"_s, u"WerteinZwischenablagealsGrafik1"_s,
+        u"GrafikalsDateiabspeichern1"_s, u"SeitenlayoutVorschauproportional1"_s};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(items[i]->text(), captions[i]);
         QCOMPARE(items[i]->objectName(), names[i]);

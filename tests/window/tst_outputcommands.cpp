@@ -318,10 +318,10 @@ void TestOutputCommands::previewShowsThePageToScale()
     QCOMPARE(preview.Label1->pos(), QPoint(20, 609));
     QCOMPARE(preview.Label2->pos(), QPoint(20, 629));
     QCOMPARE(preview.Label3->pos(), QPoint(20, 649));
-    QCOMPARE(preview.Label1->text(), u"Seite: %1 mm (Breite) × %2 mm (Höhe) · %3"_s.arg(
-                                         m_f->form->Seitenbreite->text(),
-                                         m_f->form->Seitenhoehe->text(),
-                                         m_f->form->ComboBox1->currentText()));
+    QCOMPARE(preview.Label1->text(),
+             u"Seite: %1 mm (Breite) × %2 mm (Höhe) · %3"_s.arg(
+                 m_f->form->Seitenbreite->text(), m_f->form->Seitenhoehe->text(),
+                 m_f->form->ComboBox1->currentText()));
     QVERIFY(preview.Label3->text().startsWith(u"15.12.26 · 09:30:00 · "_s));
     preview.FormActivate();
     QCOMPARE(preview.Drucken->pos(), QPoint(preview.Label1->width() + 50, 604));
@@ -449,8 +449,7 @@ void TestOutputCommands::printingWithoutAPrinterIsReported()
         printer.setPrinterName(QString());
     };
     QTest::mouseClick(m_preview->Drucken, Qt::LeftButton);
-    QCOMPARE(m_f->dialogs.messages,
-             {errorBox(u"Zur Zeit ist kein Standarddrucker gewählt."_s)});
+    QCOMPARE(m_f->dialogs.messages, {errorBox(u"Zur Zeit ist kein Standarddrucker gewählt."_s)});
     QVERIFY(m_preview->Drucken->isVisible());
 }
 

@@ -185,7 +185,8 @@ void TestPageSizeEntry::pastedPageOfTextIsQuotedShort()
     f.calculate();
 
     QCOMPARE(f.form->Seitenbreite->text(), page);
-    const QString quoted = u"'210 mm 210 mm 210 mm 210 mm 210 mm 210 m…' ist kein gültiger Gleitkommawert"_s;
+    const QString quoted =
+        u"'210 mm 210 mm 210 mm 210 mm 210 mm 210 m…' ist kein gültiger Gleitkommawert"_s;
     QCOMPARE(f.dialogs.messages, (QList<Testing::ShownMessage>{
                                      errorBox(quoted + u'.'),
                                      Testing::informationBox(u"Falsche Eingabe: "_s + quoted)}));

@@ -183,20 +183,21 @@ private:
         tally.results += numbers == 4;
         if (numbers == 0) {
             m_stale.reset();
-            return panel.isEmpty() ? QString() : u"panel 0 keeps \""_s + panel + u"\" without results"_s;
+            return panel.isEmpty() ? QString()
+                                   : u"panel 0 keeps \""_s + panel + u"\" without results"_s;
         }
         if (numbers < 4)
             return u"results and captions mixed: "_s + shown.join(u" | "_s);
 
         // A construction switch that a page side stops shows its error and goes no further,
         // so the results of the construction before stay on display.
-        const bool switchStopped = user.switchedConstruction && shown == m_resultsBefore &&
-                                   newMessages().size() > 0;
+        const bool switchStopped =
+            user.switchedConstruction && shown == m_resultsBefore && newMessages().size() > 0;
         if (switchStopped && !(m_stale && m_stale->first == shown))
             m_stale = std::pair(shown, m_resultsRow);
 
-        const int shownRow = form.ComboBox2->findText(form.ComboBox2->currentText(),
-                                                      Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        const int shownRow = form.ComboBox2->findText(
+            form.ComboBox2->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (matchesGeometry(shown, panel, shownRow)) {
             m_resultsRow = shownRow;
             m_stale.reset();
@@ -204,9 +205,9 @@ private:
         }
         if (m_stale && m_stale->first == shown && matchesGeometry(shown, panel, m_stale->second))
             return {};
-        return u"results %1 / \"%2\" differ from the geometry for %3 × %4 and construction %5"_s.arg(
-            shown.join(u" | "_s), panel, form.Seitenbreite->text().left(40),
-            form.Seitenhoehe->text().left(40), QString::number(shownRow));
+        return u"results %1 / \"%2\" differ from the geometry for %3 × %4 and construction %5"_s
+            .arg(shown.join(u" | "_s), panel, form.Seitenbreite->text().left(40),
+                 form.Seitenhoehe->text().left(40), QString::number(shownRow));
     }
 
     bool matchesGeometry(const QStringList &shown, const QString &panel, int row) const
@@ -240,9 +241,11 @@ private:
 
     static bool expected(const ShownMessage &m, const RandomUser &user, const QStringList &quotable)
     {
-        static const QRegularExpression parseFailure(u"^'(.*)' ist kein gültiger Gleitkommawert$"_s,
-                                                     QRegularExpression::DotMatchesEverythingOption);
-        if (m == informationBox(u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben"_s))
+        static const QRegularExpression parseFailure(
+            u"^'(.*)' ist kein gültiger Gleitkommawert$"_s,
+            QRegularExpression::DotMatchesEverythingOption);
+        if (m ==
+            informationBox(u"Sie müssen in Seitenbreite und in Seitenhöhe einen Wert eingeben"_s))
             return true;
         if (m.icon == QMessageBox::Information && m.title == u"Information"_s &&
             m.text.startsWith(u"Falsche Eingabe: "_s)) {
@@ -363,8 +366,9 @@ void TestRandomSoak::randomUse()
                 recent.removeFirst();
             const QString problem = watcher.problemAfter(user);
             if (!problem.isEmpty() || QTest::currentTestFailed()) {
-                QFAIL(qPrintable(u"seed %1, action %2: %3\nlast actions:\n  %4"_s.arg(seed).arg(done).arg(
-                    problem, recent.join(u"\n  "_s))));
+                QFAIL(qPrintable(
+                    u"seed %1, action %2: %3\nlast actions:\n  %4"_s.arg(seed).arg(done).arg(
+                        problem, recent.join(u"\n  "_s))));
             }
         }
         const auto &t = watcher.tally;
