@@ -38,6 +38,22 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     return result;
 }
 
+// A tool that reads the program's output (pdflatex, a renderer), run in `directory` with the
+// test's own environment; typesetting takes its time, so the wait is long.
+inline ProgramRun runTool(const QString &program, const QStringList &arguments,
+                          const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.start(program, arguments);
+    ProgramRun r;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        r.exitCode = process.exitCode();
+    r.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    r.standardError = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
 // The program under test, with the locale a row asks for.
 inline ProgramRun paginor(const QStringList &arguments, const QString &locale = {})
 {

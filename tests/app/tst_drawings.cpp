@@ -73,19 +73,6 @@ struct Sheet
     }
 };
 
-ProgramRun tool(const QString &program, const QStringList &arguments, const QString &directory)
-{
-    QProcess process;
-    process.setWorkingDirectory(directory);
-    process.start(program, arguments);
-    ProgramRun r;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-        r.exitCode = process.exitCode();
-    r.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    r.standardError = QString::fromUtf8(process.readAllStandardError());
-    return r;
-}
-
 Page pageOf(const QStringList &arguments)
 {
     return fromJson(
@@ -280,7 +267,8 @@ void TestDrawings::svgCarriesTheJsonNumbers()
     QTemporaryDir folder;
     const QString path = drawing(arguments + sheet.arguments(), u"svg"_s, folder.path());
     QVERIFY(!path.isEmpty());
-    const ProgramRun lint = tool(QStringLiteral(XMLLINT), {u"--noout"_s, path}, folder.path());
+    const ProgramRun lint =
+        Testing::runTool(QStringLiteral(XMLLINT), {u"--noout"_s, path}, folder.path());
     QVERIFY2(lint.exitCode == 0, qPrintable(lint.standardError));
 
     const SvgContent svg = readSvg(Testing::fileContent(path));
@@ -362,14 +350,14 @@ void TestDrawings::renderingsPutTheFrameOnTheMargins()
     const QString pdf = drawing(drawn, u"pdf"_s, folder.path());
     QVERIFY(!svg.isEmpty() && !pdf.isEmpty());
     const QString dpi = QString::number(kPixelsPerMillimetre * 25.4);
-    const ProgramRun rsvg =
-        tool(QStringLiteral(RSVG_CONVERT),
-             {u"-d"_s, dpi, u"-p"_s, dpi, u"-b"_s, u"white"_s, u"-o"_s, u"svg.png"_s, svg},
-             folder.path());
+    const ProgramRun rsvg = Testing::runTool(
+        QStringLiteral(RSVG_CONVERT),
+        {u"-d"_s, dpi, u"-p"_s, dpi, u"-b"_s, u"white"_s, u"-o"_s, u"svg.png"_s, svg},
+        folder.path());
     QVERIFY2(rsvg.exitCode == 0, qPrintable(rsvg.standardError));
     const ProgramRun poppler =
-        tool(QStringLiteral(PDFTOPPM), {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, u"pdf"_s},
-             folder.path());
+        Testing::runTool(QStringLiteral(PDFTOPPM),
+                         {u"-r"_s, dpi, u"-png"_s, u"-singlefile"_s, pdf, u"pdf"_s}, folder.path());
     QVERIFY2(poppler.exitCode == 0, qPrintable(poppler.standardError));
 
     const QImage fromSvg(folder.filePath(u"svg.png"_s)), fromPdf(folder.filePath(u"pdf.png"_s));
@@ -416,7 +404,8 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     const QString pdf = drawing(arguments + sheet.arguments(), u"pdf"_s, folder.path(), locale);
     QVERIFY(!pdf.isEmpty());
 
-    const ProgramRun info = tool(QStringLiteral(PDFINFO), {u"-box"_s, pdf}, folder.path());
+    const ProgramRun info =
+        Testing::runTool(QStringLiteral(PDFINFO), {u"-box"_s, pdf}, folder.path());
     QCOMPARE(info.exitCode, 0);
     QVERIFY(info.standardOutput.contains(u"Pages:           1\n"_s));
     static const QRegularExpression mediaBox(
@@ -430,7 +419,8 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     QVERIFY2(close(width, points.width(), 0.01) && close(height, points.height(), 0.01),
              qPrintable(info.standardOutput));
 
-    const ProgramRun text = tool(QStringLiteral(PDFTOTEXT), {pdf, u"-"_s}, folder.path());
+    const ProgramRun text =
+        Testing::runTool(QStringLiteral(PDFTOTEXT), {pdf, u"-"_s}, folder.path());
     QCOMPARE(text.exitCode, 0);
     const QString words = text.standardOutput.simplified();
     const QChar separator = locale.startsWith(u"de"_s) ? u',' : u'.';

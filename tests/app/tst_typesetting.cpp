@@ -48,19 +48,6 @@ QString output(const QStringList &arguments, const QString &format)
     return r.exitCode == 0 ? r.standardOutput : QString();
 }
 
-ProgramRun tool(const QString &program, const QStringList &arguments, const QString &directory)
-{
-    QProcess process;
-    process.setWorkingDirectory(directory);
-    process.start(program, arguments);
-    ProgramRun r;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-        r.exitCode = process.exitCode();
-    r.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
-    r.standardError = QString::fromUtf8(process.readAllStandardError());
-    return r;
-}
-
 bool write(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -77,7 +64,7 @@ struct PdfPage
 
 QList<PdfPage> measure(const QString &pdf, const QString &directory)
 {
-    const ProgramRun r = tool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
+    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
     static const QRegularExpression page(u"<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"_s);
     static const QRegularExpression word(
         u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
@@ -118,7 +105,7 @@ struct Word
 
 QList<QList<Word>> wordsByPage(const QString &pdf, const QString &directory)
 {
-    const ProgramRun r = tool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
+    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
     static const QRegularExpression word(
         u"<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
     QList<QList<Word>> pages;
@@ -204,9 +191,9 @@ void TestTypesetting::latexSetsThePagesWithTheMargins()
                   u"\\documentclass{article}\n"_s + line +
                       u"\\begin{document}\n\\noindent Rechts\\newpage\\noindent Links\n"
                       u"\\end{document}\n"_s));
-    const ProgramRun latex =
-        tool(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"page.tex"_s},
-             dir.path());
+    const ProgramRun latex = Testing::runTool(
+        u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"page.tex"_s},
+        dir.path());
     QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
     QFile log(dir.filePath(u"page.log"_s));
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -231,7 +218,7 @@ void TestTypesetting::cssSetsThePagesWithTheMargins()
                       u"</style></head><body><p>Rechts</p>"
                       u"<p style=\"break-before: page\">Links</p></body></html>\n"_s));
     const ProgramRun weasyprint =
-        tool(u"weasyprint"_s, {u"page.html"_s, u"page.pdf"_s}, dir.path());
+        Testing::runTool(u"weasyprint"_s, {u"page.html"_s, u"page.pdf"_s}, dir.path());
     QVERIFY2(weasyprint.exitCode == 0, qPrintable(weasyprint.standardError));
     QCOMPARE(weasyprint.standardError, QString());
 
@@ -256,7 +243,7 @@ void TestTypesetting::typstSetsThePagesWithTheMargins()
     QTemporaryDir dir;
     QVERIFY(write(dir.filePath(u"page.typ"_s), rule + u"Rechts\n#pagebreak()\nLinks\n"_s));
     const ProgramRun compile =
-        tool(typst, {u"compile"_s, u"page.typ"_s, u"page.pdf"_s}, dir.path());
+        Testing::runTool(typst, {u"compile"_s, u"page.typ"_s, u"page.pdf"_s}, dir.path());
     QVERIFY2(compile.exitCode == 0, qPrintable(compile.standardError));
     QCOMPARE(compile.standardError, QString());
 
@@ -296,9 +283,9 @@ void TestTypesetting::latexHoldsTheLines()
                       u"\\begin{document}\n\\fontsize{%1}{%2}\\selectfont\n"_s.arg(m.captured(3),
                                                                                    m.captured(2)) +
                       gridText(lines).join(u"\n\n"_s) + u"\n\\end{document}\n"_s));
-    const ProgramRun latex =
-        tool(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"grid.tex"_s},
-             dir.path());
+    const ProgramRun latex = Testing::runTool(
+        u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"grid.tex"_s},
+        dir.path());
     QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
     checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
 }
@@ -320,7 +307,7 @@ void TestTypesetting::cssHoldsTheLines()
                       u"</style></head><body>"_s +
                       gridText(lines).join(u"<br>"_s) + u"</body></html>\n"_s));
     const ProgramRun weasyprint =
-        tool(u"weasyprint"_s, {u"grid.html"_s, u"grid.pdf"_s}, dir.path());
+        Testing::runTool(u"weasyprint"_s, {u"grid.html"_s, u"grid.pdf"_s}, dir.path());
     QVERIFY2(weasyprint.exitCode == 0, qPrintable(weasyprint.standardError));
     QCOMPARE(weasyprint.standardError, QString());
     checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
@@ -343,7 +330,7 @@ void TestTypesetting::typstHoldsTheLines()
     QVERIFY(write(dir.filePath(u"grid.typ"_s), rules + u"#set text(font: \"Liberation Sans\")\n"_s +
                                                    gridText(lines).join(u"\n\n"_s) + u'\n'));
     const ProgramRun compile =
-        tool(typst, {u"compile"_s, u"grid.typ"_s, u"grid.pdf"_s}, dir.path());
+        Testing::runTool(typst, {u"compile"_s, u"grid.typ"_s, u"grid.pdf"_s}, dir.path());
     QVERIFY2(compile.exitCode == 0, qPrintable(compile.standardError));
     QCOMPARE(compile.standardError, QString());
     checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
