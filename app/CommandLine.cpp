@@ -80,7 +80,7 @@ QList<CalculationOption> calculationOptions()
         {u"page"_s, u"Format"_s, u"ein A-Format: "_s + pageNames().join(u", "_s),
          &CalculationArguments::page},
         {u"construction"_s, u"Name"_s,
-         u"paginor (Vorgabe), a, b, oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
+         u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
          &CalculationArguments::construction},
         {u"div"_s, u"N"_s,
          u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
