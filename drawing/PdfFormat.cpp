@@ -51,13 +51,18 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
                 cairo_surface_destroy);
     cairo_pdf_surface_restrict_to_version(pdf.get(), CAIRO_PDF_VERSION_1_4);
     setMetadata(pdf.get());
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
     {
         Context cairo(cairo_create(pdf.get()), cairo_destroy);
         cairo_scale(cairo.get(), kPointsPerMillimetre, kPointsPerMillimetre);
         paintDrawing(cairo.get(), drawing);
+        // A context that fails stops drawing without telling its surface.
+        status = cairo_status(cairo.get());
     }
     cairo_surface_finish(pdf.get());
-    switch (cairo_surface_status(pdf.get())) {
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(pdf.get());
+    switch (status) {
     case CAIRO_STATUS_SUCCESS:
         return bytes;
     case CAIRO_STATUS_NO_MEMORY:
