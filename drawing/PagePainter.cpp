@@ -102,14 +102,22 @@ void drawLabel(cairo_t *cairo, const Label &label)
     cairo_restore(cairo);
 }
 
-// Liberation Sans as fontconfig finds it for Qt's drawing too.
+// Liberation Sans as fontconfig finds it for Qt's drawing too. Matched here: cairo 1.16 never
+// frees the copy it keeps of a pattern it is to match itself.
 void selectFont(cairo_t *cairo)
 {
     FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Liberation Sans"));
     if (!pattern)
         return;
-    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultMatch;
+    FcPattern *font = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
+    if (!font)
+        return;
+    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(font);
+    FcPatternDestroy(font);
     cairo_set_font_face(cairo, face);
     cairo_font_face_destroy(face);
 }
