@@ -17,7 +17,7 @@
 
 namespace CommandLine {
 
-// A format drawn with Qt Gui, written by the drawing module once the command line's own
+// A format drawn with cairo, written by the drawing module once the command line's own
 // application has gone.
 struct GuiOutput
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The formats drawn with Qt Gui live in a module of their own, loaded only when a run asks
+// The formats drawn with cairo live in a module of their own, loaded only when a run asks
 // for one of them, so that every other calculation stays with Qt Core.
 
 #include <QByteArray>

@@ -1,14 +1,15 @@
 #pragma once
 
-// A page's drawing on a QPainter whose coordinates are the sheet's millimetres: lines with
-// the layer's pen, labels as text at their size on the device, whatever its resolution.
+// A page's drawing on a cairo context whose user space is the sheet's millimetres: each layer
+// in its colour, lines at its stroke width, labels as kerned text in Liberation Sans at their
+// size. Resolution is the surface's business.
+
+#include <cairo.h>
 
 #include "PageDrawing.h"
 
-class QPainter;
-
 namespace Drawing {
 
-void paintDrawing(QPainter &painter, const Geometry::PageDrawing &drawing);
+void paintDrawing(cairo_t *cairo, const Geometry::PageDrawing &drawing);
 
 } // namespace Drawing

@@ -1,49 +1,41 @@
 #include "PdfFormat.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QRegularExpression>
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 #include "PagePainter.h"
+
+#include <memory>
+#include <new>
 
 namespace Drawing {
 
 namespace {
 
-// Fine enough that Qt's rounding of coordinates stays far below a hundredth of a point.
-constexpr int kResolution = 7200;
 constexpr double kPointsPerMillimetre = 72 / 25.4;
 
-QString pointText(double points)
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+// Called from inside cairo, so nothing may be thrown from here.
+cairo_status_t appendTo(void *bytes, const unsigned char *data, unsigned int length) noexcept
 {
-    return QString::number(points, 'f', 4);
+    try {
+        static_cast<QByteArray *>(bytes)->append(reinterpret_cast<const char *>(data),
+                                                 qsizetype(length));
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
 }
 
-// Qt sets a page in whole points and writes the content from the top of that page down. The
-// media box takes the sheet's exact width, and its exact height below that top, in place: the
-// new box is never longer than Qt's and is padded to its length, so every byte offset the
-// file's cross-reference table holds stays right. Empty when Qt's box is not found once.
-QByteArray withExactMediaBox(QByteArray pdf, const QSizeF &sheet)
+// A creation date would make two runs differ; the title and subject are left for the page.
+void setMetadata(cairo_surface_t *pdf)
 {
-    static const QRegularExpression box(
-        QStringLiteral("/MediaBox \\[0 0 ([0-9]+)\\.0+ ([0-9]+)\\.0+\\]"));
-    const QString text = QString::fromLatin1(pdf);
-    const auto match = box.match(text);
-    if (!match.hasMatch() || box.match(text, match.capturedEnd()).hasMatch())
-        return {};
-    const double top = match.captured(2).toDouble();
-    const double height = sheet.height() * kPointsPerMillimetre;
-    QByteArray exact = QStringLiteral("/MediaBox [0 %1 %2 %3]")
-                           .arg(pointText(top - height),
-                                pointText(sheet.width() * kPointsPerMillimetre), match.captured(2))
-                           .toLatin1();
-    if (exact.size() > match.capturedLength())
-        return {};
-    exact.insert(exact.size() - 1, QByteArray(match.capturedLength() - exact.size(), ' '));
-    return pdf.replace(match.capturedStart(), match.capturedLength(), exact);
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "Paginor");
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, "");
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_SUBJECT, "");
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, "");
 }
 
 } // namespace
@@ -52,24 +44,32 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
 {
     const Geometry::PageDrawing drawing =
         Geometry::describePage(c, Formats::drawingRequest(options));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    QByteArray bytes;
+    Surface pdf(cairo_pdf_surface_create_for_stream(appendTo, &bytes,
+                                                    drawing.size.width() * kPointsPerMillimetre,
+                                                    drawing.size.height() * kPointsPerMillimetre),
+                cairo_surface_destroy);
+    cairo_pdf_surface_restrict_to_version(pdf.get(), CAIRO_PDF_VERSION_1_4);
+    setMetadata(pdf.get());
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
     {
-        QPdfWriter pdf(&buffer);
-        pdf.setCreator(QStringLiteral("Paginor"));
-        pdf.setResolution(kResolution);
-        pdf.setPageLayout(QPageLayout(
-            QPageSize(drawing.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-            QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return {};
-        painter.scale(kResolution / 25.4, kResolution / 25.4);
-        paintDrawing(painter, drawing);
-        if (!painter.end())
-            return {};
+        Context cairo(cairo_create(pdf.get()), cairo_destroy);
+        cairo_scale(cairo.get(), kPointsPerMillimetre, kPointsPerMillimetre);
+        paintDrawing(cairo.get(), drawing);
+        // A context that fails stops drawing without telling its surface.
+        status = cairo_status(cairo.get());
     }
-    return withExactMediaBox(buffer.data(), drawing.size);
+    cairo_surface_finish(pdf.get());
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(pdf.get());
+    switch (status) {
+    case CAIRO_STATUS_SUCCESS:
+        return bytes;
+    case CAIRO_STATUS_NO_MEMORY:
+        throw std::bad_alloc();
+    default:
+        return {};
+    }
 }
 
 } // namespace Drawing

@@ -1,6 +1,7 @@
 #pragma once
 
-// The page's drawing as a one-page vector PDF at true size. Needs a QGuiApplication.
+// The page's drawing as a one-page vector PDF whose media box is the sheet at its exact size,
+// written by cairo. The file carries no time, so two runs write the same bytes.
 
 #include <QByteArray>
 
@@ -8,6 +9,7 @@
 
 namespace Drawing {
 
+// Empty when cairo cannot write the file; throws std::bad_alloc when memory runs out.
 QByteArray writePdf(const Geometry::PageCalculation &calculation,
                     const Formats::FormatOptions &options);
 

@@ -34,7 +34,7 @@ enum Trait : unsigned {
     PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
     TexLengths = 1u << 1, // every length within TeX's largest dimension
     Binary = 1u << 2,     // bytes for a file, not text for a terminal
-    NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
+    NeedsGui = 1u << 3,   // drawn with cairo, by a module loaded only for it
     Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
     Bleed = 1u << 5,      // takes a bleed
     LineBoxes = 1u << 6,  // hangs each line's box, a leading tall, from the type area's top
@@ -43,7 +43,7 @@ enum Trait : unsigned {
 struct Format
 {
     const char16_t *name;
-    Writer write; // nullptr where the format needs Qt Gui
+    Writer write; // nullptr where the format is drawn by the drawing module
     unsigned traits = 0;
     SideBySideWriter writeSideBySide = nullptr; // nullptr where it sets up a single page
 

@@ -382,6 +382,10 @@ void TestDrawings::pdfIsThePageWithItsLabels_data()
 
     QTest::addRow("A4, decimal comma")
         << u"--page A4"_s.split(u' ') << Sheet{false, false} << u"de_DE.UTF-8"_s;
+    QTest::addRow("170 x 240") << u"--width 170 --height 240"_s.split(u' ') << Sheet{false, false}
+                               << u"de_DE.UTF-8"_s;
+    QTest::addRow("120 x 190, spread and marks")
+        << u"--width 120 --height 190"_s.split(u' ') << Sheet{true, true} << u"de_DE.UTF-8"_s;
     QTest::addRow("148,5 x 210 A, decimal point")
         << u"--width 148,5 --height 210 --construction a"_s.split(u' ') << Sheet{false, false}
         << u"C.UTF-8"_s;
@@ -392,7 +396,7 @@ void TestDrawings::pdfIsThePageWithItsLabels_data()
         << u"de_DE.UTF-8"_s;
 }
 
-// The media box is the sheet to a hundredth of a point, and the labels are text.
+// The media box is the sheet from 0 0, to a hundredth of a point, and the labels are text.
 void TestDrawings::pdfIsThePageWithItsLabels()
 {
     QFETCH(QStringList, arguments);
@@ -414,9 +418,10 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     QVERIFY2(box.hasMatch(), qPrintable(info.standardOutput));
     const QSizeF points = sheet.size(page) * kPointsPerMillimetre;
     // pdfinfo writes each corner to a hundredth.
-    const double width = box.captured(3).toDouble() - box.captured(1).toDouble();
-    const double height = box.captured(4).toDouble() - box.captured(2).toDouble();
-    QVERIFY2(close(width, points.width(), 0.01) && close(height, points.height(), 0.01),
+    QVERIFY2(box.captured(1) == u"0.00"_s && box.captured(2) == u"0.00"_s,
+             qPrintable(info.standardOutput));
+    QVERIFY2(close(box.captured(3).toDouble(), points.width(), 0.005) &&
+                 close(box.captured(4).toDouble(), points.height(), 0.005),
              qPrintable(info.standardOutput));
 
     const ProgramRun text =

@@ -269,6 +269,7 @@ private Q_SLOTS:
     void keepsTheColours();
     void deviceFailureEndsTheWrite_data();
     void deviceFailureEndsTheWrite();
+    void pictureLibjpegRefusesWritesNothing();
     void replacesWithoutAsking_data();
     void replacesWithoutAsking();
     void uncreatableFileIsReported_data();
@@ -393,6 +394,15 @@ void TestJpegExport::deviceFailureEndsTheWrite()
     }
     QVERIFY(!device.askedAgainAfterFailing());
     QVERIFY(whole.startsWith(device.taken()));
+}
+
+// libjpeg's error exit, taken before any byte is out: the device sees nothing.
+void TestJpegExport::pictureLibjpegRefusesWritesNothing()
+{
+    const QImage tooWide = blockPicture().scaled(JPEG_MAX_DIMENSION + 1, 1);
+    FillingDevice device(kChunk);
+    QVERIFY_THROWS_EXCEPTION(Geometry::Failure, writeJpeg(tooWide, device));
+    QVERIFY(device.taken().isEmpty());
 }
 
 void TestJpegExport::replacesWithoutAsking_data()

@@ -279,12 +279,12 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries_data()
     QTest::addRow("window module")
         << root + windowModule
         << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
-    QTest::addRow("drawing module") << root + drawingModule << QStringList{u"libQt6Gui.so.6"_s};
+    QTest::addRow("drawing module") << root + drawingModule << QStringList();
 }
 
 // A run that only prints must not pay for loading Qt's GUI: the program itself links
 // Qt Core alone and loads the window module when a start asks for the window, the drawing
-// module (Qt Gui without widgets) when a run asks for a PDF.
+// module (cairo, no Qt Gui) when a run asks for a PDF.
 void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
 {
     QFETCH(QString, file);
@@ -320,8 +320,8 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
     const QStringList depends = field(info.output, u"Depends"_s, u':').split(u", "_s);
     QVERIFY2(depends.contains(u"fonts-liberation2"_s), qPrintable(info.output));
     // Found in the binary by dpkg-shlibdeps, with the versions it needs.
-    for (const QString &library :
-         {u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libjpeg62-turbo"_s, u"libc6"_s}) {
+    for (const QString &library : {u"libqt6widgets6"_s, u"libqt6printsupport6"_s,
+                                   u"libjpeg62-turbo"_s, u"libcairo2"_s, u"libc6"_s}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
             return d.startsWith(library + u" (>= "_s);
         });
