@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
+#include "StandardStreams.h"
 
 using namespace Qt::StringLiterals;
 
@@ -252,9 +253,11 @@ Decision delivered(const QByteArray &bytes, const std::optional<QString> &output
 {
     if (!outputFile)
         return {false, bytes, {}, ExitStatus::Success, {}};
-    // The output replaces the file only once all of it is written.
+    // A file is replaced only once all of it is written; a device or pipe is written through.
     try {
         Formats::replaceFile(*outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const Formats::WriteFailure &failure) {
+        return failed(incompleteOutput(failure.errorNumber()));
     } catch (const Geometry::Failure &failure) {
         return failed(Geometry::withFullStop(failure.message()));
     }

@@ -1,6 +1,7 @@
 #include "StandardStreams.h"
 
 #include "CommandLine.h"
+#include "FileReplacement.h"
 
 #include <cerrno>
 #include <csignal>
@@ -45,22 +46,10 @@ void holdClosedStandardStreams()
     }
 }
 
-QString writeFailureCause(int errorNumber)
+QString incompleteOutput(int errorNumber)
 {
-    switch (errorNumber) {
-    case ENOSPC:
-        return QStringLiteral("kein Platz mehr auf dem Gerät");
-    case EBADF:
-        return QStringLiteral("die Ausgabe ist geschlossen");
-    case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler");
-    case EFBIG:
-        return QStringLiteral("die Datei wäre zu groß");
-    case EDQUOT:
-        return QStringLiteral("das Kontingent ist erschöpft");
-    default:
-        return QStringLiteral("Systemfehler %1").arg(errorNumber);
-    }
+    return QStringLiteral("Die Ausgabe lässt sich nicht vollständig schreiben: %1.")
+        .arg(Formats::writeFailureCause(errorNumber));
 }
 
 int deliver(const Decision &decision)
@@ -71,10 +60,7 @@ int deliver(const Decision &decision)
     if (const int error = writeAll(STDOUT_FILENO, decision.standardOutput)) {
         if (error != EPIPE)
             writeAll(STDERR_FILENO,
-                     QStringLiteral("paginor: Die Ausgabe lässt sich nicht vollständig schreiben: "
-                                    "%1.\n")
-                         .arg(writeFailureCause(error))
-                         .toUtf8());
+                     QStringLiteral("paginor: %1\n").arg(incompleteOutput(error)).toUtf8());
         return failure;
     }
     if (writeAll(STDERR_FILENO, decision.standardError.toUtf8()) != 0)

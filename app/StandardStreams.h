@@ -18,7 +18,8 @@ void holdClosedStandardStreams();
 // Writes the decision's answer and returns the exit status the run ends with.
 int deliver(const Decision &decision);
 
-// Why writing failed, in German, from the system's error number.
-QString writeFailureCause(int errorNumber);
+// What a run says when its answer, on standard output or in the file of --output, did not
+// reach its reader completely: the sentence, from the system's error number.
+QString incompleteOutput(int errorNumber);
 
 } // namespace CommandLine

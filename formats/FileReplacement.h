@@ -1,21 +1,40 @@
 #pragma once
 
-// Files the program writes go through here: the content is written to a temporary file
-// beside the target and takes the target's place only once all of it is on disk, so a
-// failed write leaves an existing file as it was and no temporary file behind.
+// Files the program writes go through here. A regular file, or a name not yet taken, is
+// written to a temporary file beside it, which takes its place with its mode, owner and
+// group only once all of it is on disk: a failed write leaves an existing file as it was
+// and no temporary file behind. A device, pipe or terminal is written straight through, as
+// the shell's `> NAME` does, and never replaced.
 
 #include <functional>
+
+#include "Failure.h"
 
 class QIODevice;
 class QString;
 
 namespace Formats {
 
-// Throws Geometry::Failure: "Datei %1 kann nicht erstellt werden" when the name cannot be
-// created there, "Stream-Schreibfehler" when a write fails. Whatever `write` throws passes
-// through, and the target stays as it was.
+// A write the system refused, with its reason; the window shows it as "Stream-Schreibfehler".
+class WriteFailure : public Geometry::Failure
+{
+public:
+    explicit WriteFailure(int errorNumber);
+    int errorNumber() const noexcept { return m_errorNumber; }
+
+private:
+    int m_errorNumber;
+};
+
+// Throws Geometry::Failure "Datei %1 kann nicht erstellt werden" when the name cannot be
+// created or opened there (a directory or a socket, say), WriteFailure when a write fails.
+// Whatever `write` throws passes through, unless the target refused a write first: then it
+// is that WriteFailure. A replaced target stays as it was.
 void replaceFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 
 QString streamWriteFailure();
+
+// Why writing failed, in German, from the system's error number.
+QString writeFailureCause(int errorNumber);
 
 } // namespace Formats

@@ -2,14 +2,14 @@
 // the answer cannot reach its reader completely.
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "FileFaults.h"
+#include "FileTargets.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -83,8 +83,28 @@ ProgramRun runFor(Reader reader, const QStringList &arguments, const QByteArray 
     return r;
 }
 
+// The program as another user, where one is given.
+ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(Testing::withoutDisplay());
+    process.setChildProcessModifier([user] {
+        if (user &&
+            (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
+            _exit(127);
+    });
+    process.start(QStringLiteral(PAGINOR_EXECUTABLE), arguments);
+    ProgramRun r;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        r.exitCode = process.exitCode();
+    r.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
+    r.standardError = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
 const QStringList kLatexPage{u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s};
 const QStringList kPdfPage{u"--page"_s, u"A4"_s, u"--format"_s, u"pdf"_s};
+const QStringList kToStandardOutput{u"--output"_s, u"/dev/stdout"_s};
 
 } // namespace
 
@@ -93,16 +113,25 @@ class TestOutputDelivery : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void failedWriteIsAFailure_data();
     void failedWriteIsAFailure();
-    void outputFileHoldsWhatStandardOutputWould();
-    void outputFileRefusals_data();
-    void outputFileRefusals();
-    void fullDiskKeepsTheOldFile_data();
-    void fullDiskKeepsTheOldFile();
+    void outputFileTargets_data();
+    void outputFileTargets();
+    void outputNamedStandardOutput();
     void binaryOutputIsKeptFromATerminal_data();
     void binaryOutputIsKeptFromATerminal();
+
+private:
+    QByteArray m_latex; // the page as standard output has it
 };
+
+void TestOutputDelivery::initTestCase()
+{
+    const ProgramRun r = Testing::paginor(kLatexPage);
+    QCOMPARE(r.exitCode, 0);
+    m_latex = r.standardOutput.toUtf8();
+}
 
 void TestOutputDelivery::failedWriteIsAFailure_data()
 {
@@ -121,6 +150,11 @@ void TestOutputDelivery::failedWriteIsAFailure_data()
            u"geschlossen.\n"_s;
     // The reader has gone: nobody is left to read a complaint.
     QTest::addRow("reader closed the pipe") << Reader::GoneAway << kLatexPage << QString();
+    // Named by --output, the pipe's end is a failure like any other; the signal ends nothing.
+    QTest::addRow("output file on a pipe whose reader went away")
+        << Reader::GoneAway << kLatexPage + kToStandardOutput
+        << u"paginor: Die Ausgabe lässt sich nicht vollständig schreiben: der Leser hat die "
+           u"Verbindung geschlossen.\n"_s;
 }
 
 void TestOutputDelivery::failedWriteIsAFailure()
@@ -134,62 +168,58 @@ void TestOutputDelivery::failedWriteIsAFailure()
     QCOMPARE(r.standardError, expectedError);
 }
 
-void TestOutputDelivery::outputFileHoldsWhatStandardOutputWould()
+void TestOutputDelivery::outputFileTargets_data()
 {
-    QTemporaryDir folder;
-    const QString target = folder.filePath(u"seite.tex"_s);
-    const ProgramRun toFile = Testing::paginor(kLatexPage + QStringList{u"--output"_s, target});
-    QCOMPARE(toFile.exitCode, 0);
-    QCOMPARE(toFile.standardOutput, QString());
-    QCOMPARE(QString::fromUtf8(Testing::fileContent(target)),
-             Testing::paginor(kLatexPage).standardOutput);
-    QCOMPARE(Testing::entries(folder.path()), QStringList{u"seite.tex"_s});
+    Testing::addFileTargetRows();
 }
 
-void TestOutputDelivery::outputFileRefusals_data()
+void TestOutputDelivery::outputFileTargets()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("target"); // within a fresh folder
-    QTest::addRow("missing folder") << kLatexPage << u"fehlt/seite.tex"_s;
-    QTest::addRow("a directory") << kLatexPage << u"ordner"_s;
-    QTest::addRow("PDF into a missing folder") << kPdfPage << u"fehlt/seite.pdf"_s;
-    QTest::addRow("PDF onto a directory") << kPdfPage << u"ordner"_s;
-}
+    QFETCH(Testing::Target, target);
+    QFETCH(Testing::Outcome, outcome);
+    QFETCH(int, errorNumber);
+    Testing::FileTarget file(target);
+    if (QTest::currentTestFailed())
+        return;
+    if (!file.unavailable().isEmpty())
+        QSKIP(qPrintable(file.unavailable()));
 
-void TestOutputDelivery::outputFileRefusals()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, target);
-    QTemporaryDir folder;
-    QVERIFY(QDir(folder.path()).mkdir(u"ordner"_s));
-    const QString path = folder.filePath(target);
-    const ProgramRun r = Testing::paginor(arguments + QStringList{u"--output"_s, path});
-    QCOMPARE(r.exitCode, 1);
+    ProgramRun r;
+    file.run(
+        [&] {
+            r = runAs(file.otherUser(), kLatexPage + QStringList{u"--output"_s, file.name()});
+        },
+        Testing::FileTarget::UserSwitch::InTheChild);
+    const QString cause =
+        errorNumber == ENOSPC ? u"kein Platz mehr auf dem Gerät"_s : u"die Datei wäre zu groß"_s;
+    switch (outcome) {
+    case Testing::Outcome::Written:
+        QCOMPARE(r.standardError, QString());
+        QCOMPARE(r.exitCode, 0);
+        break;
+    case Testing::Outcome::CannotCreate:
+        QCOMPARE(r.standardError,
+                 u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(file.name()));
+        QCOMPARE(r.exitCode, 1);
+        break;
+    case Testing::Outcome::WriteFails:
+        QCOMPARE(
+            r.standardError,
+            u"paginor: Die Ausgabe lässt sich nicht vollständig schreiben: %1.\n"_s.arg(cause));
+        QCOMPARE(r.exitCode, 1);
+        break;
+    }
     QCOMPARE(r.standardOutput, QString());
-    QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(path));
-    QCOMPARE(Testing::entries(folder.path()), QStringList{u"ordner"_s});
+    file.verify(outcome, m_latex);
 }
 
-void TestOutputDelivery::fullDiskKeepsTheOldFile_data()
+// As `> /dev/stdout` in a shell: the pipe the program was given, not a file in its place.
+void TestOutputDelivery::outputNamedStandardOutput()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addRow("LaTeX") << kLatexPage;
-    QTest::addRow("PDF") << kPdfPage;
-}
-
-void TestOutputDelivery::fullDiskKeepsTheOldFile()
-{
-    QFETCH(QStringList, arguments);
-    QTemporaryDir folder;
-    const QString target = folder.filePath(u"seite"_s);
-    QVERIFY(Testing::writeFile(target, "alt"));
-    Testing::FileSizeLimit limit; // the child inherits it
-    QVERIFY(limit.lower(16));
-    const ProgramRun r = Testing::paginor(arguments + QStringList{u"--output"_s, target});
-    QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.standardError, u"paginor: Stream-Schreibfehler.\n"_s);
-    QCOMPARE(Testing::fileContent(target), QByteArray("alt"));
-    QCOMPARE(Testing::entries(folder.path()), QStringList{u"seite"_s});
+    const ProgramRun r = Testing::paginor(kLatexPage + kToStandardOutput);
+    QCOMPARE(r.standardError, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.standardOutput.toUtf8(), m_latex);
 }
 
 void TestOutputDelivery::binaryOutputIsKeptFromATerminal_data()

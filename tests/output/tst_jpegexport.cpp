@@ -14,6 +14,7 @@
 
 #include "Failure.h"
 #include "FileFaults.h"
+#include "FileTargets.h"
 #include "JpegExport.h"
 #include "TestSupport.h"
 
@@ -270,8 +271,8 @@ private Q_SLOTS:
     void deviceFailureEndsTheWrite_data();
     void deviceFailureEndsTheWrite();
     void pictureLibjpegRefusesWritesNothing();
-    void replacesWithoutAsking_data();
-    void replacesWithoutAsking();
+    void fileTargets_data();
+    void fileTargets();
     void uncreatableFileIsReported_data();
     void uncreatableFileIsReported();
     void failedFileWriteKeepsTheOldFile_data();
@@ -405,28 +406,32 @@ void TestJpegExport::pictureLibjpegRefusesWritesNothing()
     QVERIFY(device.taken().isEmpty());
 }
 
-void TestJpegExport::replacesWithoutAsking_data()
+void TestJpegExport::fileTargets_data()
 {
-    QTest::addColumn<QByteArray>("oldContent");
-    QTest::addRow("new file") << QByteArray();
-    QTest::addRow("short old file") << QByteArray("old content\n");
-    QTest::addRow("old file longer than the picture") << QByteArray(1 << 20, 'x');
+    addFileTargetRows();
 }
 
-void TestJpegExport::replacesWithoutAsking()
+void TestJpegExport::fileTargets()
 {
-    QFETCH(QByteArray, oldContent);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString target = dir.filePath(u"picture.jpg"_s);
-    if (!oldContent.isEmpty())
-        QVERIFY(writeFile(target, oldContent));
+    QFETCH(Target, target);
+    QFETCH(Outcome, outcome);
+    FileTarget file(target);
+    if (QTest::currentTestFailed())
+        return;
+    if (!file.unavailable().isEmpty())
+        QSKIP(qPrintable(file.unavailable()));
 
     const QImage picture = blockPicture();
-    writeJpegFile(picture, target);
-
-    QCOMPARE(fileContent(target), encodeJpeg(picture));
-    QCOMPARE(entries(dir.path()), QStringList{u"picture.jpg"_s});
+    std::optional<QString> failure;
+    file.run([&] {
+        try {
+            writeJpegFile(picture, file.name());
+        } catch (const Geometry::Failure &e) {
+            failure = e.message();
+        }
+    });
+    QCOMPARE(failure, windowFailure(outcome, file.name()));
+    file.verify(outcome, encodeJpeg(picture));
 }
 
 void TestJpegExport::uncreatableFileIsReported_data()
@@ -434,8 +439,6 @@ void TestJpegExport::uncreatableFileIsReported_data()
     QTest::addColumn<QString>("relativeName");
     QTest::addRow("folder is a plain file") << u"plain.txt/picture.jpg"_s;
     QTest::addRow("spelling kept as typed") << u"./plain.txt//picture.jpg"_s;
-    QTest::addRow("folder missing") << u"missing/picture.jpg"_s;
-    QTest::addRow("name of a folder") << u"folder"_s;
     // The file system takes 255 bytes a name; the dialog counts characters.
     QTest::addRow("name of 300 letters") << QString(300, u'a') + u".jpg"_s;
     QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".jpg"_s;

@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "Failure.h"
 #include "FileFaults.h"
+#include "FileTargets.h"
 #include "Printing.h"
 #include "TestSupport.h"
 
@@ -147,6 +148,13 @@ std::optional<QString> printToFile(const QString &fileName)
     return failureOf([&] { printPage(windowContent(), printer); });
 }
 
+// Two printings of one page differ in the moment they were made.
+QByteArray withoutCreationDate(const QByteArray &pdf)
+{
+    static const QRegularExpression created(u"/CreationDate \\(D:\\d+Z\\)"_s);
+    return QString::fromLatin1(pdf).remove(created).toLatin1();
+}
+
 int pageCount(const QByteArray &pdf)
 {
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"));
@@ -160,11 +168,12 @@ class TestPrinting : public QObject
 
 private Q_SLOTS:
     void init();
-    void printsOnePdfPage_data();
     void printsOnePdfPage();
     void contentIsPaintedAtThePrintersResolution();
     void pdfIsThePrintersOwn_data();
     void pdfIsThePrintersOwn();
+    void fileTargets_data();
+    void fileTargets();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
     void uncreatableFileIsReported_data();
@@ -186,19 +195,8 @@ void TestPrinting::init()
     m_target = m_dir->filePath(u"vorschau.pdf"_s);
 }
 
-void TestPrinting::printsOnePdfPage_data()
-{
-    QTest::addColumn<QByteArray>("oldContent");
-    QTest::addRow("new file") << QByteArray();
-    QTest::addRow("replaces an old file") << QByteArray(1 << 20, 'x');
-}
-
 void TestPrinting::printsOnePdfPage()
 {
-    QFETCH(QByteArray, oldContent);
-    if (!oldContent.isEmpty())
-        QVERIFY(writeFile(m_target, oldContent));
-
     QCOMPARE(printToFile(m_target), std::nullopt);
     const QByteArray pdf = fileContent(m_target);
     QVERIFY(pdf.startsWith("%PDF"));
@@ -277,10 +275,31 @@ void TestPrinting::pdfIsThePrintersOwn()
         } else {
             printPage(windowContent(), printer);
         }
-        static const QRegularExpression created(u"/CreationDate \\(D:\\d+Z\\)"_s);
-        return QString::fromLatin1(fileContent(fileName)).remove(created);
+        return withoutCreationDate(fileContent(fileName));
     };
     QCOMPARE(printed(m_target, false), printed(m_dir->filePath(u"qprinter.pdf"_s), true));
+}
+
+void TestPrinting::fileTargets_data()
+{
+    addFileTargetRows();
+}
+
+void TestPrinting::fileTargets()
+{
+    QFETCH(Target, target);
+    QFETCH(Outcome, outcome);
+    FileTarget file(target);
+    if (QTest::currentTestFailed())
+        return;
+    if (!file.unavailable().isEmpty())
+        QSKIP(qPrintable(file.unavailable()));
+
+    QCOMPARE(printToFile(m_target), std::nullopt);
+    std::optional<QString> failure;
+    file.run([&] { failure = printToFile(file.name()); });
+    QCOMPARE(failure, windowFailure(outcome, file.name()));
+    file.verify(outcome, fileContent(m_target), withoutCreationDate);
 }
 
 void TestPrinting::failedWriteKeepsTheOldFile_data()
@@ -318,8 +337,6 @@ void TestPrinting::uncreatableFileIsReported_data()
 {
     QTest::addColumn<QString>("relativeName");
     QTest::addRow("folder is a plain file") << u"plain.txt/vorschau.pdf"_s;
-    QTest::addRow("folder missing") << u"missing/vorschau.pdf"_s;
-    QTest::addRow("name of a folder") << u"folder"_s;
     QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".pdf"_s;
 }
 

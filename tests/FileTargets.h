@@ -1,0 +1,416 @@
+#pragma once
+
+// The kinds of name a file can be written to, each made in a fresh folder as a user meets
+// it: a new name, an old file, a device, a pipe with its reader, a terminal, a link, files
+// of unusual modes or of other users, a socket, a missing folder, a directory, a full disk.
+// Every way the program writes a file runs the one table: a test sets the target up, runs
+// its write while readers take in what reaches a pipe or terminal, and checks the row.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "FileFaults.h"
+
+namespace Testing {
+
+enum class Target {
+    NewName,
+    LongerOldFile,
+    NullDevice,
+    FullDevice,
+    Pipe,
+    Terminal,
+    Link,
+    UnusualMode,
+    ReadOnlyAsRoot,
+    ReadOnlyAsUser,
+    OthersFile,
+    Socket,
+    MissingFolder,
+    Directory,
+    FullDisk,
+};
+
+enum class Outcome { Written, CannotCreate, WriteFails };
+
+inline void addFileTargetRows()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("errorNumber"); // why the write fails
+
+    QTest::addRow("new name") << Target::NewName << Outcome::Written << 0;
+    QTest::addRow("old file longer than the new") << Target::LongerOldFile << Outcome::Written << 0;
+    QTest::addRow("null device") << Target::NullDevice << Outcome::Written << 0;
+    QTest::addRow("full device") << Target::FullDevice << Outcome::WriteFails << ENOSPC;
+    QTest::addRow("named pipe with a reader") << Target::Pipe << Outcome::Written << 0;
+    QTest::addRow("terminal") << Target::Terminal << Outcome::Written << 0;
+    QTest::addRow("link into another folder") << Target::Link << Outcome::Written << 0;
+    QTest::addRow("mode 604 kept") << Target::UnusualMode << Outcome::Written << 0;
+    QTest::addRow("read-only file, as root") << Target::ReadOnlyAsRoot << Outcome::Written << 0;
+    QTest::addRow("read-only file, as its user")
+        << Target::ReadOnlyAsUser << Outcome::CannotCreate << 0;
+    QTest::addRow("another user's file, as root") << Target::OthersFile << Outcome::Written << 0;
+    QTest::addRow("socket") << Target::Socket << Outcome::CannotCreate << 0;
+    QTest::addRow("missing folder") << Target::MissingFolder << Outcome::CannotCreate << 0;
+    QTest::addRow("directory") << Target::Directory << Outcome::CannotCreate << 0;
+    QTest::addRow("full disk keeps the old file")
+        << Target::FullDisk << Outcome::WriteFails << EFBIG;
+}
+
+// What the window's file commands report for a row's outcome: nothing, or the message of
+// the failure they throw.
+inline std::optional<QString> windowFailure(Outcome outcome, const QString &fileName)
+{
+    switch (outcome) {
+    case Outcome::Written:
+        break;
+    case Outcome::CannotCreate:
+        return QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName);
+    case Outcome::WriteFails:
+        return QStringLiteral("Stream-Schreibfehler");
+    }
+    return std::nullopt;
+}
+
+struct User
+{
+    uid_t uid;
+    gid_t gid;
+};
+
+// The user and group a root-run test hands files to, or switches to.
+inline std::optional<User> nobody()
+{
+    const passwd *user = getpwnam("nobody");
+    const group *users = getgrnam("nogroup");
+    if (!user || !users)
+        return std::nullopt;
+    return User{user->pw_uid, users->gr_gid};
+}
+
+// Runs the code of this process as another user until it goes out of scope.
+class EffectiveUser
+{
+public:
+    explicit EffectiveUser(std::optional<User> user)
+    {
+        if (!user)
+            return;
+        m_switched = setegid(user->gid) == 0 && seteuid(user->uid) == 0;
+    }
+    EffectiveUser(const EffectiveUser &) = delete;
+    EffectiveUser &operator=(const EffectiveUser &) = delete;
+    ~EffectiveUser()
+    {
+        // A test left as another user would judge every later one wrongly.
+        if (m_switched && (seteuid(m_uid) != 0 || setegid(m_gid) != 0))
+            std::abort();
+    }
+
+private:
+    uid_t m_uid = geteuid();
+    gid_t m_gid = getegid();
+    bool m_switched = false;
+};
+
+class FileTarget
+{
+public:
+    explicit FileTarget(Target target) : m_target(target) { set(); }
+    FileTarget(const FileTarget &) = delete;
+    FileTarget &operator=(const FileTarget &) = delete;
+    ~FileTarget()
+    {
+        for (int descriptor : {m_terminal, m_terminalSide})
+            if (descriptor >= 0)
+                close(descriptor);
+    }
+
+    // Empty when the row can run here, else why it cannot.
+    const QString &unavailable() const { return m_unavailable; }
+    const QString &name() const { return m_name; }
+    // The user the write runs as, where it is not the test's own.
+    std::optional<User> otherUser() const { return m_otherUser; }
+
+    // Where the write becomes the row's other user: here, or in the child it starts.
+    enum class UserSwitch { Here, InTheChild };
+
+    // Runs `write` with the row's room on disk while a reader takes in what reaches a pipe or
+    // terminal.
+    void run(const std::function<void()> &write, UserSwitch userSwitch = UserSwitch::Here)
+    {
+        FileSizeLimit limit;
+        if (m_target == Target::FullDisk)
+            QVERIFY(limit.lower(16));
+        int reading = -1, latch = -1;
+        if (m_target == Target::Pipe) {
+            // The test's own writer keeps the pipe from ending before the write has opened it.
+            reading = open(QFile::encodeName(m_name).constData(), O_RDONLY | O_NONBLOCK);
+            latch = open(QFile::encodeName(m_name).constData(), O_WRONLY);
+            QVERIFY(reading >= 0 && latch >= 0);
+            QVERIFY(fcntl(reading, F_SETFL, 0) == 0);
+        } else if (m_target == Target::Terminal) {
+            reading = m_terminal;
+        }
+        std::thread reader;
+        if (reading >= 0)
+            reader = std::thread([this, reading] { m_received = readToEnd(reading); });
+        {
+            const EffectiveUser user(userSwitch == UserSwitch::Here ? m_otherUser : std::nullopt);
+            write();
+        }
+        // The reader sees the end once the last writer is gone.
+        if (m_target == Target::Pipe)
+            close(latch);
+        if (m_target == Target::Terminal)
+            close(std::exchange(m_terminalSide, -1));
+        if (reader.joinable())
+            reader.join();
+        if (m_target == Target::Pipe)
+            close(reading);
+    }
+
+    // What the name and the folder hold after a write that ended as `outcome`, where a
+    // written one took `expected` (as `normalised` sees it, if given).
+    void verify(Outcome outcome, const QByteArray &expected,
+                const std::function<QByteArray(const QByteArray &)> &normalised = {}) const
+    {
+        const auto seen = [&normalised](const QByteArray &bytes) {
+            return normalised ? normalised(bytes) : bytes;
+        };
+        QCOMPARE(entries(m_folder.path()), m_entries);
+        struct stat at;
+        const bool present = lstat(QFile::encodeName(m_name).constData(), &at) == 0;
+        QCOMPARE(present, m_kind != 0);
+        if (present) {
+            QCOMPARE(at.st_mode & S_IFMT, m_kind);
+            if (S_ISCHR(m_kind) && m_target != Target::Terminal)
+                QCOMPARE(at.st_rdev, m_device);
+            if (S_ISLNK(m_kind))
+                QCOMPARE(QFile::symLinkTarget(m_name), QFileInfo(m_content).absoluteFilePath());
+            if (S_ISDIR(m_kind))
+                QVERIFY(entries(m_name).isEmpty());
+        }
+        if (!m_content.isEmpty()) {
+            QCOMPARE(seen(fileContent(m_content)),
+                     seen(outcome == Outcome::Written ? expected : m_oldContent));
+            struct stat content;
+            QVERIFY(stat(QFile::encodeName(m_content).constData(), &content) == 0);
+            QCOMPARE(content.st_mode & 07777, m_mode);
+            QCOMPARE(content.st_uid, m_owner.uid);
+            QCOMPARE(content.st_gid, m_owner.gid);
+        }
+        if (m_target == Target::Pipe || m_target == Target::Terminal)
+            QCOMPARE(seen(m_received), outcome == Outcome::Written ? seen(expected) : QByteArray());
+    }
+
+private:
+    static QByteArray readToEnd(int descriptor)
+    {
+        QByteArray bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = read(descriptor, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) // a terminal whose other side is closed answers EIO
+                return bytes;
+            bytes.append(buffer, n);
+        }
+    }
+
+    static mode_t newFileMode()
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return 0666 & ~mask;
+    }
+
+    QString path(const QString &relative) const { return m_folder.filePath(relative); }
+
+    // An old file, its mode and its owner, as the write is to find them.
+    void oldFile(const QString &relative, const QByteArray &content, mode_t mode,
+                 std::optional<User> owner = std::nullopt)
+    {
+        m_content = path(relative);
+        m_oldContent = content;
+        m_mode = mode;
+        QVERIFY(writeFile(m_content, content));
+        const QByteArray name = QFile::encodeName(m_content);
+        QVERIFY(chmod(name.constData(), mode) == 0);
+        if (owner) {
+            QVERIFY(chown(name.constData(), owner->uid, owner->gid) == 0);
+            m_owner = *owner;
+        }
+    }
+
+    // A device made in the folder as root, the system's own otherwise: an ordinary user
+    // cannot replace that one.
+    void device(const QString &systemName, const QString &twin, unsigned minorNumber)
+    {
+        m_kind = S_IFCHR;
+        m_device = makedev(1, minorNumber);
+        if (geteuid() != 0) {
+            m_name = systemName;
+            m_entries.clear();
+            return;
+        }
+        m_name = path(twin);
+        m_entries = QStringList{twin};
+        QVERIFY(mknod(QFile::encodeName(m_name).constData(), S_IFCHR | 0666, m_device) == 0);
+    }
+
+    void openTerminal()
+    {
+        m_terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(m_terminal >= 0 && grantpt(m_terminal) == 0 && unlockpt(m_terminal) == 0);
+        m_name = QFile::decodeName(ptsname(m_terminal));
+        // Raw, so that what arrives is what was written; held open by the test until the write
+        // is done.
+        m_terminalSide = open(ptsname(m_terminal), O_RDWR | O_NOCTTY);
+        termios settings;
+        QVERIFY(m_terminalSide >= 0 && tcgetattr(m_terminalSide, &settings) == 0);
+        cfmakeraw(&settings);
+        QVERIFY(tcsetattr(m_terminalSide, TCSANOW, &settings) == 0);
+        m_kind = S_IFCHR;
+    }
+
+    void set()
+    {
+        QVERIFY(m_folder.isValid());
+        const bool root = geteuid() == 0;
+        m_owner = User{geteuid(), getegid()};
+        m_name = path(QStringLiteral("seite"));
+        m_entries = QStringList{QStringLiteral("seite")};
+        m_kind = S_IFREG;
+        switch (m_target) {
+        case Target::NewName:
+            m_content = m_name;
+            m_mode = newFileMode();
+            break;
+        case Target::LongerOldFile:
+            oldFile(QStringLiteral("seite"), QByteArray(1 << 20, 'x'), 0644);
+            break;
+        case Target::NullDevice:
+            device(QStringLiteral("/dev/null"), QStringLiteral("null"), 3);
+            break;
+        case Target::FullDevice:
+            device(QStringLiteral("/dev/full"), QStringLiteral("full"), 7);
+            break;
+        case Target::Pipe:
+            m_kind = S_IFIFO;
+            QVERIFY(mkfifo(QFile::encodeName(m_name).constData(), 0600) == 0);
+            break;
+        case Target::Terminal:
+            m_entries.clear();
+            openTerminal();
+            break;
+        case Target::Link:
+            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("ordner")));
+            oldFile(QStringLiteral("ordner/ziel"), "alt", 0644);
+            m_name = path(QStringLiteral("verweis"));
+            m_entries = QStringList{QStringLiteral("ordner"), QStringLiteral("verweis")};
+            m_kind = S_IFLNK;
+            QVERIFY(symlink("ordner/ziel", QFile::encodeName(m_name).constData()) == 0);
+            break;
+        case Target::UnusualMode:
+            oldFile(QStringLiteral("seite"), "alt", 0604);
+            break;
+        case Target::ReadOnlyAsRoot:
+            if (!root)
+                m_unavailable = QStringLiteral("needs root");
+            else
+                oldFile(QStringLiteral("seite"), "alt", 0444);
+            break;
+        case Target::ReadOnlyAsUser:
+            // As root, the file is nobody's own and the write runs as nobody.
+            if (root) {
+                m_otherUser = nobody();
+                if (!m_otherUser) {
+                    m_unavailable = QStringLiteral("no user nobody to switch to");
+                    break;
+                }
+                QVERIFY(chmod(QFile::encodeName(m_folder.path()).constData(), 0777) == 0);
+            }
+            oldFile(QStringLiteral("seite"), "alt", 0444, m_otherUser);
+            break;
+        case Target::OthersFile:
+            if (!root || !nobody())
+                m_unavailable = QStringLiteral("needs root and the user nobody");
+            else
+                oldFile(QStringLiteral("seite"), "alt", 0640, nobody());
+            break;
+        case Target::Socket: {
+            m_kind = S_IFSOCK;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(m_name);
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(listening >= 0);
+            const bool bound =
+                bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+            close(listening);
+            QVERIFY(bound);
+            break;
+        }
+        case Target::MissingFolder:
+            m_name = path(QStringLiteral("fehlt/seite"));
+            m_entries.clear();
+            m_kind = 0;
+            break;
+        case Target::Directory:
+            m_kind = S_IFDIR;
+            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("seite")));
+            break;
+        case Target::FullDisk:
+            oldFile(QStringLiteral("seite"), "alt", 0644);
+            break;
+        }
+    }
+
+    Target m_target;
+    QTemporaryDir m_folder;
+    QString m_unavailable;
+    QString m_name;
+    QStringList m_entries; // in the folder afterwards
+    mode_t m_kind = 0;     // of what the name is afterwards; 0 for nothing
+    dev_t m_device = 0;
+    QString m_content; // the regular file that holds the content, if any
+    QByteArray m_oldContent;
+    mode_t m_mode = 0;
+    User m_owner{};
+    std::optional<User> m_otherUser;
+    int m_terminal = -1;
+    int m_terminalSide = -1;
+    QByteArray m_received;
+};
+
+} // namespace Testing
