@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "Margins.h"
 #include "MillimetreText.h"
 #include "Numbers.h"
 #include "Writers.h"
@@ -76,16 +77,14 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
     if (!format.has(PageSetUp))
         return;
     const Geometry::TypeArea &t = c.shown;
-    const std::pair<const char16_t *, long double> lengths[] = {
+    QList<std::pair<const char16_t *, long double>> lengths{
         {u"die Seitenbreite", t.seitenbreite},
         {u"die Seitenhöhe", t.seitenhoehe},
-        {u"der obere Rand", t.oben},
-        {u"der innere Rand", t.innen},
-        {u"der untere Rand", t.unten},
-        {u"der äußere Rand", t.aussen},
-        {u"die Satzspiegelbreite", t.satzspiegelbreite},
-        {u"die Satzspiegelhöhe", t.satzspiegelhoehe},
     };
+    for (const Geometry::MarginName &m : Geometry::marginNames())
+        lengths.append({m.inSentence, t.*m.value});
+    lengths.append({{u"die Satzspiegelbreite", t.satzspiegelbreite},
+                    {u"die Satzspiegelhöhe", t.satzspiegelhoehe}});
     for (const auto &[name, value] : lengths) {
         const QString written = number(value);
         const long double shown = Geometry::parseMillimetre(written, u'.');

@@ -1,6 +1,7 @@
 #include "ResultFields.h"
 
 #include "CheckedReal.h"
+#include "Margins.h"
 #include "MillimetreText.h"
 
 namespace Geometry {
@@ -38,12 +39,13 @@ TypeArea ReadResultFields(const ResultFields &fields)
 QString BuildResultText(const ResultFields &fields, const TypeArea &t)
 {
     const QChar lineBreak(u'\r');
-    return QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
-           lineBreak + QStringLiteral("Satzspiegel: ") +
-           sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe)) +
-           lineBreak + QStringLiteral("Oben: ") + fields.oben + lineBreak +
-           QStringLiteral("Innen: ") + fields.innen + lineBreak + QStringLiteral("Unten: ") +
-           fields.unten + lineBreak + QStringLiteral("Außen: ") + fields.aussen;
+    QString text =
+        QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
+        lineBreak + QStringLiteral("Satzspiegel: ") +
+        sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe));
+    for (const MarginName &m : marginNames())
+        text += lineBreak + m.labelled(fields.*m.field);
+    return text;
 }
 
 } // namespace Geometry

@@ -11,6 +11,7 @@
 #include "EditField.h"
 #include "Failure.h"
 #include "Fibonacci.h"
+#include "Margins.h"
 #include "Messages.h"
 #include "MillimetreText.h"
 #include "PageCalculation.h"
@@ -46,10 +47,8 @@ void TFormat::Button1Click()
         Platform::showInformationBox(QStringLiteral("Falsche Eingabe: ") + e.message());
         return;
     }
-    Edit1->writeText(c.fields.oben);
-    Edit2->writeText(c.fields.innen);
-    Edit3->writeText(c.fields.unten);
-    Edit4->writeText(c.fields.aussen);
+    for (const MarginName &m : marginNames())
+        marginField(m.margin)->writeText(c.fields.*m.field);
     const TypeArea &t = c.constructed;
     StatusBar1->setPanelText(0, QStringLiteral("Satzspiegel: ") + withUnit(t.satzspiegelbreite) +
                                     QStringLiteral(" × ") + withUnit(t.satzspiegelhoehe));

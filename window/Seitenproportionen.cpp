@@ -15,6 +15,7 @@
 #include "Environment.h"
 #include "Construction.h"
 #include "LightPalette.h"
+#include "Margins.h"
 #include "Messages.h"
 #include "PageProportion.h"
 #include "Pictures.h"
@@ -66,6 +67,11 @@ EditField *edit(QWidget *parent, const char *name, QRect geometry, const QString
     EditField *field = place(new EditField(parent), name, geometry);
     field->setText(text);
     return field;
+}
+
+QString captionOf(Geometry::Margin margin)
+{
+    return QString::fromUtf16(Geometry::marginName(margin).label);
 }
 
 // Read-only result fields: no standard border, a soft raised bevel instead.
@@ -170,10 +176,10 @@ void TFormat::buildControls()
     Label7 = label(Panel1, "Label7", {8, 12, 561, 109}, QString());
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Edit1 = resultField(this, "Edit1", {408, 120, 89, 20}, QStringLiteral("Oben"));
-    Edit2 = resultField(this, "Edit2", {316, 265, 89, 20}, QStringLiteral("Innen"));
-    Edit3 = resultField(this, "Edit3", {408, 448, 89, 20}, QStringLiteral("Unten"));
-    Edit4 = resultField(this, "Edit4", {528, 265, 89, 20}, QStringLiteral("Außen"));
+    Edit1 = resultField(this, "Edit1", {408, 120, 89, 20}, captionOf(Geometry::Margin::Top));
+    Edit2 = resultField(this, "Edit2", {316, 265, 89, 20}, captionOf(Geometry::Margin::Inner));
+    Edit3 = resultField(this, "Edit3", {408, 448, 89, 20}, captionOf(Geometry::Margin::Bottom));
+    Edit4 = resultField(this, "Edit4", {528, 265, 89, 20}, captionOf(Geometry::Margin::Outer));
 
     StatusBar1 = place(new StatusBar({300}, this), "StatusBar1", {0, 684, 626, 19});
     StatusBar1->setPanelAlignment(1, Qt::AlignRight);
@@ -222,10 +228,8 @@ void TFormat::nameControls()
 {
     Label2->setBuddy(Seitenbreite);
     Label1->setBuddy(Seitenhoehe);
-    Edit1->setAccessibleName(QStringLiteral("Oberer Rand"));
-    Edit2->setAccessibleName(QStringLiteral("Innerer Rand"));
-    Edit3->setAccessibleName(QStringLiteral("Unterer Rand"));
-    Edit4->setAccessibleName(QStringLiteral("Äußerer Rand"));
+    for (const Geometry::MarginName &m : Geometry::marginNames())
+        marginField(m.margin)->setAccessibleName(QString::fromUtf16(m.accessibleName));
     ComboBox1->setAccessibleNames(QStringLiteral("Seitenverhältnis"));
     RadioGroup1->setAccessibleName(QStringLiteral("Gegebene Seite"));
     ComboBox2->setAccessibleNames(QStringLiteral("Konstruktion"));

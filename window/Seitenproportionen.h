@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "Margins.h"
 #include "ResultFields.h"
 #include "ResultSheet.h"
 
@@ -120,6 +121,8 @@ private:
     void setTabOrder();
     void connectHandlers();
 
+    // Edit1 to Edit4.
+    Platform::EditField *marginField(Geometry::Margin margin) const;
     void clearStatusText();
     void resetResultFields();
     void hideFibonacci();
