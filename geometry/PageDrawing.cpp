@@ -127,11 +127,6 @@ Label labelAround(const QString &text, QPointF middle, double size, double rotat
     return {text, middle + QPointF(down * std::sin(angle), down * std::cos(angle)), size, rotation};
 }
 
-QString withUnit(long double millimetres, QChar separator)
-{
-    return millimetreText(millimetres, separator) + QStringLiteral(" mm");
-}
-
 void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
 {
     const auto mark = [&](QPointF corner, QPointF outwards) {
@@ -289,8 +284,9 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
         };
         for (const MarginName &m : marginNames()) {
             const auto &[middle, rotation] = places[std::size_t(m.margin)];
-            dimensions.shapes += labelAround(m.labelled(withUnit(t.*m.value, separator)),
-                                             p.map(middle), size, rotation);
+            dimensions.shapes +=
+                labelAround(m.labelled(millimetreTextWithUnit(t.*m.value, separator)),
+                            p.map(middle), size, rotation);
         }
 
         for (const double below : grid) {

@@ -8,10 +8,11 @@ namespace Geometry {
 
 namespace {
 
-// The margin's number: the field's text without its unit " mm".
+// The margin's number: the field's text without its unit.
 long double marginOf(const QString &field)
 {
-    return parseMillimetre(QStringView(field).left(std::max<qsizetype>(0, field.size() - 3)));
+    return parseMillimetre(
+        QStringView(field).left(std::max<qsizetype>(0, field.size() - kMillimetreUnit.size())));
 }
 
 } // namespace

@@ -24,11 +24,6 @@ namespace {
 const QString kFibonacciShow = QStringLiteral("Fibonacci +");
 const QString kFibonacciHide = QStringLiteral("Fibonacci -");
 
-QString withUnit(long double millimetres)
-{
-    return millimetreText(millimetres) + QStringLiteral(" mm");
-}
-
 } // namespace
 
 void TFormat::Button1Click()
@@ -50,8 +45,9 @@ void TFormat::Button1Click()
     for (const MarginName &m : marginNames())
         marginField(m.margin)->writeText(c.fields.*m.field);
     const TypeArea &t = c.constructed;
-    StatusBar1->setPanelText(0, QStringLiteral("Satzspiegel: ") + withUnit(t.satzspiegelbreite) +
-                                    QStringLiteral(" × ") + withUnit(t.satzspiegelhoehe));
+    StatusBar1->setPanelText(
+        0, QStringLiteral("Satzspiegel: ") + millimetreTextWithUnit(t.satzspiegelbreite) +
+               QStringLiteral(" × ") + millimetreTextWithUnit(t.satzspiegelhoehe));
     for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
                           GrafikalsDateiabspeichern1})
         item->setEnabled(true);
