@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "Units.h"
+
 namespace Drawing {
 
 namespace {
@@ -56,7 +58,7 @@ struct ShapePainter
         const double dpi = p.device()->logicalDpiY();
         QFont font(QStringLiteral("Liberation Sans"));
         font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(l.size * scale * 72 / dpi);
+        font.setPointSizeF(pointsFromPixels(l.size * scale, dpi));
         p.save();
         p.resetTransform();
         p.translate(sheet.map(l.anchor));

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "PagePainter.h"
+#include "Units.h"
 
 namespace Drawing {
 
@@ -15,11 +16,15 @@ namespace {
 
 // Fine enough that Qt's rounding of coordinates stays far below a hundredth of a point.
 constexpr int kResolution = 7200;
-constexpr double kPointsPerMillimetre = 72 / 25.4;
 
 QString pointText(double points)
 {
     return QString::number(points, 'f', 4);
+}
+
+double points(double millimetres)
+{
+    return double(Geometry::pointsFromMillimetres(millimetres));
 }
 
 // Qt sets a page in whole points and writes the content from the top of that page down. The
@@ -35,11 +40,11 @@ QByteArray withExactMediaBox(QByteArray pdf, const QSizeF &sheet)
     if (!match.hasMatch() || box.match(text, match.capturedEnd()).hasMatch())
         return {};
     const double top = match.captured(2).toDouble();
-    const double height = sheet.height() * kPointsPerMillimetre;
-    QByteArray exact = QStringLiteral("/MediaBox [0 %1 %2 %3]")
-                           .arg(pointText(top - height),
-                                pointText(sheet.width() * kPointsPerMillimetre), match.captured(2))
-                           .toLatin1();
+    const double height = points(sheet.height());
+    QByteArray exact =
+        QStringLiteral("/MediaBox [0 %1 %2 %3]")
+            .arg(pointText(top - height), pointText(points(sheet.width())), match.captured(2))
+            .toLatin1();
     if (exact.size() > match.capturedLength())
         return {};
     exact.insert(exact.size() - 1, QByteArray(match.capturedLength() - exact.size(), ' '));
@@ -64,7 +69,8 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
         QPainter painter;
         if (!painter.begin(&pdf))
             return {};
-        painter.scale(kResolution / 25.4, kResolution / 25.4);
+        const double pixelsPerMillimetre = Geometry::pixelsPerMillimetre(kResolution);
+        painter.scale(pixelsPerMillimetre, pixelsPerMillimetre);
         paintDrawing(painter, drawing);
         if (!painter.end())
             return {};

@@ -1,8 +1,7 @@
 #include "Numbers.h"
 
-#include "CheckedReal.h"
-#include "Length.h"
 #include "MillimetreText.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -25,9 +24,7 @@ QString millimetres(long double value)
 
 QString points(long double millimetres)
 {
-    using R = Geometry::CheckedReal;
-    const long double pt = ((R(millimetres) * R(72)) / R(25.4L)).value();
-    QString text = QString::number(double(pt), 'f', 6);
+    QString text = QString::number(double(Geometry::pointsFromMillimetres(millimetres)), 'f', 6);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))

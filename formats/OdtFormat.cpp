@@ -16,6 +16,7 @@
 
 #include "MillimetreText.h"
 #include "Numbers.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ const QString kBodyStyle = QStringLiteral("Text_20_body"); // Writer's own "Text
 // lines take exactly n times it.
 long double inWholeTwips(long double millimetres)
 {
-    return std::round(millimetres * 1440 / 25.4L) * 25.4L / 1440;
+    return Geometry::millimetresFromTwips(std::round(Geometry::twipsFromMillimetres(millimetres)));
 }
 
 // Below the page's body each length Writer reads may round by half a twip.

@@ -18,6 +18,7 @@
 #include <QXmlStreamWriter>
 
 #include "Numbers.h"
+#include "Units.h"
 
 namespace Formats {
 
@@ -25,7 +26,7 @@ namespace {
 
 long double toPoints(long double millimetres)
 {
-    return millimetres * 72 / 25.4L;
+    return Geometry::pointsFromMillimetres(millimetres);
 }
 
 QString pointText(long double points)
