@@ -17,9 +17,9 @@ namespace {
 // Fine enough that Qt's rounding of coordinates stays far below a hundredth of a point.
 constexpr int kResolution = 7200;
 
-QString pointText(double points)
+QString pdfNumber(double value)
 {
-    return QString::number(points, 'f', 4);
+    return QString::number(value, 'f', 4);
 }
 
 double points(double millimetres)
@@ -43,7 +43,7 @@ QByteArray withExactMediaBox(QByteArray pdf, const QSizeF &sheet)
     const double height = points(sheet.height());
     QByteArray exact =
         QStringLiteral("/MediaBox [0 %1 %2 %3]")
-            .arg(pointText(top - height), pointText(points(sheet.width())), match.captured(2))
+            .arg(pdfNumber(top - height), pdfNumber(points(sheet.width())), match.captured(2))
             .toLatin1();
     if (exact.size() > match.capturedLength())
         return {};

@@ -22,14 +22,20 @@ QString millimetres(long double value)
     return number(value) + QStringLiteral("mm");
 }
 
-QString points(long double millimetres)
+QString withoutTrailingZeros(double value, int decimals)
 {
-    QString text = QString::number(double(Geometry::pointsFromMillimetres(millimetres)), 'f', 6);
+    QString text = QString::number(value, 'f', decimals);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text + QStringLiteral("pt");
+    return text;
+}
+
+QString points(long double millimetres)
+{
+    return withoutTrailingZeros(double(Geometry::pointsFromMillimetres(millimetres)), 6) +
+           QStringLiteral("pt");
 }
 
 QString texPoints(long double millimetres)
