@@ -47,10 +47,7 @@ int runWindow(int argc, char **argv)
             module.isLoaded()
                 ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(kRunWindowSymbol), module.fileName())
                 : module.errorString();
-        CommandLine::Decision failed;
-        failed.standardError = u"paginor: Das Fenster kann nicht geöffnet werden: %1\n"_s.arg(why);
-        failed.exitStatus = CommandLine::ExitStatus::Failure;
-        return CommandLine::deliver(failed);
+        return CommandLine::deliver(CommandLine::failed(windowFailure(why)));
     }
     return run(&argc, argv);
 }

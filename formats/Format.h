@@ -65,6 +65,8 @@ class UnsettablePage : public Geometry::Failure
 {
 public:
     using Failure::Failure;
+    // "Aus diesen Maßen lässt sich keine Seite setzen: <reason>."
+    static UnsettablePage because(const QString &reason);
 };
 
 // What a drawing format asks the page's drawing for.

@@ -60,6 +60,12 @@ QStringList SideBySideFormatNames()
     return names;
 }
 
+UnsettablePage UnsettablePage::because(const QString &reason)
+{
+    return UnsettablePage(QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: ") +
+                          reason + u'.');
+}
+
 Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
 {
     Geometry::DrawingRequest request;
@@ -90,20 +96,15 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
         const long double shown = Geometry::parseMillimetre(written, u'.');
         const QString said = Geometry::millimetreText(value);
         if (!(shown > 0))
-            throw UnsettablePage(
-                QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: %1 ist %2 mm.")
-                    .arg(QString::fromUtf16(name), said));
+            throw UnsettablePage::because(
+                QStringLiteral("%1 ist %2 mm").arg(QString::fromUtf16(name), said));
         if (written.contains(u'E') || (format.has(TexLengths) && shown > kLargestTexLength))
-            throw UnsettablePage(
-                QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: %1 ist mit %2 mm "
-                               "zu groß.")
-                    .arg(QString::fromUtf16(name), said));
+            throw UnsettablePage::because(
+                QStringLiteral("%1 ist mit %2 mm zu groß").arg(QString::fromUtf16(name), said));
     }
     if (format.has(Bleed) && number(options.bleed).contains(u'E'))
-        throw UnsettablePage(
-            QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit "
-                           "%1 mm zu groß.")
-                .arg(Geometry::millimetreText(options.bleed)));
+        throw UnsettablePage::because(QStringLiteral("der Anschnitt ist mit %1 mm zu groß")
+                                          .arg(Geometry::millimetreText(options.bleed)));
     if (format.has(LineBoxes) && c.lines)
         requireRoomForLineBoxes(c);
 }

@@ -155,9 +155,9 @@ private:
 void requireRoomForLineBoxes(const Geometry::PageCalculation &c)
 {
     if (roomBelowLines(c) < kRoundingRoom)
-        throw UnsettablePage(
-            QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: für %1 Zeilen zu %2 mm "
-                           "braucht Writer mehr als die %3 mm unter dem oberen Rand.")
+        throw UnsettablePage::because(
+            QStringLiteral(
+                "für %1 Zeilen zu %2 mm braucht Writer mehr als die %3 mm unter dem oberen Rand")
                 .arg(*c.lines)
                 .arg(Geometry::millimetreText(c.request.grid->leading),
                      Geometry::millimetreText(c.shown.seitenhoehe - c.shown.oben)));
