@@ -14,18 +14,19 @@ namespace {
 const std::array kFormats{
     Format{u"text", writeText, 0, writeTextSideBySide},
     Format{u"json", writeJson, 0, writeJsonSideBySide},
-    Format{u"latex", writeLatex, PageSetUp | TexLengths},
+    Format{.name = u"latex",
+           .write = writeLatex,
+           .traits = PageSetUp,
+           .largestLength = kLargestTexLength},
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
     Format{u"svg", writeSvg, PageSetUp | Drawing},
     // Written by the drawing module.
     Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
     Format{u"scribus", writeScribus, PageSetUp | Bleed},
-    Format{u"odt", writeOdt, PageSetUp | LineBoxes},
+    Format{
+        .name = u"odt", .write = writeOdt, .traits = PageSetUp, .check = requireRoomForLineBoxes},
 };
-
-// TeX's largest dimension, 16383.99999 pt, in millimetres.
-constexpr long double kLargestTexLength = 5758.49L;
 
 } // namespace
 
@@ -98,15 +99,15 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
         if (!(shown > 0))
             throw UnsettablePage::because(
                 QStringLiteral("%1 ist %2 mm").arg(QString::fromUtf16(name), said));
-        if (written.contains(u'E') || (format.has(TexLengths) && shown > kLargestTexLength))
+        if (written.contains(u'E') || shown > format.largestLength)
             throw UnsettablePage::because(
                 QStringLiteral("%1 ist mit %2 mm zu groß").arg(QString::fromUtf16(name), said));
     }
     if (format.has(Bleed) && number(options.bleed).contains(u'E'))
         throw UnsettablePage::because(QStringLiteral("der Anschnitt ist mit %1 mm zu groß")
                                           .arg(Geometry::millimetreText(options.bleed)));
-    if (format.has(LineBoxes) && c.lines)
-        requireRoomForLineBoxes(c);
+    if (format.check)
+        format.check(c, options);
 }
 
 } // namespace Formats

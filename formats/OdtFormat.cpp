@@ -152,9 +152,9 @@ private:
 
 } // namespace
 
-void requireRoomForLineBoxes(const Geometry::PageCalculation &c)
+void requireRoomForLineBoxes(const Geometry::PageCalculation &c, const FormatOptions &)
 {
-    if (roomBelowLines(c) < kRoundingRoom)
+    if (c.lines && roomBelowLines(c) < kRoundingRoom)
         throw UnsettablePage::because(
             QStringLiteral(
                 "für %1 Zeilen zu %2 mm braucht Writer mehr als die %3 mm unter dem oberen Rand")
