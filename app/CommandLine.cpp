@@ -290,10 +290,10 @@ Decision decide(const Reading &reading, bool outputIsTerminal)
                 {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
                  u"Datei."_s.arg(format.nameText().toUpper()),
                  ExitStatus::Usage});
-        if (format.has(Formats::NeedsGui)) {
+        if (format.needsGui()) {
             Decision d;
             d.guiOutput = GuiOutput{format.nameText(), prepared.calculation, prepared.options,
-                                    reading.given.output};
+                                    reading.given.output, format.guiWriter};
             return d;
         }
         return delivered(written(prepared), reading.given.output);

@@ -15,11 +15,9 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &mess
         fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT QByteArray paginorWriteWithGui(const QString &format,
-                                                        const Geometry::PageCalculation &c,
-                                                        const Formats::FormatOptions &options)
+// The bytes `write` makes, drawn under an application of the module's own.
+QByteArray drawnWithGui(Formats::Writer write, const Geometry::PageCalculation &c,
+                        const Formats::FormatOptions &options)
 {
     const QtMessageHandler previous = qInstallMessageHandler(keepQtQuiet);
     // No display needed: fonts come from fontconfig, pages are painted in memory.
@@ -29,11 +27,18 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWriteWithGui(const QString &format,
     QByteArray bytes;
     {
         QGuiApplication app(count, arguments);
-        if (format == u"pdf")
-            bytes = Drawing::writePdf(c, options);
+        bytes = write(c, options);
     }
     qInstallMessageHandler(previous);
     return bytes;
 }
 
-static_assert(std::is_same_v<decltype(paginorWriteWithGui), WriteWithGui>);
+} // namespace
+
+extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
+                                                    const Formats::FormatOptions &options)
+{
+    return drawnWithGui(Drawing::writePdf, c, options);
+}
+
+static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);

@@ -64,13 +64,12 @@ CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &
 CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
 {
     void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    auto *write =
-        module ? reinterpret_cast<WriteWithGui *>(dlsym(module, kWriteWithGuiSymbol)) : nullptr;
+    auto *write = module ? reinterpret_cast<WriteWithGui *>(dlsym(module, output.writer)) : nullptr;
     if (!write)
         return CommandLine::failed(
             QStringLiteral("%1 kann nicht geschrieben werden: %2")
                 .arg(output.format.toUpper(), QString::fromLocal8Bit(dlerror())));
-    const QByteArray bytes = write(output.format, output.calculation, output.options);
+    const QByteArray bytes = write(output.calculation, output.options);
     if (bytes.isEmpty())
         return CommandLine::failed(
             QStringLiteral("%1 kann nicht gezeichnet werden.").arg(output.format.toUpper()));

@@ -33,10 +33,9 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
 
 enum Trait : unsigned {
     PageSetUp = 1u << 0, // sets up pages: refuses a page that cannot be set
-    Binary = 1u << 2,    // bytes for a file, not text for a terminal
-    NeedsGui = 1u << 3,  // drawn with Qt Gui, by a module loaded only for it
-    Drawing = 1u << 4,   // a drawing of the page: takes --spread and --marks
-    Bleed = 1u << 5,     // takes a bleed
+    Binary = 1u << 1,    // bytes for a file, not text for a terminal
+    Drawing = 1u << 2,   // a drawing of the page: takes --spread and --marks
+    Bleed = 1u << 3,     // takes a bleed
 };
 
 // Throws UnsettablePage for a page set-up the format cannot write.
@@ -48,11 +47,14 @@ struct Format
     Writer write; // nullptr where the format needs Qt Gui
     unsigned traits = 0;
     SideBySideWriter writeSideBySide = nullptr; // nullptr where it sets up a single page
+    // Where it needs Qt Gui: the drawing module's function that writes it, a WriteWithGui.
+    const char *guiWriter = nullptr;
     // A page set-up's lengths beyond this many millimetres are refused.
     long double largestLength = std::numeric_limits<long double>::infinity();
     Check check = nullptr; // what else a page set-up needs, after the lengths are checked
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
+    bool needsGui() const { return guiWriter != nullptr; }
     QString nameText() const { return QString::fromUtf16(name); }
 };
 

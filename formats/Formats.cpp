@@ -21,8 +21,10 @@ const std::array kFormats{
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
     Format{u"svg", writeSvg, PageSetUp | Drawing},
-    // Written by the drawing module.
-    Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
+    Format{.name = u"pdf",
+           .write = nullptr,
+           .traits = PageSetUp | Drawing | Binary,
+           .guiWriter = "paginorWritePdf"},
     Format{u"scribus", writeScribus, PageSetUp | Bleed},
     Format{
         .name = u"odt", .write = writeOdt, .traits = PageSetUp, .check = requireRoomForLineBoxes},
