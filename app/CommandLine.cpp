@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
+#include "PageDrawing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,7 @@ QString formatChoices()
 
 QList<CalculationOption> calculationOptions()
 {
+    const QString drawings = Formats::FormatNames(Formats::Drawing).join(u", "_s);
     return {
         {u"width"_s, u"mm"_s, u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma"_s,
          &CalculationArguments::width},
@@ -109,12 +111,13 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::output},
         {u"spread"_s,
          {},
-         u"zeichnet die Doppelseite, die linke Seite gespiegelt (svg, pdf)"_s,
+         u"zeichnet die Doppelseite, die linke Seite gespiegelt ("_s + drawings + u')',
          nullptr,
          &CalculationArguments::spread},
         {u"marks"_s,
          {},
-         u"legt einen Rand von 10 mm mit Schnittmarken um die Seite (svg, pdf)"_s,
+         u"legt einen Rand von %1 mm mit Schnittmarken um die Seite (%2)"_s.arg(Geometry::kSlug)
+             .arg(drawings),
          nullptr,
          &CalculationArguments::marks},
     };

@@ -11,6 +11,7 @@ namespace Formats {
 
 namespace {
 
+// The first is the default.
 const std::array kFormats{
     Format{u"text", writeText, 0, writeTextSideBySide},
     Format{u"json", writeJson, 0, writeJsonSideBySide},
