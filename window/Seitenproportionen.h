@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "Construction.h"
 #include "Margins.h"
 #include "ResultFields.h"
 #include "ResultSheet.h"
@@ -129,7 +130,8 @@ private:
     void discardShownResults();
     void showDiagram(Platform::PictureLabel *image);
     void showFirstConstruction();
-    void showCaptions(int constructionRow);
+    Platform::PictureLabel *diagramOf(Geometry::Construction construction) const;
+    void showCaptions(Geometry::Construction construction);
     void applyConstruction(int row);
     void deriveHeightFromWidth();
     void deriveWidthFromHeight();
