@@ -142,8 +142,8 @@ PageRequest pageRequest(const CalculationArguments &a)
     PageRequest r;
     if (a.div && a.construction)
         refuse(u"--div und --construction schließen einander aus."_s);
-    if (!asksForAll(a))
-        r.construction = constructionNamed(a.construction.value_or(u"paginor"_s));
+    if (a.construction && !asksForAll(a))
+        r.construction = constructionNamed(*a.construction);
     if (a.div)
         r.div = divNamed(*a.div);
     if (a.page && a.ratio)
@@ -203,7 +203,8 @@ QStringList pageNames()
 
 PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
-    const Formats::Format &format = formatNamed(arguments.format.value_or(u"text"_s));
+    const Formats::Format &format =
+        arguments.format ? formatNamed(*arguments.format) : Formats::AllFormats().front();
     const bool sideBySide = asksForAll(arguments);
     if (sideBySide && !format.writeSideBySide)
         refuse(u"--construction all gibt es nur mit --format %1."_s.arg(

@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
+#include "PageDrawing.h"
 #include "StandardStreams.h"
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,7 @@ QString formatChoices()
 
 QList<CalculationOption> calculationOptions()
 {
+    const QString drawings = Formats::FormatNames(Formats::Drawing).join(u", "_s);
     return {
         {u"width"_s, u"mm"_s, u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma"_s,
          &CalculationArguments::width},
@@ -110,12 +112,13 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::output},
         {u"spread"_s,
          {},
-         u"zeichnet die Doppelseite, die linke Seite gespiegelt (svg, pdf)"_s,
+         u"zeichnet die Doppelseite, die linke Seite gespiegelt ("_s + drawings + u')',
          nullptr,
          &CalculationArguments::spread},
         {u"marks"_s,
          {},
-         u"legt einen Rand von 10 mm mit Schnittmarken um die Seite (svg, pdf)"_s,
+         u"legt einen Rand von %1 mm mit Schnittmarken um die Seite (%2)"_s.arg(Geometry::kSlug)
+             .arg(drawings),
          nullptr,
          &CalculationArguments::marks},
     };
@@ -293,10 +296,10 @@ Decision decide(const Reading &reading, bool outputIsTerminal)
                 {u"%1 ist kein Text für das Terminal: --output DATEI schreibt es in eine "
                  u"Datei."_s.arg(format.nameText().toUpper()),
                  ExitStatus::Usage});
-        if (format.has(Formats::NeedsGui)) {
+        if (format.needsGui()) {
             Decision d;
             d.guiOutput = GuiOutput{format.nameText(), prepared.calculation, prepared.options,
-                                    reading.given.output};
+                                    reading.given.output, format.guiWriter};
             return d;
         }
         return delivered(written(prepared), reading.given.output);

@@ -25,6 +25,7 @@ struct GuiOutput
     Geometry::PageCalculation calculation;
     Formats::FormatOptions options;
     std::optional<QString> outputFile;
+    const char *writer = nullptr; // the drawing module's function that writes the format
 };
 
 struct Decision

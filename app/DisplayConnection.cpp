@@ -1,6 +1,7 @@
 #include "DisplayConnection.h"
 
 #include "CommandLine.h"
+#include "WindowModule.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,7 @@ QString reason()
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const QByteArray line =
-            (u"paginor: Das Fenster kann nicht geöffnet werden: "_s + reason() + u".\n"_s)
-                .toLocal8Bit();
+        const QByteArray line = (u"paginor: "_s + windowFailure(reason()) + u".\n"_s).toLocal8Bit();
         std::fputs(line.constData(), stderr);
         std::fflush(stderr);
         std::_Exit(int(CommandLine::ExitStatus::Failure));

@@ -3,13 +3,10 @@
 #include "DrawingModule.h"
 #include "PdfFormat.h"
 
-extern "C" Q_DECL_EXPORT QByteArray paginorWriteWithGui(const QString &format,
-                                                        const Geometry::PageCalculation &c,
-                                                        const Formats::FormatOptions &options)
+extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
+                                                    const Formats::FormatOptions &options)
 {
-    if (format == u"pdf")
-        return Drawing::writePdf(c, options);
-    return {};
+    return Drawing::writePdf(c, options);
 }
 
-static_assert(std::is_same_v<decltype(paginorWriteWithGui), WriteWithGui>);
+static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);

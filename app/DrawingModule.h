@@ -9,7 +9,6 @@
 #include "Format.h"
 #include "PageCalculation.h"
 
-// The format's bytes, written without a display; empty where the format cannot be drawn.
-using WriteWithGui = QByteArray(const QString &format, const Geometry::PageCalculation &,
-                                const Formats::FormatOptions &);
-inline constexpr char kWriteWithGuiSymbol[] = "paginorWriteWithGui";
+// A format's bytes, written without a display; empty where the page cannot be drawn. The
+// format's row names the function (Format::guiWriter).
+using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &);

@@ -47,10 +47,7 @@ int runWindow(int argc, char **argv)
             module.isLoaded()
                 ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(kRunWindowSymbol), module.fileName())
                 : module.errorString();
-        CommandLine::Decision failed;
-        failed.standardError = u"paginor: Das Fenster kann nicht geöffnet werden: %1\n"_s.arg(why);
-        failed.exitStatus = CommandLine::ExitStatus::Failure;
-        return CommandLine::deliver(failed);
+        return CommandLine::deliver(CommandLine::failed(windowFailure(why)));
     }
     return run(&argc, argv);
 }
@@ -67,13 +64,12 @@ CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &
 CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
 {
     void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    auto *write =
-        module ? reinterpret_cast<WriteWithGui *>(dlsym(module, kWriteWithGuiSymbol)) : nullptr;
+    auto *write = module ? reinterpret_cast<WriteWithGui *>(dlsym(module, output.writer)) : nullptr;
     if (!write)
         return CommandLine::failed(
             QStringLiteral("%1 kann nicht geschrieben werden: %2")
                 .arg(output.format.toUpper(), QString::fromLocal8Bit(dlerror())));
-    const QByteArray bytes = write(output.format, output.calculation, output.options);
+    const QByteArray bytes = write(output.calculation, output.options);
     if (bytes.isEmpty())
         return CommandLine::failed(
             QStringLiteral("%1 kann nicht gezeichnet werden.").arg(output.format.toUpper()));

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "PagePainter.h"
+#include "Units.h"
 
 #include <memory>
 #include <new>
@@ -11,8 +12,6 @@
 namespace Drawing {
 
 namespace {
-
-constexpr double kPointsPerMillimetre = 72 / 25.4;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -45,16 +44,17 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
     const Geometry::PageDrawing drawing =
         Geometry::describePage(c, Formats::drawingRequest(options));
     QByteArray bytes;
-    Surface pdf(cairo_pdf_surface_create_for_stream(appendTo, &bytes,
-                                                    drawing.size.width() * kPointsPerMillimetre,
-                                                    drawing.size.height() * kPointsPerMillimetre),
+    Surface pdf(cairo_pdf_surface_create_for_stream(
+                    appendTo, &bytes, double(Geometry::pointsFromMillimetres(drawing.size.width())),
+                    double(Geometry::pointsFromMillimetres(drawing.size.height()))),
                 cairo_surface_destroy);
     cairo_pdf_surface_restrict_to_version(pdf.get(), CAIRO_PDF_VERSION_1_4);
     setMetadata(pdf.get());
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     {
         Context cairo(cairo_create(pdf.get()), cairo_destroy);
-        cairo_scale(cairo.get(), kPointsPerMillimetre, kPointsPerMillimetre);
+        const double scale = double(Geometry::pointsFromMillimetres(1));
+        cairo_scale(cairo.get(), scale, scale);
         paintDrawing(cairo.get(), drawing);
         // A context that fails stops drawing without telling its surface.
         status = cairo_status(cairo.get());

@@ -12,6 +12,7 @@
 #include "PageCalculation.h"
 #include "PageDrawing.h"
 
+#include <limits>
 #include <span>
 
 namespace Formats {
@@ -31,14 +32,14 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
                                         const FormatOptions &);
 
 enum Trait : unsigned {
-    PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
-    TexLengths = 1u << 1, // every length within TeX's largest dimension
-    Binary = 1u << 2,     // bytes for a file, not text for a terminal
-    NeedsGui = 1u << 3,   // drawn with cairo, by a module loaded only for it
-    Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
-    Bleed = 1u << 5,      // takes a bleed
-    LineBoxes = 1u << 6,  // hangs each line's box, a leading tall, from the type area's top
+    PageSetUp = 1u << 0, // sets up pages: refuses a page that cannot be set
+    Binary = 1u << 1,    // bytes for a file, not text for a terminal
+    Drawing = 1u << 2,   // a drawing of the page: takes --spread and --marks
+    Bleed = 1u << 3,     // takes a bleed
 };
+
+// Throws UnsettablePage for a page set-up the format cannot write.
+using Check = void (*)(const Geometry::PageCalculation &, const FormatOptions &);
 
 struct Format
 {
@@ -46,8 +47,14 @@ struct Format
     Writer write; // nullptr where the format is drawn by the drawing module
     unsigned traits = 0;
     SideBySideWriter writeSideBySide = nullptr; // nullptr where it sets up a single page
+    // Where the drawing module writes it: the module's function for it, a WriteWithGui.
+    const char *guiWriter = nullptr;
+    // A page set-up's lengths beyond this many millimetres are refused.
+    long double largestLength = std::numeric_limits<long double>::infinity();
+    Check check = nullptr; // what else a page set-up needs, after the lengths are checked
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
+    bool needsGui() const { return guiWriter != nullptr; }
     QString nameText() const { return QString::fromUtf16(name); }
 };
 
@@ -65,6 +72,8 @@ class UnsettablePage : public Geometry::Failure
 {
 public:
     using Failure::Failure;
+    // "Aus diesen Maßen lässt sich keine Seite setzen: <reason>."
+    static UnsettablePage because(const QString &reason);
 };
 
 // What a drawing format asks the page's drawing for.

@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "Margins.h"
 #include "MillimetreText.h"
 #include "Numbers.h"
 #include "Writers.h"
@@ -10,21 +11,25 @@ namespace Formats {
 
 namespace {
 
+// The first is the default.
 const std::array kFormats{
     Format{u"text", writeText, 0, writeTextSideBySide},
     Format{u"json", writeJson, 0, writeJsonSideBySide},
-    Format{u"latex", writeLatex, PageSetUp | TexLengths},
+    Format{.name = u"latex",
+           .write = writeLatex,
+           .traits = PageSetUp,
+           .largestLength = kLargestTexLength},
     Format{u"typst", writeTypst, PageSetUp},
     Format{u"css", writeCss, PageSetUp},
     Format{u"svg", writeSvg, PageSetUp | Drawing},
-    // Written by the drawing module.
-    Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
+    Format{.name = u"pdf",
+           .write = nullptr,
+           .traits = PageSetUp | Drawing | Binary,
+           .guiWriter = "paginorWritePdf"},
     Format{u"scribus", writeScribus, PageSetUp | Bleed},
-    Format{u"odt", writeOdt, PageSetUp | LineBoxes},
+    Format{
+        .name = u"odt", .write = writeOdt, .traits = PageSetUp, .check = requireRoomForLineBoxes},
 };
-
-// TeX's largest dimension, 16383.99999 pt, in millimetres.
-constexpr long double kLargestTexLength = 5758.49L;
 
 } // namespace
 
@@ -59,6 +64,12 @@ QStringList SideBySideFormatNames()
     return names;
 }
 
+UnsettablePage UnsettablePage::because(const QString &reason)
+{
+    return UnsettablePage(QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: ") +
+                          reason + u'.');
+}
+
 Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
 {
     Geometry::DrawingRequest request;
@@ -76,37 +87,30 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
     if (!format.has(PageSetUp))
         return;
     const Geometry::TypeArea &t = c.shown;
-    const std::pair<const char16_t *, long double> lengths[] = {
+    QList<std::pair<const char16_t *, long double>> lengths{
         {u"die Seitenbreite", t.seitenbreite},
         {u"die Seitenhöhe", t.seitenhoehe},
-        {u"der obere Rand", t.oben},
-        {u"der innere Rand", t.innen},
-        {u"der untere Rand", t.unten},
-        {u"der äußere Rand", t.aussen},
-        {u"die Satzspiegelbreite", t.satzspiegelbreite},
-        {u"die Satzspiegelhöhe", t.satzspiegelhoehe},
     };
+    for (const Geometry::MarginName &m : Geometry::marginNames())
+        lengths.append({m.inSentence, t.*m.value});
+    lengths.append({{u"die Satzspiegelbreite", t.satzspiegelbreite},
+                    {u"die Satzspiegelhöhe", t.satzspiegelhoehe}});
     for (const auto &[name, value] : lengths) {
         const QString written = number(value);
         const long double shown = Geometry::parseMillimetre(written, u'.');
         const QString said = Geometry::millimetreText(value);
         if (!(shown > 0))
-            throw UnsettablePage(
-                QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: %1 ist %2 mm.")
-                    .arg(QString::fromUtf16(name), said));
-        if (written.contains(u'E') || (format.has(TexLengths) && shown > kLargestTexLength))
-            throw UnsettablePage(
-                QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: %1 ist mit %2 mm "
-                               "zu groß.")
-                    .arg(QString::fromUtf16(name), said));
+            throw UnsettablePage::because(
+                QStringLiteral("%1 ist %2 mm").arg(QString::fromUtf16(name), said));
+        if (written.contains(u'E') || shown > format.largestLength)
+            throw UnsettablePage::because(
+                QStringLiteral("%1 ist mit %2 mm zu groß").arg(QString::fromUtf16(name), said));
     }
     if (format.has(Bleed) && number(options.bleed).contains(u'E'))
-        throw UnsettablePage(
-            QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit "
-                           "%1 mm zu groß.")
-                .arg(Geometry::millimetreText(options.bleed)));
-    if (format.has(LineBoxes) && c.lines)
-        requireRoomForLineBoxes(c);
+        throw UnsettablePage::because(QStringLiteral("der Anschnitt ist mit %1 mm zu groß")
+                                          .arg(Geometry::millimetreText(options.bleed)));
+    if (format.check)
+        format.check(c, options);
 }
 
 } // namespace Formats

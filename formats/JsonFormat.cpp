@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "Margins.h"
 #include "MillimetreText.h"
 #include "Numbers.h"
 #include "PageProportion.h"
@@ -55,15 +56,14 @@ QJsonValue linesOrNull(const Geometry::PageCalculation &c)
 
 QJsonObject margins(const Geometry::TypeArea &t)
 {
-    return {
-        {QStringLiteral("top"), rounded(t.oben)},
-        {QStringLiteral("inner"), rounded(t.innen)},
-        {QStringLiteral("bottom"), rounded(t.unten)},
-        {QStringLiteral("outer"), rounded(t.aussen)},
+    QJsonObject margins{
         {QStringLiteral("typeArea"),
          QJsonObject{{QStringLiteral("width"), rounded(t.satzspiegelbreite)},
                      {QStringLiteral("height"), rounded(t.satzspiegelhoehe)}}},
     };
+    for (const Geometry::MarginName &m : Geometry::marginNames())
+        margins.insert(QString::fromUtf16(m.key), rounded(t.*m.value));
+    return margins;
 }
 
 QByteArray document(const QString &key, const QJsonObject &in, const QJsonValue &results)

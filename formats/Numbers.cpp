@@ -1,8 +1,7 @@
 #include "Numbers.h"
 
-#include "CheckedReal.h"
-#include "Length.h"
 #include "MillimetreText.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -23,16 +22,20 @@ QString millimetres(long double value)
     return number(value) + QStringLiteral("mm");
 }
 
-QString points(long double millimetres)
+QString withoutTrailingZeros(double value, int decimals)
 {
-    using R = Geometry::CheckedReal;
-    const long double pt = ((R(millimetres) * R(72)) / R(25.4L)).value();
-    QString text = QString::number(double(pt), 'f', 6);
+    QString text = QString::number(value, 'f', decimals);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text + QStringLiteral("pt");
+    return text;
+}
+
+QString points(long double millimetres)
+{
+    return withoutTrailingZeros(double(Geometry::pointsFromMillimetres(millimetres)), 6) +
+           QStringLiteral("pt");
 }
 
 QString texPoints(long double millimetres)

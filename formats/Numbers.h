@@ -12,6 +12,9 @@ QString millimetres(long double value); // "12.34mm"
 // The value as number() writes it, read back: what a format sets when it converts a length.
 long double written(long double millimetres);
 
+// Fixed point with at most `decimals` decimals: trailing zeros and a bare point left off.
+QString withoutTrailingZeros(double value, int decimals);
+
 // A grid length in DTP points (1/72 in, as CSS and Typst have them), to a millionth: "12pt",
 // "13.549191pt". Lines add up with no drift a page could show.
 QString points(long double millimetres);

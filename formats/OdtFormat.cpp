@@ -16,6 +16,7 @@
 
 #include "MillimetreText.h"
 #include "Numbers.h"
+#include "Units.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ const QString kBodyStyle = QStringLiteral("Text_20_body"); // Writer's own "Text
 // lines take exactly n times it.
 long double inWholeTwips(long double millimetres)
 {
-    return std::round(millimetres * 1440 / 25.4L) * 25.4L / 1440;
+    return Geometry::millimetresFromTwips(std::round(Geometry::twipsFromMillimetres(millimetres)));
 }
 
 // Below the page's body each length Writer reads may round by half a twip.
@@ -151,12 +152,12 @@ private:
 
 } // namespace
 
-void requireRoomForLineBoxes(const Geometry::PageCalculation &c)
+void requireRoomForLineBoxes(const Geometry::PageCalculation &c, const FormatOptions &)
 {
-    if (roomBelowLines(c) < kRoundingRoom)
-        throw UnsettablePage(
-            QStringLiteral("Aus diesen Maßen lässt sich keine Seite setzen: für %1 Zeilen zu %2 mm "
-                           "braucht Writer mehr als die %3 mm unter dem oberen Rand.")
+    if (c.lines && roomBelowLines(c) < kRoundingRoom)
+        throw UnsettablePage::because(
+            QStringLiteral(
+                "für %1 Zeilen zu %2 mm braucht Writer mehr als die %3 mm unter dem oberen Rand")
                 .arg(*c.lines)
                 .arg(Geometry::millimetreText(c.request.grid->leading),
                      Geometry::millimetreText(c.shown.seitenhoehe - c.shown.oben)));

@@ -18,6 +18,7 @@
 #include <QXmlStreamWriter>
 
 #include "Numbers.h"
+#include "Units.h"
 
 namespace Formats {
 
@@ -25,12 +26,13 @@ namespace {
 
 long double toPoints(long double millimetres)
 {
-    return millimetres * 72 / 25.4L;
+    return Geometry::pointsFromMillimetres(millimetres);
 }
 
-QString pointText(long double points)
+// A number as Scribus writes its attributes: up to 15 significant digits.
+QString slaNumber(long double value)
 {
-    return QString::number(double(points), 'g', 15);
+    return QString::number(double(value), 'g', 15);
 }
 
 // The canvas around the pages, in points.
@@ -81,7 +83,7 @@ private:
     }
     void length(const char16_t *name, long double millimetres)
     {
-        attribute(name, pointText(toPoints(millimetres)));
+        attribute(name, slaNumber(toPoints(millimetres)));
     }
 
     // The page size and margins, as the document and every page state them. Facing pages
@@ -112,12 +114,12 @@ private:
         attribute(u"FIRSTNUM", QStringLiteral("1"));
         attribute(u"BOOK", QStringLiteral("1"));  // the second page set: facing pages
         attribute(u"UNITS", QStringLiteral("1")); // millimetres in the dialogs
-        attribute(u"ScratchLeft", pointText(kScratchLeft));
-        attribute(u"ScratchTop", pointText(kScratchTop));
-        attribute(u"ScratchRight", pointText(kScratchLeft));
-        attribute(u"ScratchBottom", pointText(kScratchTop));
+        attribute(u"ScratchLeft", slaNumber(kScratchLeft));
+        attribute(u"ScratchTop", slaNumber(kScratchTop));
+        attribute(u"ScratchRight", slaNumber(kScratchLeft));
+        attribute(u"ScratchBottom", slaNumber(kScratchTop));
         attribute(u"GapHorizontal", QStringLiteral("0"));
-        attribute(u"GapVertical", pointText(kGapVertical));
+        attribute(u"GapVertical", slaNumber(kGapVertical));
         if (m_grid) {
             // The grid's offset counts from the top of the page.
             length(u"BASEGRID", m_grid->leading);
@@ -199,8 +201,8 @@ private:
     void writePageElement(const char16_t *element, int number, long double x, long double y)
     {
         m_xml.writeEmptyElement(QString::fromUtf16(element));
-        attribute(u"PAGEXPOS", pointText(x));
-        attribute(u"PAGEYPOS", pointText(y));
+        attribute(u"PAGEXPOS", slaNumber(x));
+        attribute(u"PAGEYPOS", slaNumber(y));
         writePageSize();
         attribute(u"NUM", QString::number(number));
         attribute(u"Size", QStringLiteral("Custom"));
@@ -225,14 +227,14 @@ private:
     // The frame on the first page holds the story, the one on the second continues it.
     void writeTextFrame(int page, const char16_t *name, long double x, long double pageY)
     {
-        const QString width = pointText(toPoints(m_t.satzspiegelbreite));
+        const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
         const long double depth = m_grid ? m_grid->leading / 2 : 0;
-        const QString height = pointText(toPoints(m_t.satzspiegelhoehe + depth));
+        const QString height = slaNumber(toPoints(m_t.satzspiegelhoehe + depth));
         const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
         const bool first = page == 0;
         m_xml.writeStartElement(QStringLiteral("PAGEOBJECT"));
-        attribute(u"XPOS", pointText(x));
-        attribute(u"YPOS", pointText(pageY + toPoints(m_t.oben)));
+        attribute(u"XPOS", slaNumber(x));
+        attribute(u"YPOS", slaNumber(pageY + toPoints(m_t.oben)));
         attribute(u"OwnPage", QString::number(page));
         attribute(u"ItemID", QString::number(page + 1));
         attribute(u"PTYPE", QStringLiteral("4")); // a text frame

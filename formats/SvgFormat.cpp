@@ -6,6 +6,7 @@
 
 #include <QXmlStreamWriter>
 
+#include "Numbers.h"
 #include "PageDrawing.h"
 
 #include <cmath>
@@ -23,11 +24,7 @@ const QString kFontFamily = QStringLiteral("'Liberation Sans', Arial, Helvetica,
 // two decimals, come out as the other formats write them.
 QString svgNumber(double value)
 {
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
+    const QString text = withoutTrailingZeros(value, 4);
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Writers.h"
 
+#include "Margins.h"
 #include "MillimetreText.h"
 
 namespace Formats {
@@ -33,18 +34,20 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
     using namespace Geometry;
     const PageRequest &page = results.front().request;
     const bool withLines = page.grid.has_value();
-    QList<QStringList> rows{{QStringLiteral("Konstruktion"), QStringLiteral("Oben"),
-                             QStringLiteral("Innen"), QStringLiteral("Unten"),
-                             QStringLiteral("Außen"), QStringLiteral("Breite"),
-                             QStringLiteral("Höhe"), QStringLiteral("Anteil")}};
+    QStringList head{QStringLiteral("Konstruktion")};
+    for (const MarginName &m : marginNames())
+        head.append(QString::fromUtf16(m.label));
+    head << QStringLiteral("Breite") << QStringLiteral("Höhe") << QStringLiteral("Anteil");
     if (withLines)
-        rows.front().append(QStringLiteral("Zeilen"));
+        head.append(QStringLiteral("Zeilen"));
+    QList<QStringList> rows{head};
     for (const ConstructionResult &r : results) {
         QStringList row{constructionLabel(r.request)};
         if (r.calculation) {
             const TypeArea &t = r.calculation->shown;
-            for (long double v :
-                 {t.oben, t.innen, t.unten, t.aussen, t.satzspiegelbreite, t.satzspiegelhoehe})
+            for (const MarginName &m : marginNames())
+                row.append(millimetreText(t.*m.value));
+            for (long double v : {t.satzspiegelbreite, t.satzspiegelhoehe})
                 row.append(millimetreText(v));
             row.append(millimetreText(typeAreaShare(t)) + QStringLiteral(" %"));
             if (withLines)

@@ -9,13 +9,15 @@ namespace Formats {
 QByteArray writeText(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeJson(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeLatex(const Geometry::PageCalculation &, const FormatOptions &);
+// TeX's largest dimension, 16383.99999 pt, in millimetres.
+inline constexpr long double kLargestTexLength = 5758.49L;
 QByteArray writeTypst(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeCss(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeSvg(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeScribus(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeOdt(const Geometry::PageCalculation &, const FormatOptions &);
-// Throws UnsettablePage where Writer's line boxes leave the grid's lines no room.
-void requireRoomForLineBoxes(const Geometry::PageCalculation &);
+// Throws UnsettablePage where Writer's line boxes leave a line grid's lines no room.
+void requireRoomForLineBoxes(const Geometry::PageCalculation &, const FormatOptions &);
 
 QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &,
                                const FormatOptions &);

@@ -2,6 +2,7 @@
 
 #include "CheckedReal.h"
 #include "MillimetreText.h"
+#include "Units.h"
 
 namespace Geometry {
 
@@ -12,15 +13,15 @@ using R = CheckedReal;
 struct Unit
 {
     QStringView name;
-    R (*toMillimetres)(R);
+    long double (*toMillimetres)(long double);
 };
 
 const Unit kUnits[] = {
-    {u"mm", [](R v) { return v; }},
-    {u"cm", [](R v) { return v * R(10); }},
-    {u"in", [](R v) { return v * R(25.4L); }},
-    {u"pt", [](R v) { return (v * R(25.4L)) / R(72); }},
-    {u"texpt", [](R v) { return (v * R(25.4L)) / R(72.27L); }},
+    {u"mm", [](long double v) { return v; }},
+    {u"cm", [](long double v) { return (R(v) * R(10)).value(); }},
+    {u"in", millimetresFromInches},
+    {u"pt", millimetresFromPoints},
+    {u"texpt", millimetresFromTexPoints},
 };
 
 // "mm, cm, in, pt und texpt"
@@ -79,18 +80,13 @@ long double parseLength(QStringView text)
         if (unitName.compare(u.name, Qt::CaseInsensitive) != 0)
             continue;
         try {
-            return u.toMillimetres(R(value)).value();
+            return u.toMillimetres(value);
         } catch (const ArithmeticFailure &) {
             rejectAsNoLength(text); // a number in range whose millimetres are not
         }
     }
     throw LengthError(QStringLiteral("Unbekannte Einheit '%1'; möglich sind %2")
                           .arg(quotedExcerpt(unitName.toString()), unitList()));
-}
-
-long double texPointsFromMillimetres(long double millimetres)
-{
-    return ((R(millimetres) * R(72.27L)) / R(25.4L)).value();
 }
 
 } // namespace Geometry

@@ -27,6 +27,4 @@ QStringList lengthUnitNames();
 // for its user to say.
 long double parseLength(QStringView text);
 
-long double texPointsFromMillimetres(long double millimetres);
-
 } // namespace Geometry

@@ -148,6 +148,16 @@ QString millimetreText(long double value)
     return millimetreText(value, localeDecimalSeparator());
 }
 
+QString millimetreTextWithUnit(long double value, QChar decimalSeparator)
+{
+    return millimetreText(value, decimalSeparator).append(kMillimetreUnit);
+}
+
+QString millimetreTextWithUnit(long double value)
+{
+    return millimetreText(value).append(kMillimetreUnit);
+}
+
 long double parseMillimetre(QStringView text, QChar decimalSeparator)
 {
     const qsizetype n = text.size();

@@ -18,6 +18,11 @@ QChar localeDecimalSeparator();
 QString millimetreText(long double value, QChar decimalSeparator);
 QString millimetreText(long double value);
 
+// Followed by the unit, as the window and the drawing write a length: "12,34 mm".
+inline constexpr QStringView kMillimetreUnit = u" mm";
+QString millimetreTextWithUnit(long double value, QChar decimalSeparator);
+QString millimetreTextWithUnit(long double value);
+
 // Throws ConversionError carrying the text exactly as given.
 long double parseMillimetre(QStringView text, QChar decimalSeparator);
 long double parseMillimetre(QStringView text);

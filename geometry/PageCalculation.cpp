@@ -9,11 +9,6 @@ namespace Geometry {
 
 namespace {
 
-QString withUnit(long double millimetres)
-{
-    return millimetreText(millimetres) + QStringLiteral(" mm");
-}
-
 // The DIV values a side-by-side run shows: the common range of typearea's tables.
 constexpr int kSideBySideDivs[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -82,10 +77,10 @@ PageCalculation calculatePage(const PageRequest &request)
     }
     c.fields = {request.width,
                 request.height,
-                withUnit(written.top),
-                withUnit(c.constructed.innen),
-                withUnit(written.bottom),
-                withUnit(c.constructed.aussen),
+                millimetreTextWithUnit(written.top),
+                millimetreTextWithUnit(c.constructed.innen),
+                millimetreTextWithUnit(written.bottom),
+                millimetreTextWithUnit(c.constructed.aussen),
                 LabelOf(request.proportionRow),
                 constructionLabel(request)};
     c.shown = ReadResultFields(c.fields);

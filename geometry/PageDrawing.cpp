@@ -1,11 +1,12 @@
 #include "PageDrawing.h"
 
+#include "Margins.h"
 #include "MillimetreText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <tuple>
+#include <utility>
 
 namespace Geometry {
 
@@ -124,11 +125,6 @@ Label labelAround(const QString &text, QPointF middle, double size, double rotat
     const double down = kHalfCapHeight * size;
     const double angle = rotation * kDegree;
     return {text, middle + QPointF(down * std::sin(angle), down * std::cos(angle)), size, rotation};
-}
-
-QString withUnit(long double millimetres, QChar separator)
-{
-    return millimetreText(millimetres, separator) + QStringLiteral(" mm");
 }
 
 void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
@@ -279,15 +275,19 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
 
         // Each margin's value in the middle of its margin, the side margins read upwards.
         const double across = area.center().x(), down = area.center().y();
-        const std::tuple<const char16_t *, long double, QPointF, double> margins[] = {
-            {u"Oben: ", t.oben, {across, area.top() / 2}, 0},
-            {u"Innen: ", t.innen, {area.left() / 2, down}, 90},
-            {u"Unten: ", t.unten, {across, (area.bottom() + height) / 2}, 0},
-            {u"Außen: ", t.aussen, {(area.right() + width) / 2, down}, 90},
+        // In the margins' order: top, inner, bottom, outer.
+        const std::pair<QPointF, double> places[] = {
+            {{across, area.top() / 2}, 0},
+            {{area.left() / 2, down}, 90},
+            {{across, (area.bottom() + height) / 2}, 0},
+            {{(area.right() + width) / 2, down}, 90},
         };
-        for (const auto &[name, value, middle, rotation] : margins)
-            dimensions.shapes += labelAround(QString::fromUtf16(name) + withUnit(value, separator),
-                                             p.map(middle), size, rotation);
+        for (const MarginName &m : marginNames()) {
+            const auto &[middle, rotation] = places[std::size_t(m.margin)];
+            dimensions.shapes +=
+                labelAround(m.labelled(millimetreTextWithUnit(t.*m.value, separator)),
+                            p.map(middle), size, rotation);
+        }
 
         for (const double below : grid) {
             const double y = area.top() + below;

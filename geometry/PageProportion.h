@@ -3,10 +3,13 @@
 // The fixed list of 25 page proportions, in the order of the proportion list: a row's
 // index is its identity everywhere. Ratio rows derive one page side from the other in
 // extended precision (unrounded; callers round when they write millimetre text), fixed
-// formats hand out their sides as whole-number texts, and the free row has no rule.
+// formats hand out their sides as whole-number texts, and the free row has no rule. Each
+// row holds all of this itself.
 
 #include <QString>
 #include <QStringView>
+
+#include "CheckedReal.h"
 
 #include <optional>
 #include <span>
@@ -15,12 +18,23 @@ namespace Geometry {
 
 enum class ProportionKind { Free, Ratio, FixedFormat };
 
+// A ratio row's rule in both directions, each in the order its brackets give; only constants
+// are divisors.
+struct ProportionRule
+{
+    CheckedReal (*heightFromWidth)(CheckedReal width) = nullptr;
+    CheckedReal (*widthFromHeight)(CheckedReal height) = nullptr;
+};
+
 struct PageProportion
 {
     int index;
     const char16_t *label;
     ProportionKind kind;
     const char16_t *name; // on the command line; empty for the free row
+    ProportionRule rule = {};
+    // A fixed format's sides in whole millimetres.
+    const char16_t *fixedHeight = nullptr, *fixedWidth = nullptr;
 };
 
 struct FixedFormatSides

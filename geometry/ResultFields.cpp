@@ -1,16 +1,18 @@
 #include "ResultFields.h"
 
 #include "CheckedReal.h"
+#include "Margins.h"
 #include "MillimetreText.h"
 
 namespace Geometry {
 
 namespace {
 
-// The margin's number: the field's text without its unit " mm".
+// The margin's number: the field's text without its unit.
 long double marginOf(const QString &field)
 {
-    return parseMillimetre(QStringView(field).left(std::max<qsizetype>(0, field.size() - 3)));
+    return parseMillimetre(
+        QStringView(field).left(std::max<qsizetype>(0, field.size() - kMillimetreUnit.size())));
 }
 
 } // namespace
@@ -38,12 +40,13 @@ TypeArea ReadResultFields(const ResultFields &fields)
 QString BuildResultText(const ResultFields &fields, const TypeArea &t)
 {
     const QChar lineBreak(u'\r');
-    return QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
-           lineBreak + QStringLiteral("Satzspiegel: ") +
-           sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe)) +
-           lineBreak + QStringLiteral("Oben: ") + fields.oben + lineBreak +
-           QStringLiteral("Innen: ") + fields.innen + lineBreak + QStringLiteral("Unten: ") +
-           fields.unten + lineBreak + QStringLiteral("Außen: ") + fields.aussen;
+    QString text =
+        QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
+        lineBreak + QStringLiteral("Satzspiegel: ") +
+        sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe));
+    for (const MarginName &m : marginNames())
+        text += lineBreak + m.labelled(fields.*m.field);
+    return text;
 }
 
 } // namespace Geometry

@@ -30,6 +30,11 @@ int rnd(long double x)
     return int(roundHalfEven(std::clamp(x, -kFar, kFar)));
 }
 
+[[noreturn]] void outOfResources()
+{
+    throw Failure(QStringLiteral("Systemressourcen erschöpft."));
+}
+
 // A picture the drawing surface cannot hold fails before any pixel is allocated.
 QSize checkedSize(long double width, long double height)
 {
@@ -37,7 +42,7 @@ QSize checkedSize(long double width, long double height)
         throw Failure(QStringLiteral("Die Seite kann mit diesen Maßen nicht gezeichnet werden"));
     if (width > kMaxPictureSide || height > kMaxPictureSide ||
         (long long)width * (long long)height * 4 > kMaxPictureBytes)
-        throw Failure(QStringLiteral("Systemressourcen erschöpft."));
+        outOfResources();
     return QSize(int(width), int(height));
 }
 
@@ -45,7 +50,7 @@ QImage blankPicture(QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull())
-        throw Failure(QStringLiteral("Systemressourcen erschöpft."));
+        outOfResources();
     picture.fill(Qt::white);
     return picture;
 }

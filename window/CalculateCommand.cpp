@@ -11,6 +11,7 @@
 #include "EditField.h"
 #include "Failure.h"
 #include "Fibonacci.h"
+#include "Margins.h"
 #include "Messages.h"
 #include "MillimetreText.h"
 #include "PageCalculation.h"
@@ -22,11 +23,6 @@ namespace {
 
 const QString kFibonacciShow = QStringLiteral("Fibonacci +");
 const QString kFibonacciHide = QStringLiteral("Fibonacci -");
-
-QString withUnit(long double millimetres)
-{
-    return millimetreText(millimetres) + QStringLiteral(" mm");
-}
 
 } // namespace
 
@@ -46,13 +42,12 @@ void TFormat::Button1Click()
         Platform::showInformationBox(QStringLiteral("Falsche Eingabe: ") + e.message());
         return;
     }
-    Edit1->writeText(c.fields.oben);
-    Edit2->writeText(c.fields.innen);
-    Edit3->writeText(c.fields.unten);
-    Edit4->writeText(c.fields.aussen);
+    for (const MarginName &m : marginNames())
+        marginField(m.margin)->writeText(c.fields.*m.field);
     const TypeArea &t = c.constructed;
-    StatusBar1->setPanelText(0, QStringLiteral("Satzspiegel: ") + withUnit(t.satzspiegelbreite) +
-                                    QStringLiteral(" × ") + withUnit(t.satzspiegelhoehe));
+    StatusBar1->setPanelText(
+        0, QStringLiteral("Satzspiegel: ") + millimetreTextWithUnit(t.satzspiegelbreite) +
+               QStringLiteral(" × ") + millimetreTextWithUnit(t.satzspiegelhoehe));
     for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
                           GrafikalsDateiabspeichern1})
         item->setEnabled(true);

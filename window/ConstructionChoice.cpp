@@ -1,5 +1,6 @@
 // Switching the construction: the diagram, its captions and the explanation, and the page
-// proportion the construction presupposes; the shown results are thrown away.
+// proportion the construction presupposes, whose side the radio group then says is given;
+// the shown results are thrown away.
 
 #include "Seitenproportionen.h"
 
@@ -14,21 +15,25 @@
 #include "Pictures.h"
 #include "RadioGroup.h"
 
+#include <array>
+
+using namespace Geometry;
+
 namespace {
 
-struct Captions
+// A construction made for one page proportion takes one side and derives the other by it.
+bool derivesOneSide(const ConstructionName &c)
 {
-    const char16_t *label3, *label4, *label5, *label6, *label8;
-};
-
-// Top and bottom margins of the left page, its outer and inner margins, the middle line.
-const Captions kCaptions[] = {
-    {u"2/9 der Seitenhöhe", u"1/9 der Seitenhöhe", u"2/9", u"1/9", u"der Seitenbreite"},
-    {u"3", u"1", u"2", u"1", u""},
-    {u"6", u"3", u"4", u"2", u""},
-};
+    return KindOf(c.proportionRow) == ProportionKind::Ratio;
+}
 
 } // namespace
+
+Platform::PictureLabel *TFormat::diagramOf(Construction construction) const
+{
+    const std::array diagrams{Image1, Image2, Image3};
+    return diagrams[std::size_t(construction)];
+}
 
 void TFormat::showDiagram(Platform::PictureLabel *image)
 {
@@ -39,24 +44,24 @@ void TFormat::showDiagram(Platform::PictureLabel *image)
     image->show();
 }
 
-void TFormat::showCaptions(int constructionRow)
+void TFormat::showCaptions(Construction construction)
 {
-    const Captions &c = kCaptions[constructionRow];
-    Label3->setText(QString::fromUtf16(c.label3));
-    Label4->setText(QString::fromUtf16(c.label4));
-    Label5->setText(QString::fromUtf16(c.label5));
-    Label6->setText(QString::fromUtf16(c.label6));
-    Label7->setText(QString::fromUtf16(
-        Geometry::NameOf(Geometry::constructionForListRow(constructionRow)).explanation));
-    Label8->setText(QString::fromUtf16(c.label8));
+    const ConstructionName &c = NameOf(construction);
+    Label3->setText(QString::fromUtf16(c.captions.bottom));
+    Label4->setText(QString::fromUtf16(c.captions.top));
+    Label5->setText(QString::fromUtf16(c.captions.outer));
+    Label6->setText(QString::fromUtf16(c.captions.inner));
+    Label7->setText(QString::fromUtf16(c.explanation));
+    Label8->setText(QString::fromUtf16(c.captions.middle));
     // Its white box keeps the caption legible over the diagonal; empty, it would only hide it.
     Label8->setAutoFillBackground(!Label8->text().isEmpty());
 }
 
 void TFormat::showFirstConstruction()
 {
-    showDiagram(Image1);
-    showCaptions(0);
+    const Construction first = ConstructionNames().front().construction;
+    showDiagram(diagramOf(first));
+    showCaptions(first);
 }
 
 void TFormat::ComboBox2Change()
@@ -64,15 +69,13 @@ void TFormat::ComboBox2Change()
     clearStatusText();
     PopupMenu1->setAutoPopup(false);
     applyConstruction(ComboBox2->itemIndex());
-    const int row = ComboBox2->itemIndex();
-    if (row == 1 || row == 2) {
-        RadioGroup1->show();
-        ComboBox1->setItemIndex(Geometry::kTwoToThreeRow);
+    const ConstructionName &c = NameOf(constructionForListRow(ComboBox2->itemIndex()));
+    RadioGroup1->setVisible(derivesOneSide(c));
+    ComboBox1->setItemIndex(c.proportionRow);
+    if (derivesOneSide(c)) {
         hideFibonacci();
         resetResultFields();
     } else {
-        RadioGroup1->hide();
-        ComboBox1->setItemIndex(Geometry::kFreeProportionRow);
         Window::setDerivedLook(Seitenhoehe, false);
         Window::setDerivedLook(Seitenbreite, false);
     }
@@ -80,9 +83,10 @@ void TFormat::ComboBox2Change()
 
 void TFormat::applyConstruction(int row)
 {
-    if (row == -1 || row == 0) {
-        if (row == -1) {
-            ComboBox1->setItemIndex(Geometry::kFreeProportionRow);
+    const ConstructionName &c = NameOf(constructionForListRow(row));
+    if (!derivesOneSide(c)) {
+        if (row < 0) {
+            ComboBox1->setItemIndex(c.proportionRow);
         } else {
             Window::setDerivedLook(Seitenbreite, false);
             Seitenbreite->setEnabled(true);
@@ -90,13 +94,13 @@ void TFormat::applyConstruction(int row)
             Window::setDerivedLook(Seitenhoehe, false);
         }
         hideFibonacci();
-        showDiagram(Image1);
+        showDiagram(diagramOf(c.construction));
         resetResultFields();
-        showCaptions(0);
+        showCaptions(c.construction);
         return;
     }
 
-    ComboBox1->setItemIndex(Geometry::kTwoToThreeRow);
+    ComboBox1->setItemIndex(c.proportionRow);
     if (RadioGroup1->isHidden()) {
         RadioGroup1->setItemIndex(0);
         Seitenbreite->setEnabled(true);
@@ -112,6 +116,6 @@ void TFormat::applyConstruction(int row)
     Seitenhoehe->repaint();
     hideFibonacci();
     resetResultFields();
-    showDiagram(row == 1 ? Image2 : Image3);
-    showCaptions(row);
+    showDiagram(diagramOf(c.construction));
+    showCaptions(c.construction);
 }

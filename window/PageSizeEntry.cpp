@@ -12,9 +12,12 @@
 #include "Controls.h"
 #include "EditField.h"
 #include "LightPalette.h"
+#include "Margins.h"
 #include "PageCalculation.h"
 #include "PageProportion.h"
 #include "RadioGroup.h"
+
+#include <array>
 
 using namespace Geometry;
 
@@ -36,12 +39,16 @@ void TFormat::clearStatusText()
     StatusBar1->setPanelText(0, QString());
 }
 
+Platform::EditField *TFormat::marginField(Margin margin) const
+{
+    const std::array fields{Edit1, Edit2, Edit3, Edit4};
+    return fields[std::size_t(margin)];
+}
+
 void TFormat::resetResultFields()
 {
-    Edit1->writeText(QStringLiteral("Oben"));
-    Edit2->writeText(QStringLiteral("Innen"));
-    Edit3->writeText(QStringLiteral("Unten"));
-    Edit4->writeText(QStringLiteral("Außen"));
+    for (const MarginName &m : marginNames())
+        marginField(m.margin)->writeText(QString::fromUtf16(m.label));
 }
 
 void TFormat::hideFibonacci()

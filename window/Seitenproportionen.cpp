@@ -15,6 +15,7 @@
 #include "Environment.h"
 #include "Construction.h"
 #include "LightPalette.h"
+#include "Margins.h"
 #include "Messages.h"
 #include "PageProportion.h"
 #include "Pictures.h"
@@ -66,6 +67,11 @@ EditField *edit(QWidget *parent, const char *name, QRect geometry, const QString
     EditField *field = place(new EditField(parent), name, geometry);
     field->setText(text);
     return field;
+}
+
+QString captionOf(Geometry::Margin margin)
+{
+    return QString::fromUtf16(Geometry::marginName(margin).label);
 }
 
 // Read-only result fields: no standard border, a soft raised bevel instead.
@@ -152,13 +158,16 @@ void TFormat::buildControls()
     Image3 =
         picture(this, "Image3", {352, 68, 105, 21}, QStringLiteral(":/diagrams/konstruktion_b"));
     Image3->hide();
-    Label3 = label(this, "Label3", {136, 448, 127, 16}, QStringLiteral("2/9 der Seitenhöhe"));
-    Label4 = label(this, "Label4", {136, 120, 127, 16}, QStringLiteral("1/9 der Seitenhöhe"));
-    Label5 = label(this, "Label5", {56, 268, 27, 16}, QStringLiteral("2/9 "));
-    Label6 = label(this, "Label6", {284, 268, 22, 16}, QStringLiteral("1/9"));
+    // The first construction's captions; until the first change of construction the outer
+    // one carries a trailing blank.
+    const Geometry::DiagramCaptions &captions = Geometry::ConstructionNames().front().captions;
+    Label3 = label(this, "Label3", {136, 448, 127, 16}, QString::fromUtf16(captions.bottom));
+    Label4 = label(this, "Label4", {136, 120, 127, 16}, QString::fromUtf16(captions.top));
+    Label5 = label(this, "Label5", {56, 268, 27, 16}, QString::fromUtf16(captions.outer) + u' ');
+    Label6 = label(this, "Label6", {284, 268, 22, 16}, QString::fromUtf16(captions.inner));
     SpeedButton1 = speedButton(this, "SpeedButton1", {0, 664, 23, 22}, "arrow_left");
     SpeedButton2 = speedButton(this, "SpeedButton2", {600, 664, 27, 22}, "arrow_right");
-    Label8 = label(this, "Label8", {136, 268, 106, 16}, QStringLiteral("der Seitenbreite"));
+    Label8 = label(this, "Label8", {136, 268, 106, 16}, QString::fromUtf16(captions.middle));
     Label8->setAutoFillBackground(true);
 
     Seitenhoehe = edit(this, "Seitenhoehe", {324, 8, 113, 24}, QString());
@@ -170,10 +179,10 @@ void TFormat::buildControls()
     Label7 = label(Panel1, "Label7", {8, 12, 561, 109}, QString());
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Edit1 = resultField(this, "Edit1", {408, 120, 89, 20}, QStringLiteral("Oben"));
-    Edit2 = resultField(this, "Edit2", {316, 265, 89, 20}, QStringLiteral("Innen"));
-    Edit3 = resultField(this, "Edit3", {408, 448, 89, 20}, QStringLiteral("Unten"));
-    Edit4 = resultField(this, "Edit4", {528, 265, 89, 20}, QStringLiteral("Außen"));
+    Edit1 = resultField(this, "Edit1", {408, 120, 89, 20}, captionOf(Geometry::Margin::Top));
+    Edit2 = resultField(this, "Edit2", {316, 265, 89, 20}, captionOf(Geometry::Margin::Inner));
+    Edit3 = resultField(this, "Edit3", {408, 448, 89, 20}, captionOf(Geometry::Margin::Bottom));
+    Edit4 = resultField(this, "Edit4", {528, 265, 89, 20}, captionOf(Geometry::Margin::Outer));
 
     StatusBar1 = place(new StatusBar({300}, this), "StatusBar1", {0, 684, 626, 19});
     StatusBar1->setPanelAlignment(1, Qt::AlignRight);
@@ -184,7 +193,7 @@ void TFormat::buildControls()
         ComboBox1->addItem(QString::fromUtf16(row.label));
     ComboBox1->setItemHeight(kItemHeight);
     ComboBox1->setMaxVisibleItems(26);
-    ComboBox1->showTextWithoutRow(Geometry::LabelOf(0));
+    ComboBox1->showTextWithoutRow(Geometry::LabelOf(Geometry::kFreeProportionRow));
 
     RadioGroup1 = place(
         new RadioGroup({QStringLiteral("Breite gegeben"), QStringLiteral("Höhe gegeben")}, this),
@@ -195,8 +204,7 @@ void TFormat::buildControls()
     for (const Geometry::ConstructionName &c : Geometry::ConstructionNames())
         ComboBox2->addItem(QString::fromUtf16(c.label));
     ComboBox2->setItemHeight(kItemHeight);
-    ComboBox2->showTextWithoutRow(
-        QString::fromUtf16(Geometry::NameOf(Geometry::Construction::Paginor).label));
+    ComboBox2->showTextWithoutRow(QString::fromUtf16(Geometry::ConstructionNames().front().label));
 
     Edit5 = edit(this, "Edit5", {300, 60, 121, 24}, QStringLiteral("Zwischenablage"));
     QFont carrierFont(QStringLiteral("MS Sans Serif"));
@@ -222,21 +230,13 @@ void TFormat::nameControls()
 {
     Label2->setBuddy(Seitenbreite);
     Label1->setBuddy(Seitenhoehe);
-    Edit1->setAccessibleName(QStringLiteral("Oberer Rand"));
-    Edit2->setAccessibleName(QStringLiteral("Innerer Rand"));
-    Edit3->setAccessibleName(QStringLiteral("Unterer Rand"));
-    Edit4->setAccessibleName(QStringLiteral("Äußerer Rand"));
+    for (const Geometry::MarginName &m : Geometry::marginNames())
+        marginField(m.margin)->setAccessibleName(QString::fromUtf16(m.accessibleName));
     ComboBox1->setAccessibleNames(QStringLiteral("Seitenverhältnis"));
     RadioGroup1->setAccessibleName(QStringLiteral("Gegebene Seite"));
     ComboBox2->setAccessibleNames(QStringLiteral("Konstruktion"));
-    Image1->setAccessibleName(QStringLiteral(
-        "Konstruktion Paginor: Seiten- und Doppelseitendiagonalen teilen die Seite in Neuntel"));
-    Image2->setAccessibleName(QStringLiteral(
-        "Konstruktion A: ein Kreisbogen um die linke untere Ecke schneidet die rechte "
-        "Seitendiagonale"));
-    Image3->setAccessibleName(
-        QStringLiteral("Konstruktion B: derselbe Kreisbogen; den oberen Rand geben Seiten- und "
-                       "Doppelseitendiagonale"));
+    for (const Geometry::ConstructionName &c : Geometry::ConstructionNames())
+        diagramOf(c.construction)->setAccessibleName(QString::fromUtf16(c.diagram));
     Edit6->setAccessibleName(QStringLiteral("Fibonacci-Reihe"));
     SpeedButton1->setAccessibleName(QStringLiteral("Zum Anfang der Fibonacci-Reihe"));
     SpeedButton2->setAccessibleName(QStringLiteral("Zum Ende der Fibonacci-Reihe"));
@@ -319,8 +319,7 @@ void TFormat::FormCreate()
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);
     move(Window::windowLeftFor(primaryScreenSize().width()), Window::kWindowTop);
-    Label7->setText(
-        QString::fromUtf16(Geometry::NameOf(Geometry::Construction::Paginor).explanation));
+    Label7->setText(QString::fromUtf16(Geometry::ConstructionNames().front().explanation));
 }
 
 void TFormat::contextMenuEvent(QContextMenuEvent *event)

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "Construction.h"
+#include "Margins.h"
 #include "ResultFields.h"
 #include "ResultSheet.h"
 
@@ -120,13 +122,16 @@ private:
     void setTabOrder();
     void connectHandlers();
 
+    // Edit1 to Edit4.
+    Platform::EditField *marginField(Geometry::Margin margin) const;
     void clearStatusText();
     void resetResultFields();
     void hideFibonacci();
     void discardShownResults();
     void showDiagram(Platform::PictureLabel *image);
     void showFirstConstruction();
-    void showCaptions(int constructionRow);
+    Platform::PictureLabel *diagramOf(Geometry::Construction construction) const;
+    void showCaptions(Geometry::Construction construction);
     void applyConstruction(int row);
     void deriveHeightFromWidth();
     void deriveWidthFromHeight();

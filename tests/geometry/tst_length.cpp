@@ -2,7 +2,9 @@
 
 #include "Length.h"
 #include "TestSupport.h"
+#include "Units.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace Geometry;
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void rejects_data();
     void rejects();
     void texPointsRoundTrip();
+    void convertsAnInch_data();
+    void convertsAnInch();
 };
 
 void TestLength::readsMillimetres_data()
@@ -96,6 +100,34 @@ void TestLength::texPointsRoundTrip()
     QCOMPARE(double(texPointsFromMillimetres(25.4L)), 72.27);
     const long double baselineskip = parseLength(u"14.5texpt");
     QVERIFY(std::fabs(texPointsFromMillimetres(baselineskip) - 14.5L) < 1e-15L);
+}
+
+using Conversion = long double (*)(long double);
+Q_DECLARE_METATYPE(Conversion)
+
+// Each unit's inch, both ways: a constant swapped shows here, and an unchecked overflow.
+void TestLength::convertsAnInch_data()
+{
+    QTest::addColumn<Conversion>("fromMillimetres");
+    QTest::addColumn<Conversion>("toMillimetres");
+    QTest::addColumn<long double>("perInch");
+    QTest::addRow("points") << Conversion(pointsFromMillimetres)
+                            << Conversion(millimetresFromPoints) << 72.0L;
+    QTest::addRow("TeX points") << Conversion(texPointsFromMillimetres)
+                                << Conversion(millimetresFromTexPoints) << 72.27L;
+    QTest::addRow("twips") << Conversion(twipsFromMillimetres) << Conversion(millimetresFromTwips)
+                           << 1440.0L;
+}
+
+void TestLength::convertsAnInch()
+{
+    QFETCH(Conversion, fromMillimetres);
+    QFETCH(Conversion, toMillimetres);
+    QFETCH(long double, perInch);
+    QCOMPARE(double(fromMillimetres(25.4L)), double(perInch));
+    QCOMPARE(double(toMillimetres(perInch)), 25.4);
+    QCOMPARE(double(toMillimetres(3 * perInch)), double(millimetresFromInches(3)));
+    QVERIFY_THROWS_EXCEPTION(ArithmeticFailure, fromMillimetres(LDBL_MAX));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestLength)
