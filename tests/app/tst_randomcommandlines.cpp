@@ -10,7 +10,9 @@
 // seed and the command line.
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@
 #include "TestSupport.h"
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +43,7 @@ constexpr qsizetype kLongestMessage = 400;
 struct Line
 {
     QStringList arguments;
-    QByteArray bytes; // an argument that is no text, given first, when not empty
-    QString format = u"text"_s;
-    QString outputFile;  // empty for standard output
+    QByteArray bytes;    // an argument that is no text, given first, when not empty
     bool answer = false; // help or the version
 };
 
@@ -129,20 +130,15 @@ public:
             if (chance(40))
                 add(u"font-size"_s, length());
         }
-        if (chance(70)) {
-            const QString format = pick(kFormats);
-            add(u"format"_s, format);
-            line.format = format.toLower();
-        }
+        if (chance(70))
+            add(u"format"_s, pick(kFormats));
         if (chance(10))
             add(u"bleed"_s, number());
         for (const QString &name : {u"spread"_s, u"marks"_s})
             if (chance(12))
                 groups.append({u"--"_s + name});
-        if (chance(20)) {
-            line.outputFile = outputFile(index);
-            add(u"output"_s, line.outputFile);
-        }
+        if (chance(20))
+            add(u"output"_s, outputFile(index));
         if (chance(4) && !groups.isEmpty())
             groups.append(pick(groups)); // an option given twice
         if (chance(4))
@@ -338,11 +334,17 @@ bool namesNanOrInfinity(const QString &text)
     return word.match(text).hasMatch();
 }
 
-bool breaksTheLine(QChar c)
+bool breaksTheLine(char32_t c)
 {
-    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-           c.category() == QChar::Other_Surrogate || c == QChar::LineSeparator ||
-           c == QChar::ParagraphSeparator;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // What is wrong with a failing run's standard error, or nothing.
@@ -361,8 +363,26 @@ QString wrongMessage(const QString &standardError, int exitCode)
         return u"the message does not start with the program's name"_s;
     if (message.size() > kLongestMessage)
         return u"a message of %1 characters"_s.arg(message.size());
-    if (std::any_of(message.begin(), message.end(), breaksTheLine))
+    const QList<uint> characters = message.toUcs4();
+    if (std::any_of(characters.begin(), characters.end(), breaksTheLine))
         return u"a control character in the message"_s;
+    return {};
+}
+
+// The first key whose number is null, where Qt writes a number beyond a double's range; the
+// inputs not given and a count of lines without a grid are null by right.
+QString nullNumber(const QJsonObject &object)
+{
+    static const QStringList mayBeNull = {u"ratio"_s,   u"page"_s,     u"div"_s,
+                                          u"leading"_s, u"fontSize"_s, u"lines"_s};
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->isNull() && !mayBeNull.contains(it.key()))
+            return it.key();
+        const QJsonArray rows = it->toArray();
+        for (const QJsonValue &v : it->isObject() ? QJsonArray{it->toObject()} : rows)
+            if (const QString key = nullNumber(v.toObject()); !key.isEmpty())
+                return key;
+    }
     return {};
 }
 
@@ -374,14 +394,40 @@ bool wellFormedXml(const QByteArray &bytes)
     return !xml.hasError();
 }
 
-// What is wrong with what a successful run wrote, or nothing.
-QString wrongOutput(const Line &line, const QByteArray &bytes)
+// The value an option has in a command line that the program read, found as its parser
+// finds it: "--name value", "--name=value", or with a single dash.
+std::optional<QString> valueOf(const QStringList &arguments, const QString &name)
+{
+    static const QStringList takeValues = {
+        u"width"_s,   u"height"_s,  u"ratio"_s,     u"page"_s,  u"construction"_s, u"div"_s,
+        u"binding"_s, u"leading"_s, u"font-size"_s, u"bleed"_s, u"format"_s,       u"output"_s};
+    std::optional<QString> value;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == u"--"_s)
+            break;
+        if (!a.startsWith(u'-'))
+            continue;
+        const QString spelled = a.mid(a.startsWith(u"--"_s) ? 2 : 1);
+        const qsizetype equals = spelled.indexOf(u'=');
+        const QString option = spelled.left(equals);
+        if (!takeValues.contains(option))
+            continue;
+        const QString given = equals >= 0 ? spelled.mid(equals + 1) : arguments.value(++i);
+        if (option == name)
+            value = given;
+    }
+    return value;
+}
+
+// What is wrong with what a successful run wrote in this format, or nothing.
+QString wrongOutput(const Line &line, const QString &format, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return u"nothing written"_s;
     if (line.answer)
         return {};
-    if (line.format == u"pdf"_s) {
+    if (format == u"pdf"_s) {
         if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
             return u"no complete PDF"_s;
         return {};
@@ -389,13 +435,15 @@ QString wrongOutput(const Line &line, const QByteArray &bytes)
     const QString text = QString::fromUtf8(bytes);
     if (namesNanOrInfinity(text))
         return u"NaN or infinity in the output"_s;
-    if (line.format == u"json"_s) {
+    if (format == u"json"_s) {
         QJsonParseError error;
-        QJsonDocument::fromJson(bytes, &error);
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError)
             return u"JSON that does not parse: "_s + error.errorString();
+        if (const QString key = nullNumber(document.object()); !key.isEmpty())
+            return u"null for a number in JSON: "_s + key;
     }
-    if ((line.format == u"svg"_s || line.format == u"scribus"_s || line.format == u"odt"_s) &&
+    if ((format == u"svg"_s || format == u"scribus"_s || format == u"odt"_s) &&
         !wellFormedXml(bytes))
         return u"XML that is not well-formed"_s;
     return {};
@@ -440,10 +488,9 @@ QString broken(Run &run)
     const QString err = QString::fromUtf8(p.readAllStandardError());
     if (status != 0 && status != 1 && status != 2)
         return u"exit status %1"_s.arg(status);
-    const bool toFile = run.line.arguments.contains(u"--output"_s) ||
-                        run.line.arguments.contains(u"-output"_s) ||
-                        std::any_of(run.line.arguments.begin(), run.line.arguments.end(),
-                                    [](const QString &a) { return a.startsWith(u"--output="_s); });
+    const QStringList &arguments = run.line.arguments;
+    const QString format = valueOf(arguments, u"format"_s).value_or(u"text"_s).toLower();
+    const std::optional<QString> outputFile = valueOf(arguments, u"output"_s);
     if (status != 0) {
         if (!out.isEmpty())
             return u"standard output on failure"_s;
@@ -453,14 +500,14 @@ QString broken(Run &run)
     }
     if (!err.isEmpty())
         return u"standard error on success: "_s + err.left(500);
-    if (!toFile || run.line.answer)
-        return wrongOutput(run.line, out);
+    if (!outputFile || run.line.answer)
+        return wrongOutput(run.line, format, out);
     if (!out.isEmpty())
         return u"standard output beside --output"_s;
-    QFile file(run.line.outputFile);
+    QFile file(*outputFile);
     if (!file.open(QIODevice::ReadOnly))
         return u"no output file"_s;
-    return wrongOutput(run.line, file.readAll());
+    return wrongOutput(run.line, format, file.readAll());
 }
 
 } // namespace
