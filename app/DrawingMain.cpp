@@ -27,10 +27,13 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWriteWithGui(const QString &format,
     char *arguments[] = {program, platform, offscreen, nullptr};
     int count = 3;
     QByteArray bytes;
-    {
+    try {
         QGuiApplication app(count, arguments);
         if (format == u"pdf")
             bytes = Drawing::writePdf(c, options);
+    } catch (...) {
+        // Nothing leaves the module: no bytes say that the drawing failed.
+        bytes.clear();
     }
     qInstallMessageHandler(previous);
     return bytes;

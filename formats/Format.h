@@ -31,13 +31,14 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
                                         const FormatOptions &);
 
 enum Trait : unsigned {
-    PageSetUp = 1u << 0,  // sets up pages: refuses a page that cannot be set
-    TexLengths = 1u << 1, // every length within TeX's largest dimension
-    Binary = 1u << 2,     // bytes for a file, not text for a terminal
-    NeedsGui = 1u << 3,   // drawn with Qt Gui, by a module loaded only for it
-    Drawing = 1u << 4,    // a drawing of the page: takes --spread and --marks
-    Bleed = 1u << 5,      // takes a bleed
-    LineBoxes = 1u << 6,  // hangs each line's box, a leading tall, from the type area's top
+    PageSetUp = 1u << 0,   // sets up pages: refuses a page that cannot be set
+    TexLengths = 1u << 1,  // every length within TeX's largest dimension
+    Binary = 1u << 2,      // bytes for a file, not text for a terminal
+    NeedsGui = 1u << 3,    // drawn with Qt Gui, by a module loaded only for it
+    Drawing = 1u << 4,     // a drawing of the page: takes --spread and --marks
+    Bleed = 1u << 5,       // takes a bleed
+    LineBoxes = 1u << 6,   // hangs each line's box, a leading tall, from the type area's top
+    LinesOnGrid = 1u << 7, // moves a line taller than the leading down to the next grid line
 };
 
 struct Format

@@ -19,7 +19,7 @@ const std::array kFormats{
     Format{u"svg", writeSvg, PageSetUp | Drawing},
     // Written by the drawing module.
     Format{u"pdf", nullptr, PageSetUp | Drawing | Binary | NeedsGui},
-    Format{u"scribus", writeScribus, PageSetUp | Bleed},
+    Format{u"scribus", writeScribus, PageSetUp | Bleed | LinesOnGrid},
     Format{u"odt", writeOdt, PageSetUp | LineBoxes},
 };
 

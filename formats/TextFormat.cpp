@@ -46,7 +46,7 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
             for (long double v :
                  {t.oben, t.innen, t.unten, t.aussen, t.satzspiegelbreite, t.satzspiegelhoehe})
                 row.append(millimetreText(v));
-            row.append(millimetreText(typeAreaShare(t)) + QStringLiteral(" %"));
+            row.append(millimetreText(r.share) + QStringLiteral(" %"));
             if (withLines)
                 row.append(QString::number(*r.calculation->lines));
         } else {

@@ -166,7 +166,9 @@ void TestOutputDelivery::outputFileRefusals()
     const ProgramRun r = Testing::paginor(arguments + QStringList{u"--output"_s, path});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.standardOutput, QString());
-    QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(path));
+    // A message quotes no more than 40 characters of a value.
+    const QString quoted = path.size() > 40 ? path.left(40) + u'…' : path;
+    QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(quoted));
     QCOMPARE(Testing::entries(folder.path()), QStringList{u"ordner"_s});
 }
 
