@@ -39,7 +39,7 @@ int rowNamed(const QString &name, ProportionKind kind, const QString &option)
 {
     if (const auto row = ProportionNamed(name, kind))
         return *row;
-    refuse(u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(option, quotable(name),
+    refuse(u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(option, quotedValue(name),
                                                                  namesOf(kind).join(u", "_s)));
 }
 
@@ -59,17 +59,22 @@ Construction constructionNamed(const QString &name)
     for (const ConstructionName &c : ConstructionNames())
         names.append(QString::fromUtf16(c.name));
     names.append(kAll);
-    refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotable(name),
+    refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotedValue(name),
                                                                              names.join(u", "_s)));
 }
 
 int divNamed(const QString &text)
 {
-    static const QRegularExpression wholeNumber(u"^\\d{1,3}$"_s);
-    const int div = wholeNumber.match(text).hasMatch() ? text.toInt() : 0;
+    // ASCII digits only, however many zeros lead them.
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    QStringView significant = text;
+    while (significant.size() > 1 && significant.front() == u'0')
+        significant = significant.sliced(1);
+    const int div =
+        digits.match(text).hasMatch() && significant.size() <= 2 ? significant.toInt() : 0;
     if (div < kSmallestDiv || div > kLargestDiv)
         refuse(u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s
-                   .arg(quotable(text))
+                   .arg(quotedValue(text))
                    .arg(kSmallestDiv)
                    .arg(kLargestDiv));
     return div;
@@ -82,6 +87,16 @@ long double lengthGiven(const QString &option, const QString &text)
     } catch (const LengthError &e) {
         refuse(u"Falsche Eingabe in %1: %2"_s.arg(option, withFullStop(e.message())));
     }
+}
+
+// A grid length as large as every output can write: below the hundredth of a millimetre the
+// results round to, some would write it as zero. The default font size, the leading / 1.2,
+// still rounds to a hundredth.
+void requireWritable(const QString &option, const QString &text, long double millimetres)
+{
+    if (millimetres < kSmallestGridLength)
+        refuse(u"Falsche Eingabe in %1: '%2' ist kleiner als %3 mm."_s.arg(
+            option, quotedValue(text), millimetreText(kSmallestGridLength)));
 }
 
 // The line grid's lengths, each with its unit; the font size defaults to the leading / 1.2.
@@ -101,6 +116,9 @@ std::optional<LineGrid> lineGrid(const CalculationArguments &a)
     } catch (const LineGridError &e) {
         refuse(withFullStop(e.message()));
     }
+    requireWritable(u"--leading"_s, *a.leading, grid.leading);
+    if (a.fontSize)
+        requireWritable(u"--font-size"_s, *a.fontSize, grid.fontSize);
     return grid;
 }
 
@@ -109,7 +127,7 @@ const Formats::Format &formatNamed(const QString &name)
     if (const Formats::Format *format = Formats::FormatNamed(name))
         return *format;
     refuse(u"Unbekannter Wert für --format: '%1' (möglich: %2)."_s.arg(
-        quotable(name), Formats::FormatNames().join(u", "_s)));
+        quotedValue(name), Formats::FormatNames().join(u", "_s)));
 }
 
 // A length as scripts and people write it: with a decimal point or a decimal comma,
@@ -122,7 +140,7 @@ long double readLength(const QString &option, const QString &text)
         return parseMillimetre(normalised, u'.');
     } catch (const ConversionError &) {
         refuse(u"Falsche Eingabe in %1: %2"_s.arg(
-            option, withFullStop(ConversionError(quotable(text)).message())));
+            option, withFullStop(ConversionError(quotedValue(text)).message())));
     }
 }
 
@@ -214,6 +232,10 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             arguments.spread ? u"spread"_s : u"marks"_s,
             Formats::FormatNames(Formats::Drawing).join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
+    if (format.has(Formats::LinesOnGrid) && request.grid &&
+        request.grid->fontSize > request.grid->leading)
+        refuse(u"Für --format %1 darf --font-size nicht größer sein als --leading: jede Zeile "
+               u"rückte sonst auf die übernächste Grundlinie."_s.arg(format.nameText()));
     const Formats::FormatOptions options = formatOptions(arguments, format);
     try {
         if (request.height.isEmpty())

@@ -12,6 +12,8 @@
 #include "PageDrawing.h"
 #include "StandardStreams.h"
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 namespace CommandLine {
@@ -175,7 +177,7 @@ struct Parser
 QString programName(const QStringList &arguments)
 {
     const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
-    return name.isEmpty() ? u"paginor"_s : quotable(name);
+    return name.isEmpty() ? u"paginor"_s : Geometry::quotedValue(name);
 }
 
 // Nothing on standard output, one line on standard error.
@@ -208,12 +210,13 @@ std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
             unknown.isEmpty()
                 ? p.parser.errorText()
                 : QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.")
-                      .arg(quotable(unknown.first()));
+                      .arg(Geometry::quotedValue(unknown.first()));
         return usageError(program, message);
     }
     if (!p.parser.positionalArguments().isEmpty()) {
         const QString stray = p.parser.positionalArguments().first();
-        return usageError(program, u"Unerwartetes Argument '%1'."_s.arg(quotable(stray)));
+        return usageError(program,
+                          u"Unerwartetes Argument '%1'."_s.arg(Geometry::quotedValue(stray)));
     }
     if (p.parser.isSet(p.helpAll))
         return answered(Parser(true).parser.helpText() + kExamples);
@@ -243,15 +246,6 @@ std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
 
 } // namespace
 
-QString quotable(const QString &argument)
-{
-    QString text = Geometry::quotedExcerpt(argument);
-    for (QChar &c : text)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QChar::ReplacementCharacter;
-    return text;
-}
-
 Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile)
 {
     if (!outputFile)
@@ -262,7 +256,12 @@ Decision delivered(const QByteArray &bytes, const std::optional<QString> &output
     } catch (const Formats::WriteFailure &failure) {
         return failed(incompleteOutput(failure.errorNumber()));
     } catch (const Geometry::Failure &failure) {
-        return failed(Geometry::withFullStop(failure.message()));
+        // The window names a file whole, as it was chosen; a line on a terminal quotes it.
+        QString message = failure.message();
+        const QString quoted = Geometry::quotedValue(*outputFile);
+        if (quoted != *outputFile)
+            message.replace(*outputFile, quoted);
+        return failed(Geometry::withFullStop(message));
     }
     return {};
 }
@@ -270,6 +269,29 @@ Decision delivered(const QByteArray &bytes, const std::optional<QString> &output
 Decision failed(const QString &message)
 {
     return refused({message, ExitStatus::Failure});
+}
+
+Decision failedWithCurrentException()
+{
+    try {
+        throw;
+    } catch (const Geometry::Failure &failure) {
+        return failed(Geometry::withFullStop(failure.message()));
+    } catch (const std::bad_alloc &) {
+        return failed(Geometry::withFullStop(Geometry::outOfMemoryMessage()));
+    } catch (...) {
+        return failed(Geometry::withFullStop(Geometry::unknownFailureMessage()));
+    }
+}
+
+int endWithCurrentException() noexcept
+{
+    try {
+        return deliver(failedWithCurrentException());
+    } catch (...) {
+        // Not even the message could be made; the status still tells.
+        return int(ExitStatus::Failure);
+    }
 }
 
 Reading read(const QStringList &arguments)
@@ -305,6 +327,8 @@ Decision decide(const Reading &reading, bool outputIsTerminal)
         return delivered(written(prepared), reading.given.output);
     } catch (const Refusal &refusal) {
         return refused(refusal);
+    } catch (...) {
+        return failedWithCurrentException();
     }
 }
 

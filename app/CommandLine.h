@@ -63,8 +63,13 @@ Decision delivered(const QByteArray &bytes, const std::optional<QString> &output
 // A run that ends with one line on standard error and exit status 1.
 Decision failed(const QString &message);
 
-// An argument as it may be quoted in a one-line message: control characters replaced and
-// anything beyond a few dozen characters cut off with an ellipsis.
-QString quotable(const QString &argument);
+// To be called in a catch block: the run ends as failed() has it, with the caught failure's
+// message, or, for what brings no German message (memory running out, anything else), with a
+// German line that says what kind of failure it was, never the C++ runtime's own text.
+Decision failedWithCurrentException();
+
+// The last guard of main() and of a module's entry, in a catch block: says the caught failure
+// as failedWithCurrentException() does and returns the exit status. Throws nothing.
+int endWithCurrentException() noexcept;
 
 } // namespace CommandLine

@@ -1,6 +1,7 @@
 #include "DisplayConnection.h"
 
 #include "CommandLine.h"
+#include "Failure.h"
 #include "WindowModule.h"
 
 #include <cstdio>
@@ -30,11 +31,11 @@ QString reason()
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (!explicitPlatform.isEmpty())
         return u"die Qt-Plattform „%1“ lässt sich nicht starten"_s.arg(
-            CommandLine::quotable(explicitPlatform));
+            Geometry::quotedValue(explicitPlatform));
     if (display.isEmpty() && wayland.isEmpty())
         return u"keine Anzeige erreichbar (DISPLAY und WAYLAND_DISPLAY sind leer)"_s;
     return u"die Anzeige „%1“ ist nicht erreichbar"_s.arg(
-        CommandLine::quotable(display.isEmpty() ? wayland : display));
+        Geometry::quotedValue(display.isEmpty() ? wayland : display));
 }
 
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)

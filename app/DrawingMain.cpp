@@ -6,7 +6,12 @@
 extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
                                                     const Formats::FormatOptions &options)
 {
-    return Drawing::writePdf(c, options);
+    try {
+        return Drawing::writePdf(c, options);
+    } catch (...) {
+        // Nothing leaves the module: no bytes say that the drawing failed.
+        return {};
+    }
 }
 
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);

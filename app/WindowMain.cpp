@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "DisplayConnection.h"
 #include "FirstPaintReport.h"
 #include "Seitenproportionen.h"
@@ -13,14 +14,16 @@
 #include "PreviewWindow.h"
 #include "WindowModule.h"
 
-extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
+namespace {
+
+int runWindow(int &argc, char **argv)
 {
     // Reading the font configuration is the largest single step of the start; it needs no
     // display, so it runs while the display connection is made, and is done before any text
     // is measured.
     std::jthread fontConfiguration([] { FcInit(); });
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGINOR_APP_ID));
-    const auto app = DisplayConnection::open(*argc, argv);
+    const auto app = DisplayConnection::open(argc, argv);
     Translations::installGerman(*app);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
     fontConfiguration.join();
@@ -31,6 +34,19 @@ extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
     FirstPaintReport::watch(&format);
     format.show();
     return app->exec();
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
+{
+    // An event's own failures end at its guard; this one catches what fails while the
+    // windows are built or torn down.
+    try {
+        return runWindow(*argc, argv);
+    } catch (...) {
+        return CommandLine::endWithCurrentException();
+    }
 }
 
 static_assert(std::is_same_v<decltype(paginorRunWindow), RunWindow>);

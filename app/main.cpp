@@ -76,11 +76,8 @@ CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine:
     return CommandLine::delivered(bytes, output.outputFile);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
-    CommandLine::holdClosedStandardStreams();
     QCoreApplication::setApplicationName(QStringLiteral("Paginor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGINOR_VERSION));
 
@@ -94,4 +91,16 @@ int main(int argc, char **argv)
         return CommandLine::deliver(writeWithGui(
             besideTheProgram(QStringLiteral(PAGINOR_DRAWING_MODULE)), *decision.guiOutput));
     return CommandLine::deliver(decision);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CommandLine::holdClosedStandardStreams();
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        return CommandLine::endWithCurrentException();
+    }
 }

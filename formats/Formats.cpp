@@ -26,7 +26,7 @@ const std::array kFormats{
            .write = nullptr,
            .traits = PageSetUp | Drawing | Binary,
            .guiWriter = "paginorWritePdf"},
-    Format{u"scribus", writeScribus, PageSetUp | Bleed},
+    Format{u"scribus", writeScribus, PageSetUp | Bleed | LinesOnGrid},
     Format{
         .name = u"odt", .write = writeOdt, .traits = PageSetUp, .check = requireRoomForLineBoxes},
 };

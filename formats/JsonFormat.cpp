@@ -11,14 +11,23 @@
 #include "Numbers.h"
 #include "PageProportion.h"
 
+#include <cmath>
+
 namespace Formats {
 
 namespace {
 
-// The number as every other format writes it, so all of them agree to the last digit.
+// The number as every other format writes it, so all of them agree to the last digit. JSON's
+// readers take a number as a double, and Qt would write one beyond its range as null.
 QJsonValue rounded(long double millimetres)
 {
-    return number(millimetres).toDouble();
+    const double value = number(millimetres).toDouble();
+    if (!std::isfinite(value))
+        throw UnsettablePage(
+            QStringLiteral("Aus diesen Maßen lässt sich kein JSON schreiben: %1 ist für eine "
+                           "JSON-Zahl zu groß.")
+                .arg(Geometry::millimetreText(millimetres)));
+    return value;
 }
 
 QJsonValue nameOrNull(int proportionRow, Geometry::ProportionKind kind)
@@ -94,8 +103,7 @@ QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &
             const QJsonObject m = margins(r.calculation->shown);
             for (auto it = m.begin(); it != m.end(); ++it)
                 row.insert(it.key(), it.value());
-            row.insert(QStringLiteral("share"),
-                       rounded(Geometry::typeAreaShare(r.calculation->shown)));
+            row.insert(QStringLiteral("share"), rounded(r.share));
             row.insert(QStringLiteral("lines"), linesOrNull(*r.calculation));
         } else {
             row.insert(QStringLiteral("error"), r.error);

@@ -49,7 +49,7 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
                 row.append(millimetreText(t.*m.value));
             for (long double v : {t.satzspiegelbreite, t.satzspiegelhoehe})
                 row.append(millimetreText(v));
-            row.append(millimetreText(typeAreaShare(t)) + QStringLiteral(" %"));
+            row.append(millimetreText(r.share) + QStringLiteral(" %"));
             if (withLines)
                 row.append(QString::number(*r.calculation->lines));
         } else {

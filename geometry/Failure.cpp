@@ -17,6 +17,39 @@ QString quotedExcerpt(const QString &text)
     return text.size() > kLongest ? text.left(kLongest) + QChar(u'…') : text;
 }
 
+QString quotedValue(const QString &text)
+{
+    QString quoted = quotedExcerpt(text);
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        const bool pair =
+            quoted[i].isHighSurrogate() && i + 1 < quoted.size() && quoted[i + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(quoted[i], quoted[i + 1]) : quoted[i].unicode();
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            quoted.replace(i, pair ? 2 : 1, QChar::ReplacementCharacter);
+            break;
+        default:
+            i += pair ? 1 : 0;
+        }
+    }
+    return quoted;
+}
+
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Zu wenig Arbeitsspeicher");
+}
+
+QString unknownFailureMessage()
+{
+    return QStringLiteral("Unbekannter Fehler");
+}
+
 ConversionError::ConversionError(const QString &rejectedText)
     : Failure(
           QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(quotedExcerpt(rejectedText)))

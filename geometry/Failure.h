@@ -32,6 +32,17 @@ QString withFullStop(const QString &message);
 // pasted page of text stays a line of the box. Quoting a quoted text changes nothing.
 QString quotedExcerpt(const QString &text);
 
+// A value a one-line message on the command line quotes (an argument, a length with its unit,
+// a file name): cut as quotedExcerpt() cuts it, and every character that would break the
+// line, steer the terminal or turn the text's direction (control and format characters, line
+// and paragraph separators, half a pair the cut split) shown as U+FFFD.
+QString quotedValue(const QString &text);
+
+// What a guard says of a failure that brings no German message of its own: memory ran out,
+// or anything else.
+QString outOfMemoryMessage();
+QString unknownFailureMessage();
+
 // A text the millimetre parser rejects, quoted in the message as quotedExcerpt() has it.
 class ConversionError : public Failure
 {

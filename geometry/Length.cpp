@@ -35,7 +35,7 @@ QString unitList()
 [[noreturn]] void rejectAsNoLength(QStringView text)
 {
     throw LengthError(
-        QStringLiteral("'%1' ist keine gültige Länge").arg(quotedExcerpt(text.toString())));
+        QStringLiteral("'%1' ist keine gültige Länge").arg(quotedValue(text.toString())));
 }
 
 bool isAsciiLetter(QChar c)
@@ -75,7 +75,7 @@ long double parseLength(QStringView text)
     }
     if (unitName.isEmpty())
         throw LengthError(QStringLiteral("'%1' hat keine Einheit; möglich sind %2")
-                              .arg(quotedExcerpt(text.toString()), unitList()));
+                              .arg(quotedValue(text.toString()), unitList()));
     for (const Unit &u : kUnits) {
         if (unitName.compare(u.name, Qt::CaseInsensitive) != 0)
             continue;
@@ -86,7 +86,7 @@ long double parseLength(QStringView text)
         }
     }
     throw LengthError(QStringLiteral("Unbekannte Einheit '%1'; möglich sind %2")
-                          .arg(quotedExcerpt(unitName.toString()), unitList()));
+                          .arg(quotedValue(unitName.toString()), unitList()));
 }
 
 } // namespace Geometry

@@ -20,6 +20,10 @@ struct LineGrid
     long double fontSize = 0;
 };
 
+// The smallest leading or font size a grid is given: the results write lengths to the
+// hundredth of a millimetre.
+constexpr long double kSmallestGridLength = 0.01L;
+
 // The font size when only the leading is given: the leading is 120 % of it.
 long double defaultFontSize(long double leading);
 

@@ -56,7 +56,7 @@ PageCalculation calculatePage(const PageRequest &request)
         throw BindingTooWide(
             QStringLiteral("Die Bindekorrektur von %1 mm lässt von der Seitenbreite (%2 mm) nichts "
                            "übrig.")
-                .arg(millimetreText(request.binding), request.width));
+                .arg(millimetreText(request.binding), quotedValue(request.width)));
     const long double visibleWidth =
         request.binding > 0 ? (R(width) - R(request.binding)).value() : width;
 
@@ -90,8 +90,10 @@ PageCalculation calculatePage(const PageRequest &request)
 long double typeAreaShare(const TypeArea &t)
 {
     using R = CheckedReal;
-    return (((R(t.satzspiegelbreite) * R(t.satzspiegelhoehe)) * R(100)) /
-            (R(t.seitenbreite) * R(t.seitenhoehe)))
+    // Side by side, so that a page whose area lies beyond the range still has a share.
+    return (((R(t.satzspiegelbreite) / R(t.seitenbreite)) *
+             (R(t.satzspiegelhoehe) / R(t.seitenhoehe))) *
+            R(100))
         .value();
 }
 
@@ -110,15 +112,24 @@ std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &re
         requests.push_back(r);
     }
     std::vector<ConstructionResult> results;
+    std::optional<ArithmeticFailure> firstArithmeticFailure;
+    std::size_t arithmeticFailures = 0;
     for (const PageRequest &r : requests) {
         try {
-            results.push_back({r, calculatePage(r), {}});
+            PageCalculation c = calculatePage(r);
+            const long double share = typeAreaShare(c.shown);
+            results.push_back({r, std::move(c), share, {}});
         } catch (const ArithmeticFailure &failure) {
-            results.push_back({r, std::nullopt, withFullStop(failure.message())});
+            results.push_back({r, std::nullopt, 0, withFullStop(failure.message())});
+            if (!firstArithmeticFailure)
+                firstArithmeticFailure = failure;
+            ++arithmeticFailures;
         } catch (const LineGridError &failure) {
-            results.push_back({r, std::nullopt, withFullStop(failure.message())});
+            results.push_back({r, std::nullopt, 0, withFullStop(failure.message())});
         }
     }
+    if (arithmeticFailures == results.size())
+        throw *firstArithmeticFailure;
     return results;
 }
 

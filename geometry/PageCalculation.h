@@ -68,17 +68,21 @@ PageCalculation calculatePage(const PageRequest &request);
 // The type area's share of the page's area, in percent.
 long double typeAreaShare(const TypeArea &typeArea);
 
-// One row of a side-by-side run: the calculation, or the message of its failure.
+// One row of a side-by-side run: the calculation and its type area's share, or the message
+// of its failure.
 struct ConstructionResult
 {
     PageRequest request;
     std::optional<PageCalculation> calculation;
-    QString error; // as a sentence
+    long double share = 0; // typeAreaShare() of the calculation
+    QString error;         // as a sentence
 };
 
 // The three constructions, then DIV 6 to 15, for one page. A construction that fails for
-// this page (ArithmeticFailure, LineGridError) is a row with its message; what fails for
-// every construction (an unreadable side, the binding) is thrown as by calculatePage.
+// this page (ArithmeticFailure, LineGridError, also in its share) is a row with its
+// message; what fails for every construction (an unreadable side, the binding) is thrown as
+// by calculatePage, and so is the first construction's ArithmeticFailure when every one
+// ends in one, as on a page of no area: the page then fails as it does with one construction.
 std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &request);
 
 } // namespace Geometry

@@ -27,11 +27,11 @@ void showCurrentException() noexcept
         } catch (const Geometry::Failure &failure) {
             showErrorBox(failure.message());
         } catch (const std::bad_alloc &) {
-            showErrorBox(QStringLiteral("Zu wenig Arbeitsspeicher"));
+            showErrorBox(Geometry::outOfMemoryMessage());
         } catch (const std::exception &e) {
             showErrorBox(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            showErrorBox(QStringLiteral("Unbekannter Fehler"));
+            showErrorBox(Geometry::unknownFailureMessage());
         }
     } catch (...) {
         // Showing the box failed as well; nothing is left to tell the user with.

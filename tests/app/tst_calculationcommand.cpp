@@ -30,6 +30,10 @@ private Q_SLOTS:
     void refusesWithOneLine();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
+    void divIgnoresLeadingZeros_data();
+    void divIgnoresLeadingZeros();
+    void quotesHostileValuesOnOneLine_data();
+    void quotesHostileValuesOnOneLine();
     void sideBySideRowsAreTheSingleRuns_data();
     void sideBySideRowsAreTheSingleRuns();
 };
@@ -244,6 +248,36 @@ body {
            u"DIV 13         7.69  11.54  12.58  23.08  115.38  79.73  61.33 %      19\n"
            u"DIV 14         7.14  10.71  13.13  21.43  117.86  79.73  62.65 %      19\n"
            u"DIV 15         6.66  10.00   9.37  20.00  120.00  83.97  67.18 %      20\n"_s;
+    // Sides beyond a double's range: the constructions that overflow are marked, the DIV
+    // stripes are not, and the columns stay aligned.
+    QTest::addRow("text: all with sides of 1e3000 mm")
+        << point << QStringList{u"--width"_s, u"1e3000"_s,         u"--height"_s,
+                                u"1e3000"_s,  u"--construction"_s, u"all"_s}
+        << u"Seitenmaße: 1e3000 mm (Breite) × 1e3000 mm (Höhe); Ränder und Satzspiegel in mm\n"
+           u"Konstruktion            Oben           Innen           Unten           Außen"
+           u"          Breite            Höhe   Anteil\n"
+           u"Paginor       Gleitkommaüberlauf.\n"
+           u"Konstruktion A  Gleitkommaüberlauf.\n"
+           u"Konstruktion B  Gleitkommaüberlauf.\n"
+           u"DIV 6         1.6666667E2999  1.6666667E2999  3.3333333E2999  3.3333333E2999"
+           u"          5E2999          5E2999  25.00 %\n"
+           u"DIV 7         1.4285714E2999  1.4285714E2999  2.8571429E2999  2.8571429E2999"
+           u"  5.7142857E2999  5.7142857E2999  32.65 %\n"
+           u"DIV 8              1.25E2999       1.25E2999        2.5E2999        2.5E2999"
+           u"       6.25E2999       6.25E2999  39.06 %\n"
+           u"DIV 9         Gleitkommaüberlauf.\n"
+           u"DIV 10                1E2999          1E2999          2E2999          2E2999"
+           u"          7E2999          7E2999  49.00 %\n"
+           u"DIV 11        9.0909091E2998  9.0909091E2998  1.8181818E2999  1.8181818E2999"
+           u"  7.2727273E2999  7.2727273E2999  52.89 %\n"
+           u"DIV 12        8.3333333E2998  8.3333333E2998  1.6666667E2999  1.6666667E2999"
+           u"        7.5E2999        7.5E2999  56.25 %\n"
+           u"DIV 13        7.6923077E2998  7.6923077E2998  1.5384615E2999  1.5384615E2999"
+           u"  7.6923077E2999  7.6923077E2999  59.17 %\n"
+           u"DIV 14        7.1428571E2998  7.1428571E2998  1.4285714E2999  1.4285714E2999"
+           u"  7.8571429E2999  7.8571429E2999  61.73 %\n"
+           u"DIV 15        6.6666667E2998  6.6666667E2998  1.3333333E2999  1.3333333E2999"
+           u"          8E2999          8E2999  64.00 %\n"_s;
 }
 
 void TestCalculationCommand::printsTheResult()
@@ -355,6 +389,18 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Die Schriftgröße muss größer als null sein."_s);
     row("font size without leading", u"--page A4 --font-size 10pt"_s, 2,
         u"Zu --font-size gehört --leading."_s);
+    // The results write hundredths of a millimetre; Writer's twips would make 0.005 mm zero.
+    row("leading below a hundredth for Writer", u"--page A4 --leading 0.005mm --format odt"_s, 2,
+        u"Falsche Eingabe in --leading: '0.005mm' ist kleiner als 0.01 mm."_s);
+    row("leading of 1e-15 mm", u"--page A4 --leading 1e-15mm"_s, 2,
+        u"Falsche Eingabe in --leading: '1e-15mm' ist kleiner als 0.01 mm."_s);
+    // Scribus moves a line taller than the baseline grid's step to the grid line after next.
+    row("font larger than the leading for Scribus",
+        u"--page A4 --leading 10pt --font-size 10.1pt --format scribus"_s, 2,
+        u"Für --format scribus darf --font-size nicht größer sein als --leading: jede Zeile "
+        u"rückte sonst auf die übernächste Grundlinie."_s);
+    row("font size below a hundredth", u"--page A4 --leading 12pt --font-size 0,004mm"_s, 2,
+        u"Falsche Eingabe in --font-size: '0,004mm' ist kleiner als 0.01 mm."_s);
     row("leading taller than the type area", u"--page A4 --leading 200mm"_s, 2,
         u"Der Zeilenabstand von 200.00 mm ist größer als der 198.00 mm hohe Satzspiegel."_s);
     row("leading taller than the page", u"--page A4 --leading 30cm"_s, 2,
@@ -369,6 +415,12 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Falsche Eingabe in --div: '9.5' ist keine ganze Zahl von 4 bis 50."_s);
     row("div with a sign", u"--page A4 --div +9"_s, 2,
         u"Falsche Eingabe in --div: '+9' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div of zeros", u"--page A4 --div 000"_s, 2,
+        u"Falsche Eingabe in --div: '000' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div 51 after zeros", u"--page A4 --div 0051"_s, 2,
+        u"Falsche Eingabe in --div: '0051' ist keine ganze Zahl von 4 bis 50."_s);
+    row("div in Arabic-Indic digits", u"--page A4 --div ٩"_s, 2,
+        u"Falsche Eingabe in --div: '٩' ist keine ganze Zahl von 4 bis 50."_s);
     row("div with a construction", u"--page A4 --div 9 --construction paginor"_s, 2,
         u"--div und --construction schließen einander aus."_s);
     row("div with all", u"--page A4 --div 9 --construction all"_s, 2,
@@ -387,6 +439,27 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("negative zero", u"--width -0 --height 297"_s, 1, u"Gleitkommadivision durch Null."_s);
     row("derived side beyond the range", u"--width 1e4932 --ratio ionisch"_s, 1,
         u"Gleitkommaüberlauf."_s);
+    // Side by side, a page on which every construction fails ends as the default one does.
+    for (const char *format : {"text", "json"}) {
+        const auto allRow = [&](const char *name, const QString &page, const QString &message) {
+            row(qPrintable(u"all as %1: %2"_s.arg(QLatin1String(format), QLatin1String(name))),
+                page + u" --construction all --format "_s + QLatin1String(format), 1, message);
+        };
+        allRow("zero width", u"--width 0 --height 297"_s, u"Gleitkommadivision durch Null."_s);
+        allRow("negative zero width", u"--width -0 --height 297"_s,
+               u"Gleitkommadivision durch Null."_s);
+        allRow("zero height", u"--width 210 --height 0"_s, u"Ungültige Gleitkommaoperation."_s);
+        allRow("derived side beyond the range", u"--width 1e4932 --ratio ionisch"_s,
+               u"Gleitkommaüberlauf."_s);
+    }
+    // JSON's readers hold a number in a double; Qt would write a larger one as null.
+    row("beyond a JSON number", u"--width 1e400 --height 1e400 --format json"_s, 1,
+        u"Aus diesen Maßen lässt sich kein JSON schreiben: 1.1111111E399 ist für eine JSON-Zahl "
+        u"zu groß."_s);
+    row("all beyond a JSON number",
+        u"--width 1e3000 --height 1e3000 --construction all --format json"_s, 1,
+        u"Aus diesen Maßen lässt sich kein JSON schreiben: 1.6666667E2999 ist für eine "
+        u"JSON-Zahl zu groß."_s);
     // Page set-ups the window would show but no typesetting system can set.
     row("negative type area for LaTeX",
         u"--width 150 --height 100 --construction a --format latex"_s, 1,
@@ -497,6 +570,87 @@ void TestCalculationCommand::divNineIsTheDefault()
     }
 }
 
+void TestCalculationCommand::divIgnoresLeadingZeros_data()
+{
+    QTest::addColumn<QString>("div");
+    QTest::addColumn<QString>("plain");
+    QTest::addRow("09") << u"09"_s << u"9"_s;
+    QTest::addRow("009") << u"009"_s << u"9"_s;
+    QTest::addRow("0009") << u"0009"_s << u"9"_s;
+    QTest::addRow("40 zeros before 12") << QString(40, u'0') + u"12"_s << u"12"_s;
+    QTest::addRow("0050") << u"0050"_s << u"50"_s;
+}
+
+void TestCalculationCommand::divIgnoresLeadingZeros()
+{
+    QFETCH(QString, div);
+    QFETCH(QString, plain);
+    const QStringList page = {u"--page"_s, u"A4"_s, u"--format"_s, u"json"_s, u"--div"_s};
+    const ProgramRun zeros = paginor(page + QStringList{div});
+    const ProgramRun expected = paginor(page + QStringList{plain});
+    QCOMPARE(zeros.standardError, QString());
+    QCOMPARE(zeros.exitCode, 0);
+    QCOMPARE(zeros.standardOutput, expected.standardOutput);
+}
+
+// Every value a message quotes, wherever it comes from, stays on the message's one line:
+// cut after 40 characters, with control characters, line breaks and direction controls
+// shown as U+FFFD.
+void TestCalculationCommand::quotesHostileValuesOnOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QStringList a4 = {u"--page"_s, u"A4"_s};
+    const QString huge(100000, u'x');
+    QTest::addRow("line break in a length")
+        << a4 + QStringList{u"--leading"_s, u"12\npt"_s} << 2
+        << u"Falsche Eingabe in --leading: '12\uFFFDpt' ist keine gültige Länge."_s;
+    QTest::addRow("escape sequence in a unit")
+        << a4 + QStringList{u"--leading"_s, u"12\x1b[31m"_s} << 2
+        << u"Falsche Eingabe in --leading: '12\uFFFD[31m' ist keine gültige Länge."_s;
+    QTest::addRow("line separator in a unit")
+        << a4 + QStringList{u"--font-size"_s, u"10p\u2028t"_s, u"--leading"_s, u"12pt"_s} << 2
+        << u"Falsche Eingabe in --font-size: '10p\uFFFDt' ist keine gültige Länge."_s;
+    QTest::addRow("100,000-character unit")
+        << a4 + QStringList{u"--leading"_s, u"12"_s + huge} << 2
+        << u"Falsche Eingabe in --leading: Unbekannte Einheit '%1…'; möglich sind mm, cm, in, "
+           u"pt und texpt."_s.arg(huge.left(40));
+    QTest::addRow("right-to-left override in a page name")
+        << QStringList{u"--page"_s, u"\u202eA4"_s} << 2
+        << u"Unbekannter Wert für --page: '\uFFFDA4' (möglich: A0, A1, A2, A3, A4, A5, A6, "
+           u"A7)."_s;
+    QTest::addRow("escape sequence in a side")
+        << QStringList{u"--width"_s, u"\x1b[2J210"_s, u"--height"_s, u"297"_s} << 2
+        << u"Falsche Eingabe in --width: '\uFFFD[2J210' ist kein gültiger Gleitkommawert."_s;
+    // A width that reads as 210 mm, quoted as typed.
+    const QString zeros = QString(100000, u'0') + u"210"_s;
+    QTest::addRow("100,000-digit width in the binding's message")
+        << QStringList{u"--width"_s, zeros, u"--height"_s, u"297"_s, u"--binding"_s, u"300"_s} << 2
+        << u"Die Bindekorrektur von 300.00 mm lässt von der Seitenbreite (%1… mm) nichts "
+           u"übrig."_s.arg(zeros.left(40));
+    const QString missing = u"/nonexistent-folder/"_s;
+    QTest::addRow("100,000-character file name")
+        << a4 + QStringList{u"--output"_s, missing + huge} << 1
+        << u"Datei %1… kann nicht erstellt werden."_s.arg(QString(missing + huge).left(40));
+    QTest::addRow("line break and escape in a file name")
+        << a4 + QStringList{u"--output"_s, missing + u"a\nb\x1b[2J"_s} << 1
+        << u"Datei %1a\uFFFDb\uFFFD[2J kann nicht erstellt werden."_s.arg(missing);
+}
+
+void TestCalculationCommand::quotesHostileValuesOnOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const ProgramRun r = paginor(arguments, point);
+    QCOMPARE(r.standardOutput, QString());
+    QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
+    QCOMPARE(r.exitCode, exitCode);
+}
+
 void TestCalculationCommand::sideBySideRowsAreTheSingleRuns_data()
 {
     QTest::addColumn<QStringList>("page");
@@ -505,6 +659,10 @@ void TestCalculationCommand::sideBySideRowsAreTheSingleRuns_data()
         << QStringList{u"--width"_s,   u"150"_s, u"--height"_s,    u"100"_s, u"--binding"_s, u"5"_s,
                        u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"3mm"_s};
     QTest::addRow("square page") << QStringList{u"--width"_s, u"100"_s, u"--height"_s, u"100"_s};
+    QTest::addRow("negative width")
+        << QStringList{u"--width"_s, u"-210"_s, u"--height"_s, u"297"_s};
+    QTest::addRow("sides of 1e300 mm, an area beyond a double")
+        << QStringList{u"--width"_s, u"1e300"_s, u"--height"_s, u"1e300"_s};
 }
 
 // Each row of the side-by-side JSON is what the construction alone gives: the same result,
@@ -541,9 +699,10 @@ void TestCalculationCommand::sideBySideRowsAreTheSingleRuns()
             QJsonDocument::fromJson(single.standardOutput.toUtf8())[u"result"_s].toObject();
         QCOMPARE(row, result);
         const QJsonObject typeArea = result[u"typeArea"_s].toObject();
-        const double expectedShare = 100 * typeArea[u"width"_s].toDouble() *
-                                     typeArea[u"height"_s].toDouble() /
-                                     (input[u"width"_s].toDouble() * input[u"height"_s].toDouble());
+        // Side over side, as a page's area may lie beyond a double.
+        const double expectedShare =
+            100 * (typeArea[u"width"_s].toDouble() / input[u"width"_s].toDouble()) *
+            (typeArea[u"height"_s].toDouble() / input[u"height"_s].toDouble());
         QVERIFY2(qAbs(share - expectedShare) <= 0.005 + 1e-9, qPrintable(names[i]));
     }
 }

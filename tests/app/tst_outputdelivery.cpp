@@ -197,11 +197,13 @@ void TestOutputDelivery::outputFileTargets()
         QCOMPARE(r.standardError, QString());
         QCOMPARE(r.exitCode, 0);
         break;
-    case Testing::Outcome::CannotCreate:
-        QCOMPARE(r.standardError,
-                 u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(file.name()));
+    case Testing::Outcome::CannotCreate: {
+        // A message quotes no more than 40 characters of a value.
+        const QString quoted = file.name().size() > 40 ? file.name().left(40) + u'…' : file.name();
+        QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(quoted));
         QCOMPARE(r.exitCode, 1);
         break;
+    }
     case Testing::Outcome::WriteFails:
         QCOMPARE(
             r.standardError,

@@ -145,6 +145,9 @@ void TestScribusDocument::scribusOpensTheBook_data()
         << QStringList{u"--width"_s, u"170"_s,       u"--height"_s,  u"240"_s,         u"--div"_s,
                        u"10"_s,      u"--leading"_s, u"13,6texpt"_s, u"--font-size"_s, u"11texpt"_s}
         << u"2"_s << 2.0;
+    QTest::addRow("A5, font as large as the leading")
+        << QStringList{u"--page"_s, u"A5"_s, u"--leading"_s, u"10pt"_s, u"--font-size"_s, u"10pt"_s}
+        << QString() << 0.0;
 }
 
 void TestScribusDocument::scribusOpensTheBook()

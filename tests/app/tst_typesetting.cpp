@@ -250,7 +250,8 @@ void TestTypesetting::typstSetsThePagesWithTheMargins()
     checkRightThenLeftPage(measure(u"page.pdf"_s, dir.path()), expected, 0.1);
 }
 
-// Each page with a grid in DTP points, and one in TeX points with a font size of its own.
+// Each page with a grid in DTP points, one in TeX points with a font size of its own, and one
+// whose font is larger than its leading.
 void TestTypesetting::gridRows()
 {
     QTest::addColumn<QStringList>("grid");
@@ -259,6 +260,9 @@ void TestTypesetting::gridRows()
     QTest::addRow("13.6 TeX points on 11")
         << QStringList{u"--leading"_s, u"13.6texpt"_s, u"--font-size"_s, u"11texpt"_s}
         << 13.6 * 72 / 72.27;
+    // Typst then gets a negative leading between the lines' frames, which it sets as given.
+    QTest::addRow("12 pt font on a 10 pt leading")
+        << QStringList{u"--leading"_s, u"10pt"_s, u"--font-size"_s, u"12pt"_s} << 10.0;
 }
 
 void TestTypesetting::latexHoldsTheLines()

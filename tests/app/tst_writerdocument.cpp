@@ -163,6 +163,8 @@ void TestWriterDocument::writerSetsTheBook_data()
     QTest::addRow("DIV 12, grid in millimetres, font size as large as the leading")
         << QStringList{u"--page"_s,    u"A4"_s,  u"--div"_s,       u"12"_s,
                        u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"4mm"_s};
+    QTest::addRow("A5, font larger than the leading") << QStringList{
+        u"--page"_s, u"A5"_s, u"--leading"_s, u"10pt"_s, u"--font-size"_s, u"12pt"_s};
 }
 
 void TestWriterDocument::writerSetsTheBook()
