@@ -27,7 +27,7 @@ extern "C" Q_DECL_EXPORT int paginorRunWindow(int *argc, char **argv)
 
     TFormat format;
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
-    TAbbildungsrahmen preview;
+    const PreviewWindowOnDemand preview;
     FirstPaintReport::watch(&format);
     format.show();
     return app->exec();
