@@ -30,7 +30,7 @@ int runWindow(int &argc, char **argv)
 
     TFormat format;
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
-    TAbbildungsrahmen preview;
+    const PreviewWindowOnDemand preview;
     FirstPaintReport::watch(&format);
     format.show();
     return app->exec();

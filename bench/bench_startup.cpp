@@ -8,7 +8,13 @@
 // first paint is complete (app/FirstPaintReport.h). And from outside, as the X server sees it:
 // DAMAGE on the root window reports the first drawing on the screen after the window is mapped
 // (nothing else draws there). The window is then closed as a window manager closes it, and
-// wait4 gives the peak resident set, the figure /usr/bin/time -v reports.
+// wait4 gives the peak resident set, the figure /usr/bin/time -v reports, and the CPU time the
+// whole run took on every thread, user and system: what a second thread saves in waiting it
+// may still cost here.
+//
+// Programs named on the command line are measured instead of the built paginor, each against
+// the same floor and all alternating in the same launches, so that a build from before a
+// change and one from after it are compared in one run on the same machine.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -98,6 +105,7 @@ struct Launch
     double secondsToReportedPaint; // the process's own report
     double secondsToDamage;        // the X server's
     double peakMiB;
+    double cpuSeconds; // user and system, all threads
 };
 
 class Watcher
@@ -162,7 +170,9 @@ public:
         const auto since = [start](Clock::time_point t) {
             return std::chrono::duration<double>(t - start).count();
         };
-        return {since(painted.reported), since(painted.damaged), double(usage.ru_maxrss) / 1024.0};
+        const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        return {since(painted.reported), since(painted.damaged), double(usage.ru_maxrss) / 1024.0,
+                seconds(usage.ru_utime) + seconds(usage.ru_stime)};
     }
 
 private:
@@ -254,56 +264,68 @@ double median(std::vector<double> values)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    std::vector<std::vector<std::string>> programs;
+    for (int i = 1; i < argc; ++i)
+        programs.push_back({argv[i]});
+    if (programs.empty())
+        programs.push_back({PAGINOR_EXECUTABLE});
+    const std::vector<std::string> floor = {QT_WIDGETS_FLOOR};
+
     const Server server;
     Watcher watcher(server.display);
-    const std::vector<std::string> ours = {PAGINOR_EXECUTABLE}, floor = {QT_WIDGETS_FLOOR};
-
     for (int i = 0; i < kWarmUp; ++i) {
-        watcher.launch(ours);
+        for (const auto &program : programs)
+            watcher.launch(program);
         watcher.launch(floor);
     }
     struct Series
     {
-        std::vector<double> reported, damaged, peak;
-    } oursSeries, floorSeries;
-    const auto record = [&watcher](const std::vector<std::string> &command, Series &series) {
-        const Launch l = watcher.launch(command);
-        series.reported.push_back(l.secondsToReportedPaint);
-        series.damaged.push_back(l.secondsToDamage);
-        series.peak.push_back(l.peakMiB);
+        std::vector<double> reported, damaged, peak, cpu;
     };
-    for (int i = 0; i < kRuns; ++i) {
-        if (i % 2 == 0) {
-            record(ours, oursSeries);
-            record(floor, floorSeries);
-        } else {
-            record(floor, floorSeries);
-            record(ours, oursSeries);
+    // The floor's series comes last; each round starts one place further along the list, so
+    // that each is launched first equally often.
+    std::vector<Series> series(programs.size() + 1);
+    const auto record = [&watcher](const std::vector<std::string> &command, Series &s) {
+        const Launch l = watcher.launch(command);
+        s.reported.push_back(l.secondsToReportedPaint);
+        s.damaged.push_back(l.secondsToDamage);
+        s.peak.push_back(l.peakMiB);
+        s.cpu.push_back(l.cpuSeconds);
+    };
+    for (int i = 0; i < kRuns; ++i)
+        for (std::size_t k = 0; k < series.size(); ++k) {
+            const std::size_t which = (std::size_t(i) + k) % series.size();
+            record(which < programs.size() ? programs[which] : floor, series[which]);
         }
-    }
 
     struct Row
     {
         const char *name, *unit;
-        double scale, ours, floor;
+        double scale;
+        std::vector<double> Series::*values;
     };
     const Row rows[] = {
-        {"launch to first paint, own report", "ms", 1e3, median(oursSeries.reported),
-         median(floorSeries.reported)},
-        {"launch to first paint, X damage", "ms", 1e3, median(oursSeries.damaged),
-         median(floorSeries.damaged)},
-        {"peak resident memory", "MiB", 1, median(oursSeries.peak), median(floorSeries.peak)},
+        {"launch to first paint, own report", "ms", 1e3, &Series::reported},
+        {"launch to first paint, X damage", "ms", 1e3, &Series::damaged},
+        {"peak resident memory", "MiB", 1, &Series::peak},
+        {"CPU time, user + system", "ms", 1e3, &Series::cpu},
     };
-    std::printf("paginor's window against an empty Qt Widgets window, %d launches each, "
-                "alternating; medians\n",
-                kRuns);
-    for (const Row &r : rows)
-        std::printf("  %-40s %7.1f %-3s  [floor] %7.1f %s\n", r.name, r.ours * r.scale, r.unit,
-                    r.floor * r.scale, r.unit);
-    std::printf("\nratio to floor (same run):\n");
-    for (const Row &r : rows)
-        std::printf("  %-40s %6.2f x\n", r.name, r.ours / r.floor);
+    const Series &floorSeries = series.back();
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::printf("%s against an empty Qt Widgets window, %d launches each, alternating; "
+                    "medians\n",
+                    programs[p][0].c_str(), kRuns);
+        for (const Row &r : rows)
+            std::printf("  %-40s %7.1f %-3s  [floor] %7.1f %s\n", r.name,
+                        median(series[p].*r.values) * r.scale, r.unit,
+                        median(floorSeries.*r.values) * r.scale, r.unit);
+        std::printf("\nratio to floor (same run):\n");
+        for (const Row &r : rows)
+            std::printf("  %-40s %6.2f x\n", r.name,
+                        median(series[p].*r.values) / median(floorSeries.*r.values));
+        std::printf("\n");
+    }
     return 0;
 }

@@ -24,13 +24,33 @@ QString suffixOf(qreal drawnRatio)
     return drawnRatio == 1 ? QString() : QStringLiteral("@%1x").arg(drawnRatio);
 }
 
+// Every picture is a PNG, which Qt reads itself. Told so, the reader does not load each of
+// Qt's image format plugins to ask whether it reads PNG too.
+struct PictureReader : QImageReader
+{
+    explicit PictureReader(const QString &file) : QImageReader(file, "png")
+    {
+        setAutoDetectImageFormat(false);
+    }
+};
+
+QImage readPicture(const QString &file)
+{
+    return PictureReader(file).read();
+}
+
+QSize pictureSizeOf(const QString &file)
+{
+    return PictureReader(file).size();
+}
+
 class GlyphEngine : public QIconEngine
 {
 public:
     GlyphEngine(const QString &normalBase, const QString &disabledBase, QColor key)
         : m_glyph(std::make_shared<Glyph>(Glyph{{normalBase, disabledBase}, key, {}, {}}))
     {
-        m_glyph->size = QImageReader(pictureFileFor(normalBase, 1)).size();
+        m_glyph->size = pictureSizeOf(pictureFileFor(normalBase, 1));
     }
 
     // Called with the size in device pixels.
@@ -40,7 +60,7 @@ public:
         const bool disabled = mode == QIcon::Disabled;
         QPixmap &drawn = m_glyph->drawn[{disabled, ratio}];
         if (drawn.isNull())
-            drawn = glyphFromBitmap(QImage(pictureFileFor(m_glyph->bases[disabled], ratio)),
+            drawn = glyphFromBitmap(readPicture(pictureFileFor(m_glyph->bases[disabled], ratio)),
                                     m_glyph->key);
         return drawn.size() == size
                    ? drawn
@@ -101,7 +121,7 @@ PictureLabel::PictureLabel(const QString &base, QWidget *parent) : QLabel(parent
 
 QSize PictureLabel::pictureSize() const
 {
-    return QImageReader(pictureFileFor(m_base, 1)).size();
+    return pictureSizeOf(pictureFileFor(m_base, 1));
 }
 
 bool PictureLabel::event(QEvent *event)
@@ -116,7 +136,7 @@ void PictureLabel::readAhead()
     const QScreen *screen = QGuiApplication::primaryScreen();
     m_readAheadRatio = drawnRatioFor(screen ? screen->devicePixelRatio() : 1);
     m_readAhead = std::async(std::launch::async, [file = pictureFileFor(m_base, m_readAheadRatio)] {
-        return QImage(file);
+        return readPicture(file);
     });
 }
 
@@ -132,7 +152,7 @@ void PictureLabel::showDrawingForRatio()
             drawing = QPixmap::fromImage(std::move(ahead));
     }
     if (drawing.isNull())
-        drawing.load(pictureFileFor(m_base, ratio));
+        drawing = QPixmap::fromImage(readPicture(pictureFileFor(m_base, ratio)));
     drawing.setDevicePixelRatio(ratio);
     setPixmap(drawing);
     m_shownRatio = ratio;
@@ -147,7 +167,7 @@ QIcon iconForEveryRatio(const QString &base)
 {
     QIcon icon;
     for (const qreal ratio : kDrawnRatios)
-        icon.addPixmap(QPixmap(pictureFileFor(base, ratio)));
+        icon.addPixmap(QPixmap::fromImage(readPicture(pictureFileFor(base, ratio))));
     return icon;
 }
 

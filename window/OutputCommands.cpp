@@ -90,7 +90,7 @@ void TFormat::SeitenlayoutVorschauproportional1Click()
 
     TAbbildungsrahmen *preview = Abbildungsrahmen;
     if (!preview)
-        return; // built at start-up and kept for the whole run; only a bare test lacks it
+        return; // there for the whole run; only a bare test lacks it
     preview->move(0, 0);
     preview->Bild->showSheet(sheet);
     preview->Bild->setGeometry(kPreviewMargin, kPreviewMargin, picture.width(), picture.height());

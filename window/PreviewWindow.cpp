@@ -18,7 +18,29 @@
 
 using namespace Platform;
 
-TAbbildungsrahmen *Abbildungsrahmen = nullptr;
+namespace {
+TAbbildungsrahmen *builtLast = nullptr;
+PreviewWindowOnDemand *waiting = nullptr;
+} // namespace
+
+const PreviewWindowReference Abbildungsrahmen;
+
+TAbbildungsrahmen *PreviewWindowReference::get() const
+{
+    if (!builtLast && waiting && !waiting->m_window)
+        waiting->m_window = std::make_unique<TAbbildungsrahmen>();
+    return builtLast;
+}
+
+PreviewWindowOnDemand::PreviewWindowOnDemand()
+{
+    waiting = this;
+}
+
+PreviewWindowOnDemand::~PreviewWindowOnDemand()
+{
+    waiting = nullptr;
+}
 
 namespace Output {
 
@@ -94,14 +116,14 @@ TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)
 
     onClick(Drucken, [this] { DruckenClick(); });
     onTriggered(Drucken1, [this] { DruckenClick(); });
-    Abbildungsrahmen = this;
+    builtLast = this;
     guarded([this] { FormCreate(); });
 }
 
 TAbbildungsrahmen::~TAbbildungsrahmen()
 {
-    if (Abbildungsrahmen == this)
-        Abbildungsrahmen = nullptr;
+    if (builtLast == this)
+        builtLast = nullptr;
 }
 
 void TAbbildungsrahmen::FormCreate()

@@ -1,12 +1,13 @@
 #pragma once
 
-// The preview window. It is built hidden at start and lives for the whole run; the main
-// window's preview command fills its picture, texts and size and shows it. The window
-// itself only places its print button and prints, painting what it shows once more at the
-// printer's resolution.
+// The preview window. To every command it is there from the start, hidden, and lives for
+// the whole run; the program builds it when first asked for. The main window's preview
+// command fills its picture, texts and size and shows it. The window itself only places its
+// print button and prints, painting what it shows once more at the printer's resolution.
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "ResultSheet.h"
@@ -43,8 +44,33 @@ private:
 };
 
 class TAbbildungsrahmen;
-// The one preview window of the run, once built.
-extern TAbbildungsrahmen *Abbildungsrahmen;
+
+// The one preview window of the run: the one built last, or none. Asking for it while a
+// PreviewWindowOnDemand waits builds it at that moment.
+class PreviewWindowReference
+{
+public:
+    TAbbildungsrahmen *get() const;
+    operator TAbbildungsrahmen *() const { return get(); }
+    TAbbildungsrahmen *operator->() const { return get(); }
+};
+extern const PreviewWindowReference Abbildungsrahmen;
+
+// The program's preview window, built on the first request rather than beside the main
+// window, so that the main window's first paint does not wait for it. It lives as long as
+// this does.
+class PreviewWindowOnDemand
+{
+public:
+    PreviewWindowOnDemand();
+    ~PreviewWindowOnDemand();
+    PreviewWindowOnDemand(const PreviewWindowOnDemand &) = delete;
+    PreviewWindowOnDemand &operator=(const PreviewWindowOnDemand &) = delete;
+
+private:
+    friend class PreviewWindowReference;
+    std::unique_ptr<TAbbildungsrahmen> m_window;
+};
 
 class TAbbildungsrahmen : public QWidget
 {

@@ -7,11 +7,14 @@
 // pixel wide is 1.5 and 2 device pixels wide there, never a 1x bitmap scaled up.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -470,6 +473,42 @@ constexpr int menuIconSizes[] = {16, 24, 48, 64, 128, 256};
 // The device pixel ratios drawn beside ratio 1, and how their files are named.
 const std::pair<qreal, QString> higherPixelRatios[] = {{1.5, u"@1.5x"_s}, {2, u"@2x"_s}};
 
+// Rows are written unfiltered, where QImage::save lets the PNG library filter each row as it
+// compresses best: undoing a filter costs a reader more than the smaller file saves, and the
+// window reads its main diagram at every start. The pixels read back are the same.
+bool writeUnfilteredPng(png_structp png, png_infop info, const QImage &rows, std::FILE *file)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
+                 rows.hasAlphaChannel() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, png_uint_32(rows.dotsPerMeterX()), png_uint_32(rows.dotsPerMeterY()),
+                 PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y)
+        png_write_row(png, rows.constScanLine(y));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool savePicture(const QImage &image, const QString &path)
+{
+    const QImage rows = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888
+                                                                      : QImage::Format_RGB888);
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && writeUnfilteredPng(png, info, rows, file);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -508,7 +547,7 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const auto &[name, image] : pictures) {
         const QString path = out.filePath(name);
-        if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
+        if (!QDir().mkpath(QFileInfo(path).path()) || !savePicture(image, path)) {
             std::fprintf(stderr, "draw_resources: cannot write %s\n", qPrintable(path));
             return 1;
         }

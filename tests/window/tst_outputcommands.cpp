@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void previewShowsThePageToScale();
     void longLegendWidensThePreview();
     void previewOfUnreadableResultsKeepsTheOldContent();
+    void programsPreviewIsBuiltByTheFirstCommandThatNeedsIt();
     void printsOnePageThatFitsThePaper();
     void printedPreviewIsSharp();
     void printingWithoutAPrinterIsReported();
@@ -336,6 +338,36 @@ void TestOutputCommands::longLegendWidensThePreview()
     TAbbildungsrahmen &preview = *m_preview;
     QVERIFY(preview.Bild->width() + 40 < preview.Label3->width() + 40);
     QCOMPARE(preview.width(), preview.Label3->width() + 40);
+}
+
+// The program puts off building its preview window until the first command that needs it;
+// from then on every command finds that same window, until the program's holder goes.
+void TestOutputCommands::programsPreviewIsBuiltByTheFirstCommandThatNeedsIt()
+{
+    m_preview.reset();
+    const auto previews = [] {
+        QList<TAbbildungsrahmen *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = dynamic_cast<TAbbildungsrahmen *>(w))
+                found.append(preview);
+        return found;
+    };
+    {
+        const PreviewWindowOnDemand onDemand;
+        QVERIFY(previews().isEmpty());
+        calculateA4(*m_f);
+        QVERIFY(previews().isEmpty());
+        run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+        QCOMPARE(previews().size(), 1);
+        TAbbildungsrahmen *preview = previews().first();
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->objectName(), u"Abbildungsrahmen"_s);
+        QCOMPARE(Abbildungsrahmen.get(), preview);
+        run([&] { m_f->form->SeitenlayoutVorschauproportional1Click(); });
+        QCOMPARE(previews(), QList<TAbbildungsrahmen *>{preview});
+    }
+    QVERIFY(previews().isEmpty());
+    QVERIFY(!Abbildungsrahmen);
 }
 
 void TestOutputCommands::previewOfUnreadableResultsKeepsTheOldContent()
