@@ -57,9 +57,10 @@ struct Sheet
         return a;
     }
     double slug() const { return marks ? 10 : 0; }
+    // Without a slug the caption's band lies below the page.
     QSizeF size(const Page &p) const
     {
-        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug()};
+        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug() + (marks ? 0 : 8)};
     }
     // The type areas on the sheet, the left page's first.
     QList<QRectF> typeAreas(const Page &p) const
@@ -104,7 +105,7 @@ double millimetresOf(QStringView attribute)
 }
 
 // What the tests read from the SVG: the root's size, the layers, the type areas and the
-// labels.
+// margins' labels.
 struct SvgContent
 {
     QString width, height, viewBox;
@@ -139,7 +140,7 @@ SvgContent readSvg(const QByteArray &bytes)
         } else if (name == u"line" && layer == u"baselines") {
             svg.baselines += QLineF(a.value(u"x1"_s).toDouble(), a.value(u"y1"_s).toDouble(),
                                     a.value(u"x2"_s).toDouble(), a.value(u"y2"_s).toDouble());
-        } else if (name == u"text") {
+        } else if (name == u"text" && layer == u"dimensions") {
             svg.labels += xml.readElementText();
         }
     }
@@ -288,7 +289,14 @@ void TestDrawings::svgCarriesTheJsonNumbers()
         layers += u"baselines Grundlinien"_s;
     if (sheet.marks)
         layers += u"marks Schnittmarken"_s;
-    QCOMPARE(svg.layers, layers);
+    layers += u"caption Beschriftung"_s;
+    // Binding, stripes and a grid's move are drawn where the page has them.
+    QStringList drawn = svg.layers;
+    drawn.removeIf([](const QString &layer) {
+        return layer.startsWith(u"binding "_s) || layer.startsWith(u"div-stripes "_s) ||
+               layer.startsWith(u"grid-fit "_s);
+    });
+    QCOMPARE(drawn, layers);
 
     const QList<QRectF> expected = sheet.typeAreas(page);
     QCOMPARE(svg.typeAreas.size(), expected.size());

@@ -241,8 +241,8 @@ void TestPageDrawing::leftPageMirrorsTheRight()
     const PageDrawing d = describePage(calculation, spread);
     const double width = double(calculation.shown.seitenbreite);
     const double slug = marks ? kSlug : 0;
-    QCOMPARE(d.size,
-             QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug));
+    QCOMPARE(d.size, QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug +
+                                                      (marks ? 0 : kCaptionBand)));
     const double spine = slug + width;
 
     const QList<QRectF> areas = shapesOf<QRectF>(layerNamed(d, u"type-area"_s));
