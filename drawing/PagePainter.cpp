@@ -78,6 +78,14 @@ void drawLabel(cairo_t *cairo, const Label &label)
 {
     const QByteArray text = label.text.toUtf8();
     cairo_save(cairo);
+    if (!label.ground.isEmpty()) {
+        cairo_save(cairo);
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_rectangle(cairo, label.ground.x(), label.ground.y(), label.ground.width(),
+                        label.ground.height());
+        cairo_fill(cairo);
+        cairo_restore(cairo);
+    }
     cairo_translate(cairo, label.anchor.x(), label.anchor.y());
     cairo_rotate(cairo, -label.rotation * kRadiansPerDegree);
     cairo_set_font_size(cairo, label.size);

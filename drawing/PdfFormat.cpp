@@ -28,12 +28,14 @@ cairo_status_t appendTo(void *bytes, const unsigned char *data, unsigned int len
     }
 }
 
-// A creation date would make two runs differ; the title and subject are left for the page.
-void setMetadata(cairo_surface_t *pdf)
+// A creation date would make two runs differ.
+void setMetadata(cairo_surface_t *pdf, const Geometry::PageDrawing &drawing)
 {
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "Paginor");
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, "");
-    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_SUBJECT, "");
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE,
+                                   drawing.title.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_SUBJECT,
+                                   drawing.caption.toUtf8().constData());
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, "");
 }
 
@@ -49,7 +51,7 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
                     double(Geometry::pointsFromMillimetres(drawing.size.height()))),
                 cairo_surface_destroy);
     cairo_pdf_surface_restrict_to_version(pdf.get(), CAIRO_PDF_VERSION_1_4);
-    setMetadata(pdf.get());
+    setMetadata(pdf.get(), drawing);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     {
         Context cairo(cairo_create(pdf.get()), cairo_destroy);

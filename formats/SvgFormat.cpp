@@ -63,6 +63,14 @@ struct ShapeWriter
 
     void operator()(const Arc &a)
     {
+        // A path's arc from a point back to itself draws nothing.
+        if (std::abs(a.spanAngle) >= 360) {
+            xml.writeEmptyElement(QStringLiteral("circle"));
+            attribute(QStringLiteral("cx"), a.centre.x());
+            attribute(QStringLiteral("cy"), a.centre.y());
+            attribute(QStringLiteral("r"), a.radius);
+            return;
+        }
         const QPointF from = a.pointAt(a.startAngle), to = a.pointAt(a.startAngle + a.spanAngle);
         const QString r = svgNumber(a.radius);
         // A negative span runs clockwise on the sheet, the positive direction of SVG's sweep.
@@ -87,10 +95,22 @@ struct ShapeWriter
 
     void operator()(const Label &l)
     {
+        if (!l.ground.isEmpty()) {
+            operator()(l.ground);
+            xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("#ffffff"));
+            xml.writeAttribute(QStringLiteral("stroke"), QStringLiteral("none"));
+        }
         xml.writeStartElement(QStringLiteral("text"));
         attribute(QStringLiteral("x"), l.anchor.x());
         attribute(QStringLiteral("y"), l.anchor.y());
         attribute(QStringLiteral("font-size"), l.size);
+        // A legend among a layer's lines: the layer leaves text unfilled.
+        if (layer.strokeWidth > 0) {
+            xml.writeAttribute(QStringLiteral("fill"), colourText(layer.colour));
+            xml.writeAttribute(QStringLiteral("stroke"), QStringLiteral("none"));
+            xml.writeAttribute(QStringLiteral("font-family"), kFontFamily);
+            xml.writeAttribute(QStringLiteral("text-anchor"), QStringLiteral("middle"));
+        }
         if (l.rotation != 0)
             xml.writeAttribute(
                 QStringLiteral("transform"),

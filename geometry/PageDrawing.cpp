@@ -1,7 +1,9 @@
 #include "PageDrawing.h"
 
+#include "DivConstruction.h"
 #include "Margins.h"
 #include "MillimetreText.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,8 @@
 #include <utility>
 
 namespace Geometry {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,6 +24,13 @@ constexpr double kDotRadius = 0.6;
 constexpr double kLargestLabel = 3;
 // From the middle of a line of figures and capitals down to its baseline, in font sizes.
 constexpr double kHalfCapHeight = 0.36;
+// A ground for a label, in font sizes: a generous mean advance of Liberation Sans per
+// character, so the ground outlasts the text as either writer sets it, and its depth.
+constexpr double kMeanAdvance = 0.6;
+constexpr double kGroundDepth = 1.2;
+constexpr double kCaptionSize = 2.2;
+constexpr double kHatchSpacing = 1.5;
+constexpr double kRingRadius = 1.2;
 
 // Where a page lies on the sheet: the right-hand page as it is, the left-hand one mirrored,
 // so that in both x counts from the spine outwards.
@@ -119,12 +130,80 @@ double labelSize(const TypeArea &t)
 }
 
 // Centred on `middle`: the anchor lies half a cap height below it, across the reading
-// direction.
+// direction. Only upright and upward labels occur.
 Label labelAround(const QString &text, QPointF middle, double size, double rotation)
 {
     const double down = kHalfCapHeight * size;
     const double angle = rotation * kDegree;
-    return {text, middle + QPointF(down * std::sin(angle), down * std::cos(angle)), size, rotation};
+    const double along = (text.size() * kMeanAdvance + 0.5) * size, across = kGroundDepth * size;
+    const bool upright = std::abs(std::sin(angle)) < 0.5;
+    const QSizeF extent = upright ? QSizeF(along, across) : QSizeF(across, along);
+    return {text, middle + QPointF(down * std::sin(angle), down * std::cos(angle)), size, rotation,
+            QRectF(middle - QPointF(extent.width() / 2, extent.height() / 2), extent)};
+}
+
+// Without the zeros a whole or tenth value carries in its written hundredths: "148", "4,2".
+QString plainNumber(long double value, QChar separator)
+{
+    QString text = millimetreText(value, separator);
+    if (text.contains(separator)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(separator))
+            text.chop(1);
+    }
+    return text;
+}
+
+QString plainMillimetres(long double value, QChar separator)
+{
+    return plainNumber(value, separator) + u" mm"_s;
+}
+
+// Points as a typesetter gives them where the length is a whole or tenth of a point, else
+// millimetres.
+QString leadingText(long double millimetres, QChar separator)
+{
+    const long double points = pointsFromMillimetres(millimetres);
+    const long double tenths = std::round(points * 10);
+    if (std::abs(points * 10 - tenths) < 1e-6L)
+        return plainNumber(tenths / 10, separator) + QStringLiteral(" pt");
+    return plainMillimetres(millimetres, separator);
+}
+
+QString captionText(const PageCalculation &c, QChar separator)
+{
+    const TypeArea &t = c.shown;
+    QStringList parts = {plainNumber(t.seitenbreite, separator) + u" × "_s +
+                             plainMillimetres(t.seitenhoehe, separator),
+                         constructionLabel(c.request)};
+    if (c.request.binding > 0)
+        parts += u"Bundzugabe "_s + plainMillimetres(c.request.binding, separator);
+    if (c.request.grid && c.lines)
+        parts += leadingText(c.request.grid->leading, separator) + u" Zeilenabstand, "_s +
+                 QString::number(*c.lines) + (*c.lines == 1 ? u" Zeile"_s : u" Zeilen"_s);
+    return parts.join(u" · "_s);
+}
+
+// The construction's own type area before a line grid moved its bottom edge.
+TypeArea ownTypeArea(const PageCalculation &c)
+{
+    const long double visible = c.constructed.seitenbreite - c.request.binding;
+    const long double height = c.constructed.seitenhoehe;
+    TypeArea own = c.request.div ? computeDivTypeArea(visible, height, *c.request.div)
+                                 : computeTypeArea(visible, height, c.request.construction);
+    own.innen += c.request.binding;
+    return own;
+}
+
+// A hundredth is how finely the margins are written; a smaller difference is no move.
+bool gridMovedTheBottom(const PageCalculation &c, const TypeArea &own)
+{
+    if (!c.request.grid)
+        return false;
+    const long double ownBottom = own.oben + own.satzspiegelhoehe;
+    const long double fitted = c.shown.oben + c.shown.satzspiegelhoehe;
+    return std::abs(ownBottom - fitted) >= 0.01L;
 }
 
 void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
@@ -236,10 +315,19 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     const double width = double(t.seitenbreite), height = double(t.seitenhoehe);
     const double slug = request.marks ? kSlug : 0;
     const int pages = request.spread ? 2 : 1;
+    const QChar separator = request.decimalSeparator;
+    const TypeArea own = ownTypeArea(c);
+    const bool moved = gridMovedTheBottom(c, own);
 
     PageDrawing d;
     d.trim = QRectF(slug, slug, pages * width, height);
-    d.size = QSizeF(d.trim.width() + 2 * slug, height + 2 * slug);
+    // In the slug the caption takes the bottom and the legend the top; without one the sheet
+    // grows below the page to hold them, the page staying where it is.
+    const double band = request.marks ? 0 : kCaptionBand;
+    d.size = QSizeF(d.trim.width() + 2 * slug, height + 2 * slug + band);
+    d.title = u"Satzspiegel "_s + plainNumber(t.seitenbreite, separator) + u" × "_s +
+              plainMillimetres(t.seitenhoehe, separator);
+    d.caption = captionText(c, separator);
     QList<Placement> placements;
     if (request.spread)
         placements += Placement{{slug + width, slug}, true};
@@ -251,12 +339,19 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
         QStringLiteral("construction"), QStringLiteral("Konstruktion"), 0xd00000, 0.1, {}};
     Layer dimensions{QStringLiteral("dimensions"), QStringLiteral("Bemaßung"), 0x000000, 0, {}};
     Layer baselines{QStringLiteral("baselines"), QStringLiteral("Grundlinien"), 0x00a0c8, 0.1, {}};
+    Layer binding{u"binding"_s, u"Bundzugabe"_s, 0x808080, 0.1, {}};
+    Layer stripes{u"div-stripes"_s, u"DIV-Streifen"_s, 0xf0a0a0, 0.1, {}};
+    Layer fitting{u"grid-fit"_s, u"Rasteranpassung"_s, 0xe07000, 0.3, {}};
+    Layer caption{u"caption"_s, u"Beschriftung"_s, 0x000000, 0, {}};
+    const double spine = double(c.request.binding), visible = width - spine;
+    const QRectF strip(0, 0, spine, height);
+    const QPointF ownCorner(double(own.innen + own.satzspiegelbreite),
+                            double(own.oben + own.satzspiegelhoehe));
 
     const QRectF area(double(t.innen), double(t.oben), double(t.satzspiegelbreite),
                       double(t.satzspiegelhoehe));
     const ConstructionLines k = constructionLines(c);
     const double size = labelSize(t);
-    const QChar separator = request.decimalSeparator;
     QList<double> grid; // below the type area's top: the first line a font size down
     if (c.request.grid && c.lines) {
         requireDrawable(c);
@@ -265,6 +360,24 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     }
     for (const Placement &p : placements) {
         page.shapes += p.map(QRectF(0, 0, width, height));
+        if (spine > 0) {
+            binding.shapes += p.map(strip);
+            // Rising hatches, one spacing apart along the spine, cut to the strip.
+            for (double y = kHatchSpacing; y < height + spine; y += kHatchSpacing)
+                for (const QLineF &l : clipped(QLineF(0, y, spine, y - spine), strip))
+                    binding.shapes += p.map(l);
+        }
+        if (const int n = c.request.div.value_or(0); n > 1)
+            for (int i = 1; i < n; ++i) {
+                const double x = spine + i * visible / n, y = i * height / n;
+                stripes.shapes += p.map(QLineF(x, 0, x, height));
+                stripes.shapes += p.map(QLineF(spine, y, width, y));
+            }
+        if (moved) {
+            fitting.shapes += p.map(Arc{ownCorner, kRingRadius, 0, 360});
+            fitting.shapes +=
+                p.map(QLineF(area.left(), area.bottom(), area.right(), area.bottom()));
+        }
         typeArea.shapes += p.map(area);
         for (const QLineF &l : k.lines)
             construction.shapes += p.map(l);
@@ -295,14 +408,29 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
         }
     }
 
-    d.layers = {page, typeArea, construction, dimensions};
-    if (!baselines.shapes.isEmpty())
-        d.layers += baselines;
+    // Under the right-hand page; a legend for the grid's move in its colour.
+    const double middle = d.trim.right() - width / 2;
+    const double captionY = request.marks ? d.trim.bottom() + kSlug / 2 : d.trim.bottom() + 2.5;
+    caption.shapes += labelAround(d.caption, {middle, captionY}, kCaptionSize, 0);
+    if (moved) {
+        const double legendY =
+            request.marks ? d.trim.top() - kSlug / 2 : captionY + kCaptionBand / 2;
+        fitting.shapes +=
+            labelAround(u"○ Ecke der Konstruktion · — an das Zeilenraster angepasst"_s,
+                        {middle, legendY}, kCaptionSize, 0);
+    }
+
+    d.layers = {page};
+    for (Layer *layer :
+         {&binding, &typeArea, &stripes, &construction, &dimensions, &baselines, &fitting})
+        if (!layer->shapes.isEmpty())
+            d.layers += *layer;
     if (request.marks) {
         Layer marks{QStringLiteral("marks"), QStringLiteral("Schnittmarken"), 0x000000, 0.1, {}};
         addCropMarks(marks, d.trim, request.spread);
         d.layers += marks;
     }
+    d.layers += caption;
     return d;
 }
 

@@ -43,12 +43,15 @@ struct Dot
 
 // A line of text whose horizontal middle lies on `anchor`, on its baseline. Rotated
 // counter-clockwise about the anchor by `rotation` degrees (90: read from bottom to top).
+// Its ground, where not empty, is filled white before the text, over every line drawn
+// before it, so no line runs through the text.
 struct Label
 {
     QString text;
     QPointF anchor;
     double size = 0; // the font's size
     double rotation = 0;
+    QRectF ground;
 };
 
 using Shape = std::variant<QLineF, QRectF, Arc, Dot, Label>;
@@ -67,6 +70,8 @@ struct PageDrawing
     QSizeF size;         // the sheet
     QRectF trim;         // the page or the spread on it
     QList<Layer> layers; // the lowest first
+    QString title;       // "Satzspiegel 148 × 210 mm"
+    QString caption;     // the page, its construction, binding correction and line grid
 };
 
 struct DrawingRequest
@@ -77,6 +82,8 @@ struct DrawingRequest
 };
 
 inline constexpr double kSlug = 10;
+// Without a slug the caption, and a legend under it, stand in a band this high below the page.
+inline constexpr double kCaptionBand = 8;
 // A drawing holds a line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;
 

@@ -57,9 +57,10 @@ struct Sheet
         return a;
     }
     double slug() const { return marks ? 10 : 0; }
+    // Without a slug the caption's band lies below the page.
     QSizeF size(const Page &p) const
     {
-        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug()};
+        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug() + (marks ? 0 : 8)};
     }
     // The type areas on the sheet, the left page's first.
     QList<QRectF> typeAreas(const Page &p) const
@@ -104,7 +105,7 @@ double millimetresOf(QStringView attribute)
 }
 
 // What the tests read from the SVG: the root's size, the layers, the type areas and the
-// labels.
+// margins' labels.
 struct SvgContent
 {
     QString width, height, viewBox;
@@ -139,7 +140,7 @@ SvgContent readSvg(const QByteArray &bytes)
         } else if (name == u"line" && layer == u"baselines") {
             svg.baselines += QLineF(a.value(u"x1"_s).toDouble(), a.value(u"y1"_s).toDouble(),
                                     a.value(u"x2"_s).toDouble(), a.value(u"y2"_s).toDouble());
-        } else if (name == u"text") {
+        } else if (name == u"text" && layer == u"dimensions") {
             svg.labels += xml.readElementText();
         }
     }
@@ -288,7 +289,14 @@ void TestDrawings::svgCarriesTheJsonNumbers()
         layers += u"baselines Grundlinien"_s;
     if (sheet.marks)
         layers += u"marks Schnittmarken"_s;
-    QCOMPARE(svg.layers, layers);
+    layers += u"caption Beschriftung"_s;
+    // Binding, stripes and a grid's move are drawn where the page has them.
+    QStringList drawn = svg.layers;
+    drawn.removeIf([](const QString &layer) {
+        return layer.startsWith(u"binding "_s) || layer.startsWith(u"div-stripes "_s) ||
+               layer.startsWith(u"grid-fit "_s);
+    });
+    QCOMPARE(drawn, layers);
 
     const QList<QRectF> expected = sheet.typeAreas(page);
     QCOMPARE(svg.typeAreas.size(), expected.size());
@@ -380,28 +388,40 @@ void TestDrawings::pdfIsThePageWithItsLabels_data()
     QTest::addColumn<Sheet>("sheet");
     QTest::addColumn<QString>("locale");
 
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subject");
+
     QTest::addRow("A4, decimal comma")
-        << u"--page A4"_s.split(u' ') << Sheet{false, false} << u"de_DE.UTF-8"_s;
+        << u"--page A4"_s.split(u' ') << Sheet{false, false} << u"de_DE.UTF-8"_s
+        << u"Satzspiegel 210 × 297 mm"_s << u"210 × 297 mm · Paginor"_s;
     QTest::addRow("170 x 240") << u"--width 170 --height 240"_s.split(u' ') << Sheet{false, false}
-                               << u"de_DE.UTF-8"_s;
-    QTest::addRow("120 x 190, spread and marks")
-        << u"--width 120 --height 190"_s.split(u' ') << Sheet{true, true} << u"de_DE.UTF-8"_s;
+                               << u"de_DE.UTF-8"_s << u"Satzspiegel 170 × 240 mm"_s
+                               << u"170 × 240 mm · Paginor"_s;
+    QTest::addRow("120 x 190, 13 pt, spread and marks")
+        << u"--width 120 --height 190 --leading 13pt"_s.split(u' ') << Sheet{true, true}
+        << u"de_DE.UTF-8"_s << u"Satzspiegel 120 × 190 mm"_s
+        << u"120 × 190 mm · Paginor · 13 pt Zeilenabstand, 28 Zeilen"_s;
     QTest::addRow("148,5 x 210 A, decimal point")
         << u"--width 148,5 --height 210 --construction a"_s.split(u' ') << Sheet{false, false}
-        << u"C.UTF-8"_s;
+        << u"C.UTF-8"_s << u"Satzspiegel 148.5 × 210 mm"_s << u"148.5 × 210 mm · Konstruktion A"_s;
     QTest::addRow("A5 B, spread and marks")
-        << u"--page A5 --construction b"_s.split(u' ') << Sheet{true, true} << u"de_DE.UTF-8"_s;
-    QTest::addRow("golden, binding 8, marks")
-        << u"--width 170 --ratio golden --binding 8"_s.split(u' ') << Sheet{false, true}
-        << u"de_DE.UTF-8"_s;
+        << u"--page A5 --construction b"_s.split(u' ') << Sheet{true, true} << u"de_DE.UTF-8"_s
+        << u"Satzspiegel 148 × 210 mm"_s << u"148 × 210 mm · Konstruktion B"_s;
+    QTest::addRow("golden, binding 8, DIV 9, 4,2 mm, marks")
+        << u"--width 170 --ratio golden --binding 8 --div 9 --leading 4,2mm"_s.split(u' ')
+        << Sheet{false, true} << u"de_DE.UTF-8"_s << u"Satzspiegel 170 × 275,07 mm"_s
+        << u"170 × 275,07 mm · DIV 9 · Bundzugabe 8 mm · 4,2 mm Zeilenabstand, 44 Zeilen"_s;
 }
 
-// The media box is the sheet from 0 0, to a hundredth of a point, and the labels are text.
+// The media box is the sheet from 0 0, to a hundredth of a point, the labels are text, and
+// the title and subject name the page.
 void TestDrawings::pdfIsThePageWithItsLabels()
 {
     QFETCH(QStringList, arguments);
     QFETCH(Sheet, sheet);
     QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, subject);
 
     const Page page = pageOf(arguments);
     QTemporaryDir folder;
@@ -412,6 +432,10 @@ void TestDrawings::pdfIsThePageWithItsLabels()
         Testing::runTool(QStringLiteral(PDFINFO), {u"-box"_s, pdf}, folder.path());
     QCOMPARE(info.exitCode, 0);
     QVERIFY(info.standardOutput.contains(u"Pages:           1\n"_s));
+    QVERIFY2(info.standardOutput.contains(u"Title:           "_s + title + u'\n'),
+             qPrintable(info.standardOutput));
+    QVERIFY2(info.standardOutput.contains(u"Subject:         "_s + subject + u'\n'),
+             qPrintable(info.standardOutput));
     static const QRegularExpression mediaBox(
         u"MediaBox:\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)"_s);
     const QRegularExpressionMatch box = mediaBox.match(info.standardOutput);

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "DivConstruction.h"
 #include "PageDrawing.h"
 #include "TestSupport.h"
 
@@ -14,6 +15,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Geometry::Arc)
 Q_DECLARE_METATYPE(Geometry::PageCalculation)
+Q_DECLARE_METATYPE(Geometry::DrawingRequest)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -84,6 +87,40 @@ bool sameLine(const QLineF &a, const QLineF &b)
            (near(a.p1(), b.p2()) && near(a.p2(), b.p1()));
 }
 
+PageCalculation book(const QString &width, const QString &height, long double binding,
+                     std::optional<int> div, long double leadingPoints)
+{
+    std::optional<LineGrid> grid;
+    if (leadingPoints > 0) {
+        const long double leading = leadingPoints * 25.4L / 72;
+        grid = LineGrid{leading, defaultFontSize(leading)};
+    }
+    return calculatePage({width, height, 0, Construction::A, binding, div, grid});
+}
+
+DrawingRequest spreadWithMarks()
+{
+    DrawingRequest request;
+    request.spread = request.marks = true;
+    return request;
+}
+
+// The lines a shape strokes, for what may not cross a label: an arc by short chords.
+QList<QLineF> strokes(const Shape &shape)
+{
+    if (const auto *l = std::get_if<QLineF>(&shape))
+        return {*l};
+    if (const auto *r = std::get_if<QRectF>(&shape))
+        return {QLineF(r->topLeft(), r->topRight()), QLineF(r->topRight(), r->bottomRight()),
+                QLineF(r->bottomRight(), r->bottomLeft()), QLineF(r->bottomLeft(), r->topLeft())};
+    QList<QLineF> chords;
+    if (const auto *a = std::get_if<Arc>(&shape))
+        for (int i = 0; i < 64; ++i)
+            chords += QLineF(a->pointAt(a->startAngle + a->spanAngle * i / 64),
+                             a->pointAt(a->startAngle + a->spanAngle * (i + 1) / 64));
+    return chords;
+}
+
 } // namespace
 
 class TestPageDrawing : public QObject
@@ -106,6 +143,16 @@ private Q_SLOTS:
     void baselinesFollowTheLineGrid();
     void divCornersLieOnTheDiagonals_data();
     void divCornersLieOnTheDiagonals();
+    void noLineCrossesALabel_data();
+    void noLineCrossesALabel();
+    void captionNamesThePage_data();
+    void captionNamesThePage();
+    void bindingStripLiesAtTheSpine_data();
+    void bindingStripLiesAtTheSpine();
+    void divStripesCutThePage_data();
+    void divStripesCutThePage();
+    void gridMoveShowsBothEdges_data();
+    void gridMoveShowsBothEdges();
 };
 
 void TestPageDrawing::clipsLines_data()
@@ -241,8 +288,8 @@ void TestPageDrawing::leftPageMirrorsTheRight()
     const PageDrawing d = describePage(calculation, spread);
     const double width = double(calculation.shown.seitenbreite);
     const double slug = marks ? kSlug : 0;
-    QCOMPARE(d.size,
-             QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug));
+    QCOMPARE(d.size, QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug +
+                                                      (marks ? 0 : kCaptionBand)));
     const double spine = slug + width;
 
     const QList<QRectF> areas = shapesOf<QRectF>(layerNamed(d, u"type-area"_s));
@@ -391,6 +438,223 @@ void TestPageDrawing::divCornersLieOnTheDiagonals()
         QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QLineF &l) {
             return distanceToSegment(corner, l) < kClose;
         }));
+}
+
+// Each label stands on a white ground that nothing drawn after it crosses: the lines drawn
+// before are covered, so no line runs through the text.
+void TestPageDrawing::noLineCrossesALabel_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<DrawingRequest>("request");
+
+    QTest::addRow("A4") << page(u"210"_s, u"297"_s, Construction::Paginor) << DrawingRequest{};
+    QTest::addRow("A5 spread") << page(u"148"_s, u"210"_s, Construction::B) << spreadWithMarks();
+    QTest::addRow("120 x 190, 13 pt")
+        << book(u"120"_s, u"190"_s, 0, std::nullopt, 13) << spreadWithMarks();
+    QTest::addRow("A5, binding 8, 13 pt")
+        << book(u"148"_s, u"210"_s, 8, std::nullopt, 13) << spreadWithMarks();
+    QTest::addRow("DIV 9, binding 8") << book(u"170"_s, u"240"_s, 8, 9, 0) << spreadWithMarks();
+    QTest::addRow("DIV 9, binding 8, 4,2 mm, no marks")
+        << book(u"170"_s, u"240"_s, 8, 9, 4.2L * 72 / 25.4L) << DrawingRequest{true, false, u','};
+}
+
+void TestPageDrawing::noLineCrossesALabel()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(DrawingRequest, request);
+
+    const PageDrawing d = describePage(calculation, request);
+    QList<Shape> drawn;
+    for (const Layer &layer : d.layers)
+        drawn += layer.shapes;
+    int labels = 0;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const auto *label = std::get_if<Label>(&drawn[i]);
+        if (!label)
+            continue;
+        ++labels;
+        QVERIFY2(label->ground.contains(label->anchor), qPrintable(label->text));
+        // At least as long as the text at half a font size a character, and a size deep.
+        const double along = std::max(label->ground.width(), label->ground.height());
+        const double across = std::min(label->ground.width(), label->ground.height());
+        QVERIFY(along >= label->text.size() * label->size / 2 && across >= label->size);
+        for (qsizetype j = i + 1; j < drawn.size(); ++j)
+            for (const QLineF &line : strokes(drawn[j]))
+                QVERIFY2(clipped(line, label->ground).isEmpty(), qPrintable(label->text));
+    }
+    QVERIFY(labels >= (request.spread ? 8 : 4) + 1);
+}
+
+void TestPageDrawing::captionNamesThePage_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+
+    const PageCalculation a5 = book(u"148"_s, u"210"_s, 8, std::nullopt, 13);
+    QTest::addRow("A5, A, binding 8, 13 pt")
+        << a5 << QChar(u',') << u"Satzspiegel 148 × 210 mm"_s
+        << u"148 × 210 mm · Konstruktion A · Bundzugabe 8 mm · 13 pt Zeilenabstand, %1 Zeilen"_s
+               .arg(*a5.lines);
+    QTest::addRow("A4, Paginor") << page(u"210"_s, u"297"_s, Construction::Paginor) << QChar(u'.')
+                                 << u"Satzspiegel 210 × 297 mm"_s << u"210 × 297 mm · Paginor"_s;
+    QTest::addRow("148,5 x 210, B, binding 12,5")
+        << page(u"148,5"_s, u"210"_s, Construction::B, 12.5L) << QChar(u',')
+        << u"Satzspiegel 148,5 × 210 mm"_s
+        << u"148,5 × 210 mm · Konstruktion B · Bundzugabe 12,5 mm"_s;
+    const PageCalculation div = book(u"170"_s, u"240"_s, 0, 9, 4.2L * 72 / 25.4L);
+    QTest::addRow("DIV 9, 4.2 mm")
+        << div << QChar(u'.') << u"Satzspiegel 170 × 240 mm"_s
+        << u"170 × 240 mm · DIV 9 · 4.2 mm Zeilenabstand, %1 Zeilen"_s.arg(*div.lines);
+}
+
+// Under the right-hand page: in the slug, or in a band the sheet grows by below the page.
+void TestPageDrawing::captionNamesThePage()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(QChar, separator);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+
+    for (const bool marks : {false, true}) {
+        DrawingRequest request;
+        request.marks = marks;
+        request.decimalSeparator = separator;
+        const PageDrawing d = describePage(calculation, request);
+        QCOMPARE(d.title, title);
+        QCOMPARE(d.caption, caption);
+        const QList<Label> labels = shapesOf<Label>(layerNamed(d, u"caption"_s));
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].text, caption);
+        QVERIFY(labels[0].ground.top() > d.trim.bottom());
+        QVERIFY(labels[0].anchor.y() < d.size.height());
+        QCOMPARE(labels[0].anchor.x(), d.trim.center().x());
+        QCOMPARE(d.trim.topLeft(), marks ? QPointF(kSlug, kSlug) : QPointF(0, 0));
+    }
+}
+
+void TestPageDrawing::bindingStripLiesAtTheSpine_data()
+{
+    QTest::addColumn<long double>("binding");
+
+    QTest::addRow("none") << 0.0L;
+    QTest::addRow("8 mm") << 8.0L;
+    QTest::addRow("12,5 mm") << 12.5L;
+}
+
+// A hatched strip as wide as the binding on the inner side of each page, hatches within it.
+void TestPageDrawing::bindingStripLiesAtTheSpine()
+{
+    QFETCH(long double, binding);
+
+    const PageDrawing d =
+        describePage(page(u"148"_s, u"210"_s, Construction::A, binding), spreadWithMarks());
+    const Layer *layer = layerNamed(d, u"binding"_s);
+    QCOMPARE(layer != nullptr, binding > 0);
+    if (!layer)
+        return;
+    const QList<QRectF> strips = shapesOf<QRectF>(layer);
+    const double spine = d.trim.center().x(), width = double(binding);
+    QCOMPARE(strips.size(), 2);
+    QCOMPARE(strips[0], QRectF(spine - width, d.trim.top(), width, d.trim.height()));
+    QCOMPARE(strips[1], QRectF(spine, d.trim.top(), width, d.trim.height()));
+    const QList<QLineF> hatches = shapesOf<QLineF>(layer);
+    QVERIFY(hatches.size() > 2 * d.trim.height() / width);
+    for (const QLineF &h : hatches) {
+        const QRectF &strip = within(strips[0], h.center()) ? strips[0] : strips[1];
+        QVERIFY(within(strip, h.p1()) && within(strip, h.p2()));
+        QVERIFY(h.dx() != 0 && h.dy() != 0);
+    }
+}
+
+void TestPageDrawing::divStripesCutThePage_data()
+{
+    QTest::addColumn<std::optional<int>>("div");
+    QTest::addColumn<long double>("binding");
+
+    QTest::addRow("construction A") << std::optional<int>() << 0.0L;
+    QTest::addRow("DIV 9, binding 8") << std::optional<int>(9) << 8.0L;
+    QTest::addRow("DIV 12") << std::optional<int>(12) << 0.0L;
+}
+
+// Width less binding and height, each cut into DIV stripes, on the right-hand page.
+void TestPageDrawing::divStripesCutThePage()
+{
+    QFETCH(std::optional<int>, div);
+    QFETCH(long double, binding);
+
+    const PageDrawing d = describePage(book(u"170"_s, u"240"_s, binding, div, 0), {});
+    const Layer *layer = layerNamed(d, u"div-stripes"_s);
+    QCOMPARE(layer != nullptr, div.has_value());
+    if (!div)
+        return;
+    const int n = *div;
+    const double spine = double(binding), visible = 170 - spine;
+    QList<double> across, down;
+    for (const QLineF &l : shapesOf<QLineF>(layer)) {
+        if (l.dx() == 0 && sameLine(l, QLineF(l.x1(), 0, l.x1(), 240)))
+            across += l.x1();
+        else if (l.dy() == 0 && sameLine(l, QLineF(spine, l.y1(), 170, l.y1())))
+            down += l.y1();
+        else
+            QFAIL("a stripe line that cuts neither way across the page");
+    }
+    QCOMPARE(across.size(), n - 1);
+    QCOMPARE(down.size(), n - 1);
+    std::sort(across.begin(), across.end());
+    std::sort(down.begin(), down.end());
+    for (int i = 1; i < n; ++i) {
+        QVERIFY(std::abs(across[i - 1] - (spine + i * visible / n)) < kClose);
+        QVERIFY(std::abs(down[i - 1] - i * 240.0 / n) < kClose);
+    }
+}
+
+void TestPageDrawing::gridMoveShowsBothEdges_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<bool>("moved");
+
+    QTest::addRow("120 x 190, 13 pt") << book(u"120"_s, u"190"_s, 0, std::nullopt, 13) << true;
+    QTest::addRow("A5, binding 8, 13 pt") << book(u"148"_s, u"210"_s, 8, std::nullopt, 13) << true;
+    QTest::addRow("DIV 9, 4,2 mm") << book(u"170"_s, u"240"_s, 0, 9, 4.2L * 72 / 25.4L) << true;
+    QTest::addRow("no grid") << book(u"120"_s, u"190"_s, 0, std::nullopt, 0) << false;
+}
+
+// The construction's own corner as a ring, the fitted bottom edge as a line, and a legend
+// saying which is which.
+void TestPageDrawing::gridMoveShowsBothEdges()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(bool, moved);
+
+    const PageDrawing d = describePage(calculation, {});
+    const Layer *layer = layerNamed(d, u"grid-fit"_s);
+    QCOMPARE(layer != nullptr, moved);
+    if (!layer)
+        return;
+    const TypeArea &t = calculation.shown;
+    const QRectF area(double(t.innen), double(t.oben), double(t.satzspiegelbreite),
+                      double(t.satzspiegelhoehe));
+    const QList<Arc> rings = shapesOf<Arc>(layer);
+    QCOMPARE(rings.size(), 1);
+    QCOMPARE(std::abs(rings[0].spanAngle), 360.0);
+    QVERIFY(std::abs(rings[0].centre.x() - area.right()) < 0.01);
+    const long double visible = t.seitenbreite - calculation.request.binding;
+    const PageRequest &r = calculation.request;
+    const double ownHeight =
+        double((r.div ? computeDivTypeArea(visible, t.seitenhoehe, *r.div)
+                      : computeTypeArea(visible, t.seitenhoehe, r.construction))
+                   .satzspiegelhoehe);
+    QVERIFY(std::abs(rings[0].centre.y() - (area.top() + ownHeight)) < 0.01);
+    QVERIFY(std::abs(rings[0].centre.y() - area.bottom()) >= 0.01);
+    const QList<QLineF> edges = shapesOf<QLineF>(layer);
+    QCOMPARE(edges.size(), 1);
+    QVERIFY(sameLine(edges[0], QLineF(area.bottomLeft(), area.bottomRight())));
+    const QList<Label> legend = shapesOf<Label>(layer);
+    QCOMPARE(legend.size(), 1);
+    QVERIFY(legend[0].text.contains(u"○ Ecke der Konstruktion"_s));
+    QVERIFY(legend[0].text.contains(u"— an das Zeilenraster angepasst"_s));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestPageDrawing)
