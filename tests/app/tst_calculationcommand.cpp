@@ -454,11 +454,11 @@ void TestCalculationCommand::refusesWithOneLine_data()
     }
     // JSON's readers hold a number in a double; Qt would write a larger one as null.
     row("beyond a JSON number", u"--width 1e400 --height 1e400 --format json"_s, 1,
-        u"Aus diesen Maßen lässt sich kein JSON schreiben: 1.1111111E399 ist für eine JSON-Zahl "
+        u"Aus diesen Maßen lässt sich kein JSON schreiben: 6.6666667E399 ist für eine JSON-Zahl "
         u"zu groß."_s);
     row("all beyond a JSON number",
         u"--width 1e3000 --height 1e3000 --construction all --format json"_s, 1,
-        u"Aus diesen Maßen lässt sich kein JSON schreiben: 1.6666667E2999 ist für eine "
+        u"Aus diesen Maßen lässt sich kein JSON schreiben: 5E2999 ist für eine "
         u"JSON-Zahl zu groß."_s);
     // Page set-ups the window would show but no typesetting system can set.
     row("negative type area for LaTeX",
