@@ -293,8 +293,8 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
     const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, file});
     QCOMPARE(r.exitCode, 0);
     QStringList needed;
-    const QRegularExpression library(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
-    for (auto it = library.globalMatch(r.output); it.hasNext();)
+    static const QRegularExpression neededEntry(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
+    for (auto it = neededEntry.globalMatch(r.output); it.hasNext();)
         needed.append(it.next().captured(1));
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
     for (const QString &library :
