@@ -539,7 +539,8 @@ int main(int argc, char **argv)
         for (const auto &[ratio, suffix] : higherPixelRatios)
             pictures.push_back({name + suffix + u".png"_s, draw(ratio)});
     }
-    // The window icon at 1.5 and 2 is the menu icon of 48 and 64 pixels; resources.qrc names them.
+    // The window icon at 1.5 and 2 is the menu icon of 48 and 64 pixels, by the names
+    // resources/CMakeLists.txt gives them.
     pictures.push_back({u"icon/paginor.png"_s, icon(iconDesignSize)});
     for (const int size : menuIconSizes)
         pictures.push_back({u"icon/paginor_%1.png"_s.arg(size), icon(size)});
