@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -9,7 +8,6 @@
 #include "Translations.h"
 #include "WindowModule.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -33,20 +31,31 @@ QString besideTheProgram(const QString &relativePath)
     return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' + relativePath;
 }
 
+// A module's entry, or why there is none. The module is never unloaded: the window's
+// application leaves objects behind whose code is the module's, destroyed only when the process
+// ends.
+template <typename Entry>
+Entry *entryOf(const QString &relativePath, const char *symbol, QLibrary::LoadHints hints,
+               QString &why)
+{
+    QLibrary module(besideTheProgram(relativePath));
+    module.setLoadHints(hints | QLibrary::PreventUnloadHint);
+    auto *entry = reinterpret_cast<Entry *>(module.resolve(symbol));
+    if (!entry)
+        // Qt tells why a library does not load, but not that a symbol is missing.
+        why = module.isLoaded()
+                  ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(symbol), module.fileName())
+                  : module.errorString();
+    return entry;
+}
+
 int runWindow(int argc, char **argv)
 {
-    QLibrary module(besideTheProgram(QStringLiteral(PAGINOR_WINDOW_MODULE)));
-    // Never unloaded: the window's application leaves objects behind whose code is the
-    // module's, and they are destroyed only when the process ends. Functions are bound when
-    // first called; tests/app/tst_windowmodule holds the program to lending all the module takes.
-    module.setLoadHints(QLibrary::PreventUnloadHint);
-    auto *run = reinterpret_cast<RunWindow *>(module.resolve(kRunWindowSymbol));
+    // Functions are bound when first called, which the start of the window does not wait for.
+    QString why;
+    auto *run =
+        entryOf<RunWindow>(QStringLiteral(PAGINOR_WINDOW_MODULE), kRunWindowSymbol, {}, why);
     if (!run) {
-        // Qt tells why a library does not load, but not that a symbol is missing.
-        const QString why =
-            module.isLoaded()
-                ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(kRunWindowSymbol), module.fileName())
-                : module.errorString();
         return CommandLine::deliver(CommandLine::failed(windowFailure(why)));
     }
     return run(&argc, argv);
@@ -61,14 +70,15 @@ CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &
     return CommandLine::decide(reading, isatty(STDOUT_FILENO) == 1);
 }
 
-CommandLine::Decision writeWithGui(const QString &modulePath, const CommandLine::GuiOutput &output)
+CommandLine::Decision writeWithGui(const CommandLine::GuiOutput &output)
 {
-    void *module = dlopen(QFile::encodeName(modulePath).constData(), RTLD_NOW | RTLD_LOCAL);
-    auto *write = module ? reinterpret_cast<WriteWithGui *>(dlsym(module, output.writer)) : nullptr;
+    // Bound at once, so that a function missing fails here with a message, not in the middle.
+    QString why;
+    auto *write = entryOf<WriteWithGui>(QStringLiteral(PAGINOR_DRAWING_MODULE), output.writer,
+                                        QLibrary::ResolveAllSymbolsHint, why);
     if (!write)
-        return CommandLine::failed(
-            QStringLiteral("%1 kann nicht geschrieben werden: %2")
-                .arg(output.format.toUpper(), QString::fromLocal8Bit(dlerror())));
+        return CommandLine::failed(QStringLiteral("%1 kann nicht geschrieben werden: %2")
+                                       .arg(output.format.toUpper(), why));
     const QByteArray bytes = write(output.calculation, output.options);
     if (bytes.isEmpty())
         return CommandLine::failed(
@@ -88,8 +98,7 @@ int run(int argc, char **argv)
         return runWindow(argc, argv);
     const CommandLine::Decision decision = answer(argc, argv, reading);
     if (decision.guiOutput)
-        return CommandLine::deliver(writeWithGui(
-            besideTheProgram(QStringLiteral(PAGINOR_DRAWING_MODULE)), *decision.guiOutput));
+        return CommandLine::deliver(writeWithGui(*decision.guiOutput));
     return CommandLine::deliver(decision);
 }
 

@@ -386,17 +386,17 @@ struct IconScale
     int outline() const { return std::max(1, qRound(factor() * 0.75)); }
     int gridLine() const { return std::max(1, qRound(factor() * 0.5)); }
 
-    QRect page(bool right) const
+    QRect page(bool rightPage) const
     {
         const int band = at(iconBand), half = size / 2;
-        return QRect(right ? half : 0, band, half, size - 2 * band);
+        return QRect(rightPage ? half : 0, band, half, size - 2 * band);
     }
-    QRect typeArea(bool right) const
+    QRect typeArea(bool rightPage) const
     {
-        const QRect p = page(right);
-        const int left = at(right ? iconMargins.inner : iconMargins.outer);
-        const int rightMargin = at(right ? iconMargins.outer : iconMargins.inner);
-        return p.adjusted(left, at(iconMargins.top), -rightMargin, -at(iconMargins.bottom));
+        const QRect p = page(rightPage);
+        const int leftMargin = at(rightPage ? iconMargins.inner : iconMargins.outer);
+        const int rightMargin = at(rightPage ? iconMargins.outer : iconMargins.inner);
+        return p.adjusted(leftMargin, at(iconMargins.top), -rightMargin, -at(iconMargins.bottom));
     }
 };
 
@@ -450,8 +450,8 @@ QImage icon(int size)
     QPainter p(&image);
     const QColor black(0, 0, 0), grid(208, 208, 208), fineGrid(232, 232, 232),
         diagonal(128, 128, 128);
-    for (const bool right : {false, true}) {
-        const QRect page = scale.page(right);
+    for (const bool rightPage : {false, true}) {
+        const QRect page = scale.page(rightPage);
         p.fillRect(page, Qt::white);
         if (size >= 2 * iconDesignSize)
             drawIconGrid(p, scale, page, iconGridStep / 2, fineGrid);
@@ -460,10 +460,10 @@ QImage icon(int size)
     }
     if (size >= iconDesignSize)
         drawIconDiagonals(p, scale, diagonal);
-    for (const bool right : {false, true})
-        frame(p, scale.typeArea(right), scale.outline(), black);
-    for (const bool right : {false, true})
-        frame(p, scale.page(right), scale.outline(), black);
+    for (const bool rightPage : {false, true})
+        frame(p, scale.typeArea(rightPage), scale.outline(), black);
+    for (const bool rightPage : {false, true})
+        frame(p, scale.page(rightPage), scale.outline(), black);
     return image;
 }
 
@@ -539,7 +539,8 @@ int main(int argc, char **argv)
         for (const auto &[ratio, suffix] : higherPixelRatios)
             pictures.push_back({name + suffix + u".png"_s, draw(ratio)});
     }
-    // The window icon at 1.5 and 2 is the menu icon of 48 and 64 pixels; resources.qrc names them.
+    // The window icon at 1.5 and 2 is the menu icon of 48 and 64 pixels, by the names
+    // resources/CMakeLists.txt gives them.
     pictures.push_back({u"icon/paginor.png"_s, icon(iconDesignSize)});
     for (const int size : menuIconSizes)
         pictures.push_back({u"icon/paginor_%1.png"_s.arg(size), icon(size)});

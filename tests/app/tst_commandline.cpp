@@ -1,7 +1,9 @@
 // Runs the real program with command lines that must be answered without a window, in an
 // environment with no display at all, as over ssh.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,14 +158,19 @@ void TestCommandLine::windowWithoutADisplaySaysWhy()
              u"paginor: Das Fenster kann nicht geöffnet werden: "_s + reason + u".\n"_s);
 }
 
-// A copy of the program alone, without the window module beside it: one line with the loader's
-// reason, and no display is ever asked for.
+// A copy of the program and its core library, without the window module beside them: one line
+// with the loader's reason, and no display is ever asked for.
 void TestCommandLine::windowWithoutItsModuleSaysWhy()
 {
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
-    const QString alone = directory.filePath(u"paginor"_s);
-    QVERIFY(QFile::copy(QStringLiteral(PAGINOR_EXECUTABLE), alone));
+    const QString alone = directory.filePath(u"bin/paginor"_s);
+    const QFileInfo program(QStringLiteral(PAGINOR_EXECUTABLE)), core(QStringLiteral(PAGINOR_CORE));
+    const QString coreCopy = QDir::cleanPath(
+        directory.filePath(u"bin/"_s + program.dir().relativeFilePath(core.filePath())));
+    QVERIFY(QDir().mkpath(QFileInfo(alone).path()) && QDir().mkpath(QFileInfo(coreCopy).path()));
+    QVERIFY(QFile::copy(program.filePath(), alone));
+    QVERIFY(QFile::copy(core.filePath(), coreCopy));
 
     const ProgramRun r = runProgram(alone, {});
     QCOMPARE(r.exitCode, 1);

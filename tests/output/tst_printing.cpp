@@ -269,8 +269,8 @@ void TestPrinting::pdfIsThePrintersOwn()
             QPainter painter(&printer);
             const QSize printable =
                 printer.pageLayout().paintRectPixels(printer.resolution()).size();
-            const QSize printed = printedSize(windowContent().size, printable);
-            painter.scale(qreal(printed.width()) / 470, qreal(printed.height()) / 669);
+            const QSize size = printedSize(windowContent().size, printable);
+            painter.scale(qreal(size.width()) / 470, qreal(size.height()) / 669);
             windowContent().paint(painter);
         } else {
             printPage(windowContent(), printer);

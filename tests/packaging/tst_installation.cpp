@@ -24,7 +24,8 @@ namespace {
 const QString root = QStringLiteral(PAGINOR_DESTDIR);
 const QString appId = QStringLiteral(PAGINOR_APP_ID);
 const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
-// Absolute: where `cmake --install --prefix /usr` puts it.
+// Absolute: where `cmake --install --prefix /usr` puts them.
+const QString coreLibrary = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/libpaginor-core.so"_s;
 const QString windowModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-window.so"_s;
 const QString drawingModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-drawing.so"_s;
 
@@ -145,6 +146,7 @@ void TestInstallation::filesLandWherePackagersExpectThem()
 {
     QStringList expected = {
         u"usr/bin/paginor"_s,
+        coreLibrary.mid(1),
         windowModule.mid(1),
         drawingModule.mid(1),
         u"usr/share/applications/%1.desktop"_s.arg(appId),
@@ -276,15 +278,16 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries_data()
     QTest::addColumn<QStringList>("guiLibraries");
 
     QTest::addRow("program") << installed(u"bin/paginor"_s) << QStringList();
+    QTest::addRow("core library") << root + coreLibrary << QStringList();
     QTest::addRow("window module")
         << root + windowModule
         << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
     QTest::addRow("drawing module") << root + drawingModule << QStringList();
 }
 
-// A run that only prints must not pay for loading Qt's GUI: the program itself links
-// Qt Core alone and loads the window module when a start asks for the window, the drawing
-// module (cairo, no Qt Gui) when a run asks for a PDF.
+// A run that only prints must not pay for loading Qt's GUI: the program itself and the core
+// library it links use Qt Core alone; the program loads the window module when a start asks
+// for the window, the drawing module (cairo, no Qt Gui) when a run asks for a PDF.
 void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
 {
     QFETCH(QString, file);
@@ -293,8 +296,8 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
     const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, file});
     QCOMPARE(r.exitCode, 0);
     QStringList needed;
-    const QRegularExpression library(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
-    for (auto it = library.globalMatch(r.output); it.hasNext();)
+    static const QRegularExpression neededEntry(u"\\(NEEDED\\).*\\[(.*)\\]"_s);
+    for (auto it = neededEntry.globalMatch(r.output); it.hasNext();)
         needed.append(it.next().captured(1));
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
     for (const QString &library :

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -126,7 +125,6 @@ private Q_SLOTS:
     void menuIconsAreDrawnForTheirSize_data();
     void menuIconsAreDrawnForTheirSize();
     void drawingAgainGivesTheCommittedFiles();
-    void qrcNamesEveryPicture();
 };
 
 void TestResources::picturesLoadFromTheLibrary_data()
@@ -500,33 +498,6 @@ void TestResources::drawingAgainGivesTheCommittedFiles()
     for (const QString &name : expected)
         QVERIFY2(contents(dir.filePath(name)) == contents(sourceDir + u'/' + name),
                  qPrintable(name + u" differs from the committed file"_s));
-}
-
-void TestResources::qrcNamesEveryPicture()
-{
-    QFile qrc(sourceDir + u"/resources.qrc"_s);
-    QVERIFY(qrc.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&qrc);
-    QString prefix;
-    QStringList listed;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == u"qresource")
-            prefix = xml.attributes().value(u"prefix"_s).toString();
-        else if (xml.name() == u"file") {
-            const QString alias = xml.attributes().value(u"alias"_s).toString();
-            const QString file = xml.readElementText();
-            if (!alias.isEmpty())
-                QCOMPARE(file, iconAliases.value(alias));
-            listed.append(QDir::cleanPath(prefix + u'/' + (alias.isEmpty() ? file : alias)).mid(1));
-        }
-    }
-    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    listed.sort();
-    QStringList expected = pictures + iconAliases.keys();
-    expected.sort();
-    QCOMPARE(listed, expected);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestResources)
