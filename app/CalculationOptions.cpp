@@ -37,7 +37,7 @@ QStringList namesOf(ProportionKind kind)
 
 int rowNamed(const QString &name, ProportionKind kind, const QString &option)
 {
-    if (const auto row = ProportionNamed(name, kind))
+    if (const auto row = proportionNamed(name, kind))
         return *row;
     refuse(u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(option, quotedValue(name),
                                                                  namesOf(kind).join(u", "_s)));
@@ -51,12 +51,12 @@ bool asksForAll(const CalculationArguments &a)
     return a.construction && a.construction->compare(kAll, Qt::CaseInsensitive) == 0;
 }
 
-Construction constructionNamed(const QString &name)
+Construction chosenConstruction(const QString &name)
 {
-    if (const ConstructionName *c = ConstructionNamed(name))
+    if (const ConstructionName *c = constructionNamed(name))
         return c->construction;
     QStringList names;
-    for (const ConstructionName &c : ConstructionNames())
+    for (const ConstructionName &c : constructionNames())
         names.append(QString::fromUtf16(c.name));
     names.append(kAll);
     refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotedValue(name),
@@ -122,12 +122,12 @@ std::optional<LineGrid> lineGrid(const CalculationArguments &a)
     return grid;
 }
 
-const Formats::Format &formatNamed(const QString &name)
+const Formats::Format &chosenFormat(const QString &name)
 {
-    if (const Formats::Format *format = Formats::FormatNamed(name))
+    if (const Formats::Format *format = Formats::formatNamed(name))
         return *format;
     refuse(u"Unbekannter Wert für --format: '%1' (möglich: %2)."_s.arg(
-        quotedValue(name), Formats::FormatNames().join(u", "_s)));
+        quotedValue(name), Formats::formatNames().join(u", "_s)));
 }
 
 // A length as scripts and people write it: with a decimal point or a decimal comma,
@@ -161,7 +161,7 @@ PageRequest pageRequest(const CalculationArguments &a)
     if (a.div && a.construction)
         refuse(u"--div und --construction schließen einander aus."_s);
     if (a.construction && !asksForAll(a))
-        r.construction = constructionNamed(*a.construction);
+        r.construction = chosenConstruction(*a.construction);
     if (a.div)
         r.div = divNamed(*a.div);
     if (a.page && a.ratio)
@@ -200,7 +200,7 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
         return options;
     if (!format.has(Formats::Bleed))
         refuse(u"--bleed gilt nur für --format %1."_s.arg(
-            Formats::FormatNames(Formats::Bleed).join(u" oder "_s)));
+            Formats::formatNames(Formats::Bleed).join(u" oder "_s)));
     options.bleed = readLength(u"--bleed"_s, *a.bleed);
     if (options.bleed < 0)
         refuse(u"Der Anschnitt darf nicht negativ sein."_s);
@@ -222,15 +222,15 @@ QStringList pageNames()
 PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
     const Formats::Format &format =
-        arguments.format ? formatNamed(*arguments.format) : Formats::AllFormats().front();
+        arguments.format ? chosenFormat(*arguments.format) : Formats::allFormats().front();
     const bool sideBySide = asksForAll(arguments);
     if (sideBySide && !format.writeSideBySide)
         refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
-            Formats::SideBySideFormatNames().join(u" oder "_s)));
+            Formats::sideBySideFormatNames().join(u" oder "_s)));
     if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
         refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
             arguments.spread ? u"spread"_s : u"marks"_s,
-            Formats::FormatNames(Formats::Drawing).join(u" und "_s)));
+            Formats::formatNames(Formats::Drawing).join(u" und "_s)));
     PageRequest request = pageRequest(arguments);
     if (format.has(Formats::LinesOnGrid) && request.grid &&
         request.grid->fontSize > request.grid->leading)

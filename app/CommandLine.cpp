@@ -66,7 +66,7 @@ struct CalculationOption
 // "text (Vorgabe), json, … oder css", the first being the default.
 QString formatChoices()
 {
-    QStringList names = Formats::FormatNames();
+    QStringList names = Formats::formatNames();
     names.first() += u" (Vorgabe)"_s;
     const QString last = names.takeLast();
     return names.join(u", "_s) + u" oder "_s + last;
@@ -74,7 +74,7 @@ QString formatChoices()
 
 QList<CalculationOption> calculationOptions()
 {
-    const QString drawings = Formats::FormatNames(Formats::Drawing).join(u", "_s);
+    const QString drawings = Formats::formatNames(Formats::Drawing).join(u", "_s);
     return {
         {u"width"_s, u"mm"_s, u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma"_s,
          &CalculationArguments::width},
@@ -105,7 +105,7 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::fontSize},
         {u"bleed"_s, u"mm"_s,
          u"Anschnitt rings um die Seite, nur für --format "_s +
-             Formats::FormatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
+             Formats::formatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
          &CalculationArguments::bleed},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,

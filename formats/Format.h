@@ -59,13 +59,13 @@ struct Format
     QString nameText() const { return QString::fromUtf16(name); }
 };
 
-std::span<const Format> AllFormats();
+std::span<const Format> allFormats();
 // Case-insensitive; nullptr for a name no format has.
-const Format *FormatNamed(QStringView name);
+const Format *formatNamed(QStringView name);
 // The formats with every one of these traits, in the table's order.
-QStringList FormatNames(unsigned traits = 0);
+QStringList formatNames(unsigned traits = 0);
 // The formats that write constructions side by side.
-QStringList SideBySideFormatNames();
+QStringList sideBySideFormatNames();
 
 // A page a page set-up cannot hold: a side, a margin or a type-area side not positive, or
 // too large to write.

@@ -33,12 +33,12 @@ const std::array kFormats{
 
 } // namespace
 
-std::span<const Format> AllFormats()
+std::span<const Format> allFormats()
 {
     return kFormats;
 }
 
-const Format *FormatNamed(QStringView name)
+const Format *formatNamed(QStringView name)
 {
     for (const Format &f : kFormats)
         if (name.compare(QStringView(f.name), Qt::CaseInsensitive) == 0)
@@ -46,7 +46,7 @@ const Format *FormatNamed(QStringView name)
     return nullptr;
 }
 
-QStringList FormatNames(unsigned traits)
+QStringList formatNames(unsigned traits)
 {
     QStringList names;
     for (const Format &f : kFormats)
@@ -55,7 +55,7 @@ QStringList FormatNames(unsigned traits)
     return names;
 }
 
-QStringList SideBySideFormatNames()
+QStringList sideBySideFormatNames()
 {
     QStringList names;
     for (const Format &f : kFormats)

@@ -34,7 +34,7 @@ QJsonValue nameOrNull(int proportionRow, Geometry::ProportionKind kind)
 {
     if (Geometry::KindOf(proportionRow) != kind)
         return QJsonValue::Null;
-    return Geometry::ProportionNameOf(proportionRow);
+    return Geometry::proportionNameOf(proportionRow);
 }
 
 // The page as given; the sides as the fields hold them once read.

@@ -50,17 +50,17 @@ constexpr std::array<ConstructionName, 3> kNames{{
 
 } // namespace
 
-std::span<const ConstructionName, 3> ConstructionNames()
+std::span<const ConstructionName, 3> constructionNames()
 {
     return kNames;
 }
 
-const ConstructionName &NameOf(Construction construction)
+const ConstructionName &nameOf(Construction construction)
 {
     return kNames[std::size_t(construction)];
 }
 
-const ConstructionName *ConstructionNamed(QStringView name)
+const ConstructionName *constructionNamed(QStringView name)
 {
     for (const ConstructionName &c : kNames)
         if (name.compare(QStringView(c.name), Qt::CaseInsensitive) == 0)

@@ -34,10 +34,10 @@ struct ConstructionName
     int proportionRow;
 };
 
-std::span<const ConstructionName, 3> ConstructionNames();
-const ConstructionName &NameOf(Construction construction);
+std::span<const ConstructionName, 3> constructionNames();
+const ConstructionName &nameOf(Construction construction);
 // Case-insensitive; nullptr for a name no construction has.
-const ConstructionName *ConstructionNamed(QStringView name);
+const ConstructionName *constructionNamed(QStringView name);
 
 // The construction list's row: -1 (none selected) counts as the first construction.
 Construction constructionForListRow(int row);

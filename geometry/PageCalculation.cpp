@@ -18,14 +18,14 @@ QString constructionName(const PageRequest &request)
 {
     if (request.div)
         return QStringLiteral("div%1").arg(*request.div);
-    return QString::fromUtf16(NameOf(request.construction).name);
+    return QString::fromUtf16(nameOf(request.construction).name);
 }
 
 QString constructionLabel(const PageRequest &request)
 {
     if (request.div)
         return QStringLiteral("DIV %1").arg(*request.div);
-    return QString::fromUtf16(NameOf(request.construction).label);
+    return QString::fromUtf16(nameOf(request.construction).label);
 }
 
 QString sidesMissingMessage()
@@ -100,7 +100,7 @@ long double typeAreaShare(const TypeArea &t)
 std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &request)
 {
     std::vector<PageRequest> requests;
-    for (const ConstructionName &c : ConstructionNames()) {
+    for (const ConstructionName &c : constructionNames()) {
         PageRequest r = request;
         r.construction = c.construction;
         r.div.reset();

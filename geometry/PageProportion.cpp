@@ -113,13 +113,13 @@ std::optional<FixedFormatSides> FixedFormatOf(int index)
                             QString::fromUtf16(row->fixedWidth)};
 }
 
-QString ProportionNameOf(int index)
+QString proportionNameOf(int index)
 {
     const PageProportion *row = rowOf(index);
     return row ? QString::fromUtf16(row->name) : QString();
 }
 
-std::optional<int> ProportionNamed(QStringView name, ProportionKind kind)
+std::optional<int> proportionNamed(QStringView name, ProportionKind kind)
 {
     for (const PageProportion &row : kRows)
         if (row.kind == kind && name.compare(QStringView(row.name), Qt::CaseInsensitive) == 0)

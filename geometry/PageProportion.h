@@ -57,9 +57,9 @@ std::optional<long double> WidthFromHeight(int index, long double height);
 
 std::optional<FixedFormatSides> FixedFormatOf(int index);
 QString LabelOf(int index);
-QString ProportionNameOf(int index);
+QString proportionNameOf(int index);
 // Case-insensitive among the rows of one kind.
-std::optional<int> ProportionNamed(QStringView name, ProportionKind kind);
+std::optional<int> proportionNamed(QStringView name, ProportionKind kind);
 // An index outside the list (no current row) counts as free.
 ProportionKind KindOf(int index);
 

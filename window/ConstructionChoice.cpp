@@ -46,7 +46,7 @@ void TFormat::showDiagram(Platform::PictureLabel *image)
 
 void TFormat::showCaptions(Construction construction)
 {
-    const ConstructionName &c = NameOf(construction);
+    const ConstructionName &c = nameOf(construction);
     Label3->setText(QString::fromUtf16(c.captions.bottom));
     Label4->setText(QString::fromUtf16(c.captions.top));
     Label5->setText(QString::fromUtf16(c.captions.outer));
@@ -59,7 +59,7 @@ void TFormat::showCaptions(Construction construction)
 
 void TFormat::showFirstConstruction()
 {
-    const Construction first = ConstructionNames().front().construction;
+    const Construction first = constructionNames().front().construction;
     showDiagram(diagramOf(first));
     showCaptions(first);
 }
@@ -69,7 +69,7 @@ void TFormat::ComboBox2Change()
     clearStatusText();
     PopupMenu1->setAutoPopup(false);
     applyConstruction(ComboBox2->itemIndex());
-    const ConstructionName &c = NameOf(constructionForListRow(ComboBox2->itemIndex()));
+    const ConstructionName &c = nameOf(constructionForListRow(ComboBox2->itemIndex()));
     RadioGroup1->setVisible(derivesOneSide(c));
     ComboBox1->setItemIndex(c.proportionRow);
     if (derivesOneSide(c)) {
@@ -83,7 +83,7 @@ void TFormat::ComboBox2Change()
 
 void TFormat::applyConstruction(int row)
 {
-    const ConstructionName &c = NameOf(constructionForListRow(row));
+    const ConstructionName &c = nameOf(constructionForListRow(row));
     if (!derivesOneSide(c)) {
         if (row < 0) {
             ComboBox1->setItemIndex(c.proportionRow);

@@ -160,7 +160,7 @@ void TFormat::buildControls()
     Image3->hide();
     // The first construction's captions; until the first change of construction the outer
     // one carries a trailing blank.
-    const Geometry::DiagramCaptions &captions = Geometry::ConstructionNames().front().captions;
+    const Geometry::DiagramCaptions &captions = Geometry::constructionNames().front().captions;
     Label3 = label(this, "Label3", {136, 448, 127, 16}, QString::fromUtf16(captions.bottom));
     Label4 = label(this, "Label4", {136, 120, 127, 16}, QString::fromUtf16(captions.top));
     Label5 = label(this, "Label5", {56, 268, 27, 16}, QString::fromUtf16(captions.outer) + u' ');
@@ -201,10 +201,10 @@ void TFormat::buildControls()
     RadioGroup1->hide();
 
     ComboBox2 = place(new ComboList(this), "ComboBox2", {452, 8, 133, 24});
-    for (const Geometry::ConstructionName &c : Geometry::ConstructionNames())
+    for (const Geometry::ConstructionName &c : Geometry::constructionNames())
         ComboBox2->addItem(QString::fromUtf16(c.label));
     ComboBox2->setItemHeight(kItemHeight);
-    ComboBox2->showTextWithoutRow(QString::fromUtf16(Geometry::ConstructionNames().front().label));
+    ComboBox2->showTextWithoutRow(QString::fromUtf16(Geometry::constructionNames().front().label));
 
     Edit5 = edit(this, "Edit5", {300, 60, 121, 24}, QStringLiteral("Zwischenablage"));
     QFont carrierFont(QStringLiteral("MS Sans Serif"));
@@ -235,7 +235,7 @@ void TFormat::nameControls()
     ComboBox1->setAccessibleNames(QStringLiteral("Seitenverhältnis"));
     RadioGroup1->setAccessibleName(QStringLiteral("Gegebene Seite"));
     ComboBox2->setAccessibleNames(QStringLiteral("Konstruktion"));
-    for (const Geometry::ConstructionName &c : Geometry::ConstructionNames())
+    for (const Geometry::ConstructionName &c : Geometry::constructionNames())
         diagramOf(c.construction)->setAccessibleName(QString::fromUtf16(c.diagram));
     Edit6->setAccessibleName(QStringLiteral("Fibonacci-Reihe"));
     SpeedButton1->setAccessibleName(QStringLiteral("Zum Anfang der Fibonacci-Reihe"));
@@ -319,7 +319,7 @@ void TFormat::FormCreate()
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);
     move(Window::windowLeftFor(primaryScreenSize().width()), Window::kWindowTop);
-    Label7->setText(QString::fromUtf16(Geometry::ConstructionNames().front().explanation));
+    Label7->setText(QString::fromUtf16(Geometry::constructionNames().front().explanation));
 }
 
 void TFormat::contextMenuEvent(QContextMenuEvent *event)

@@ -17,7 +17,7 @@ QString refusal(const QString &format, const Geometry::PageCalculation &c,
                 const Formats::FormatOptions &options = {})
 {
     try {
-        Formats::requireSettable(*Formats::FormatNamed(format), c, options);
+        Formats::requireSettable(*Formats::formatNamed(format), c, options);
         return {};
     } catch (const Formats::UnsettablePage &e) {
         return e.message();

@@ -12,7 +12,7 @@ using Testing::errorBox;
 namespace {
 QString explanationOf(Geometry::Construction construction)
 {
-    return QString::fromUtf16(Geometry::NameOf(construction).explanation);
+    return QString::fromUtf16(Geometry::nameOf(construction).explanation);
 }
 } // namespace
 
