@@ -13,6 +13,7 @@
 #include "PageCalculation.h"
 #include "PageDrawing.h"
 #include "PageProportion.h"
+#include "RunningLines.h"
 
 using namespace Geometry;
 using namespace Qt::StringLiterals;
@@ -192,18 +193,97 @@ PageRequest pageRequest(const CalculationArguments &a)
     return r;
 }
 
-// The bleed a format that takes one sets, as it writes it.
-Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format)
+// The options only some formats take, and the trait of those that do.
+struct FormatOption
 {
+    const char16_t *name;
+    std::optional<QString> CalculationArguments::*argument;
+    Formats::Trait trait;
+};
+constexpr FormatOption kFormatOptions[] = {
+    {u"--bleed", &CalculationArguments::bleed, Formats::Bleed},
+    {u"--head", &CalculationArguments::head, Formats::RunningHeads},
+    {u"--foot", &CalculationArguments::foot, Formats::RunningHeads},
+    {u"--font", &CalculationArguments::font, Formats::FontFamily},
+    {u"--pages", &CalculationArguments::pages, Formats::PageCount},
+};
+
+// "a, b oder c"
+QString alternatives(QStringList names)
+{
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(u", "_s) + u" oder "_s + last;
+}
+
+void requireTakenBy(const Formats::Format &format, const CalculationArguments &a)
+{
+    for (const FormatOption &o : kFormatOptions)
+        if ((a.*o.argument) && !format.has(o.trait))
+            refuse(u"%1 gilt nur für --format %2."_s.arg(
+                QString::fromUtf16(o.name), alternatives(Formats::formatNames(o.trait))));
+}
+
+// A text that is a number without a unit.
+bool isBareNumber(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(u',', u'.');
+    try {
+        parseMillimetre(normalised, u'.');
+        return true;
+    } catch (const ConversionError &) {
+        return false;
+    }
+}
+
+// --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
+// line stands on the grid's continuation.
+std::optional<long double> runningLine(const QString &option, const std::optional<QString> &text,
+                                       const std::optional<LineGrid> &grid)
+{
+    if (!text)
+        return std::nullopt;
+    if (!isBareNumber(*text))
+        return lengthGiven(option, *text);
+    const long double value = readLength(option, *text);
+    if (!grid)
+        return value;
+    if (value != static_cast<long double>(static_cast<qint64>(value)) || value > 10000)
+        refuse(u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge braucht "
+               u"ihre Einheit."_s.arg(option, quotedValue(*text)));
+    return value * grid->leading;
+}
+
+int pageCount(const QString &text)
+{
+    static const QRegularExpression digits(u"^[0-9]{1,4}$"_s);
+    const int pages = digits.match(text).hasMatch() ? text.toInt() : 0;
+    if (pages < 1)
+        refuse(u"Falsche Eingabe in --pages: '%1' ist keine ganze Zahl von 1 bis 9999."_s.arg(
+            quotedValue(text)));
+    return pages;
+}
+
+// What the format is asked for beyond the calculation, as it writes it.
+Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
+                                     const PageRequest &request)
+{
+    requireTakenBy(format, a);
     Formats::FormatOptions options;
-    if (!a.bleed)
-        return options;
-    if (!format.has(Formats::Bleed))
-        refuse(u"--bleed gilt nur für --format %1."_s.arg(
-            Formats::formatNames(Formats::Bleed).join(u" oder "_s)));
-    options.bleed = readLength(u"--bleed"_s, *a.bleed);
-    if (options.bleed < 0)
-        refuse(u"Der Anschnitt darf nicht negativ sein."_s);
+    if (a.bleed) {
+        options.bleed = readLength(u"--bleed"_s, *a.bleed);
+        if (options.bleed < 0)
+            refuse(u"Der Anschnitt darf nicht negativ sein."_s);
+    }
+    options.runningLines.head = runningLine(u"--head"_s, a.head, request.grid);
+    options.runningLines.foot = runningLine(u"--foot"_s, a.foot, request.grid);
+    if (a.font) {
+        if (a.font->trimmed().isEmpty())
+            refuse(u"Zu --font gehört der Name einer Schriftfamilie."_s);
+        options.font = *a.font;
+    }
+    if (a.pages)
+        options.pages = pageCount(*a.pages);
     return options;
 }
 
@@ -236,7 +316,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         request.grid->fontSize > request.grid->leading)
         refuse(u"Für --format %1 darf --font-size nicht größer sein als --leading: jede Zeile "
                u"rückte sonst auf die übernächste Grundlinie."_s.arg(format.nameText()));
-    const Formats::FormatOptions options = formatOptions(arguments, format);
+    const Formats::FormatOptions options = formatOptions(arguments, format, request);
     try {
         if (request.height.isEmpty())
             request.height = *derivedHeight(request.proportionRow, request.width);
@@ -251,6 +331,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             return prepared;
         }
         prepared.calculation = calculatePage(request);
+        requireOnPage(prepared.calculation, options.runningLines);
         Formats::requireSettable(format, prepared.calculation, prepared.options);
         if (format.has(Formats::Drawing))
             requireDrawable(prepared.calculation);
@@ -258,6 +339,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());
     } catch (const LineGridError &failure) {
+        refuse(withFullStop(failure.message()));
+    } catch (const RunningLineError &failure) {
         refuse(withFullStop(failure.message()));
     } catch (const Formats::UnsettablePage &failure) {
         refuse(failure.message(), ExitStatus::Failure);

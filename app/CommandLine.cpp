@@ -107,6 +107,23 @@ QList<CalculationOption> calculationOptions()
          u"Anschnitt rings um die Seite, nur für --format "_s +
              Formats::formatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
          &CalculationArguments::bleed},
+        {u"head"_s, u"Länge"_s,
+         u"Kolumnentitel: seine Grundlinie so weit über der ersten des Satzspiegels; mit "
+         u"--leading ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
+             Formats::formatNames(Formats::RunningHeads).join(u", "_s) + u')',
+         &CalculationArguments::head},
+        {u"foot"_s, u"Länge"_s,
+         u"Seitenzahl: ihre Grundlinie so weit unter der letzten des Satzspiegels, mittig "
+         u"unter ihm; mit --leading ist eine Zahl ohne Einheit eine Zahl von Zeilen"_s,
+         &CalculationArguments::foot},
+        {u"font"_s, u"Familie"_s,
+         u"Schriftfamilie des Textes, wie fontconfig sie nennt (nur für --format "_s +
+             Formats::formatNames(Formats::FontFamily).join(u", "_s) + u')',
+         &CalculationArguments::font},
+        {u"pages"_s, u"N"_s,
+         u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +
+             Formats::formatNames(Formats::PageCount).join(u", "_s) + u"; Vorgabe 2)"_s,
+         &CalculationArguments::pages},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "

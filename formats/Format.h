@@ -11,6 +11,7 @@
 #include "Failure.h"
 #include "PageCalculation.h"
 #include "PageDrawing.h"
+#include "RunningLines.h"
 
 #include <limits>
 #include <span>
@@ -20,10 +21,13 @@ namespace Formats {
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {
-    bool spread = false;           // a drawing of the spread instead of the right-hand page
-    bool marks = false;            // a drawing with a slug and crop marks
-    QChar decimalSeparator = u'.'; // for numbers a drawing writes for people
-    long double bleed = 0;         // millimetres beyond the trimmed page on every side
+    bool spread = false;                 // a drawing of the spread instead of the right-hand page
+    bool marks = false;                  // a drawing with a slug and crop marks
+    QChar decimalSeparator = u'.';       // for numbers a drawing writes for people
+    long double bleed = 0;               // millimetres beyond the trimmed page on every side
+    Geometry::RunningLines runningLines; // the running head's and the page number's places
+    QString font;                        // the body font's family; empty: the format's own
+    int pages = 2;                       // the pages of a document that has pages
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -32,11 +36,14 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
                                         const FormatOptions &);
 
 enum Trait : unsigned {
-    PageSetUp = 1u << 0,   // sets up pages: refuses a page that cannot be set
-    Binary = 1u << 1,      // bytes for a file, not text for a terminal
-    Drawing = 1u << 2,     // a drawing of the page: takes --spread and --marks
-    Bleed = 1u << 3,       // takes a bleed
-    LinesOnGrid = 1u << 4, // moves a line taller than the leading down to the next grid line
+    PageSetUp = 1u << 0,    // sets up pages: refuses a page that cannot be set
+    Binary = 1u << 1,       // bytes for a file, not text for a terminal
+    Drawing = 1u << 2,      // a drawing of the page: takes --spread and --marks
+    Bleed = 1u << 3,        // takes a bleed
+    LinesOnGrid = 1u << 4,  // moves a line taller than the leading down to the next grid line
+    RunningHeads = 1u << 5, // places a running head and a page number: takes --head and --foot
+    FontFamily = 1u << 6,   // sets the body text in a font: takes --font
+    PageCount = 1u << 7,    // a document of several pages: takes --pages
 };
 
 // Throws UnsettablePage for a page set-up the format cannot write.

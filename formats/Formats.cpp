@@ -14,21 +14,24 @@ namespace {
 // The first is the default.
 const std::array kFormats{
     Format{u"text", writeText, 0, writeTextSideBySide},
-    Format{u"json", writeJson, 0, writeJsonSideBySide},
+    Format{u"json", writeJson, RunningHeads, writeJsonSideBySide},
     Format{.name = u"latex",
            .write = writeLatex,
-           .traits = PageSetUp,
+           .traits = PageSetUp | RunningHeads,
            .largestLength = kLargestTexLength},
-    Format{u"typst", writeTypst, PageSetUp},
-    Format{u"css", writeCss, PageSetUp},
-    Format{u"svg", writeSvg, PageSetUp | Drawing},
+    Format{u"typst", writeTypst, PageSetUp | RunningHeads | FontFamily},
+    Format{u"css", writeCss, PageSetUp | RunningHeads | FontFamily},
+    Format{u"svg", writeSvg, PageSetUp | Drawing | RunningHeads},
     Format{.name = u"pdf",
            .write = nullptr,
-           .traits = PageSetUp | Drawing | Binary,
+           .traits = PageSetUp | Drawing | Binary | RunningHeads,
            .guiWriter = "paginorWritePdf"},
-    Format{u"scribus", writeScribus, PageSetUp | Bleed | LinesOnGrid},
-    Format{
-        .name = u"odt", .write = writeOdt, .traits = PageSetUp, .check = requireRoomForLineBoxes},
+    Format{u"scribus", writeScribus,
+           PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount},
+    Format{.name = u"odt",
+           .write = writeOdt,
+           .traits = PageSetUp | RunningHeads | FontFamily,
+           .check = requireRoomForLineBoxes},
 };
 
 } // namespace

@@ -366,6 +366,24 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Der Anschnitt darf nicht negativ sein."_s);
     row("unreadable bleed", u"--page A4 --format scribus --bleed 3mm"_s, 2,
         unreadable(u"--bleed"_s, u"3mm"_s));
+    row("page number for text", u"--page A4 --foot 10mm"_s, 2,
+        u"--foot gilt nur für --format json, latex, typst, css, svg, pdf, scribus oder odt."_s);
+    row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
+        u"--font gilt nur für --format typst, css, scribus oder odt."_s);
+    row("pages for Writer", u"--page A4 --pages 3 --format odt"_s, 2,
+        u"--pages gilt nur für --format scribus."_s);
+    row("no pages", u"--page A4 --pages 0 --format scribus"_s, 2,
+        u"Falsche Eingabe in --pages: '0' ist keine ganze Zahl von 1 bis 9999."_s);
+    row("half a line of foot", u"--page A5 --leading 13pt --foot 1,5 --format latex"_s, 2,
+        u"Falsche Eingabe in --foot: '1,5' ist keine ganze Zahl von Zeilen; eine Länge braucht "
+        u"ihre Einheit."_s);
+    row("head in the type area", u"--page A5 --leading 13pt --head 3mm --format latex"_s, 2,
+        u"Der Kolumnentitel stünde im Satzspiegel: --head muss größer sein als 3.82 mm."_s);
+    row("head above the page", u"--page A5 --head 30 --format latex"_s, 2,
+        u"Der Kolumnentitel stünde über der Seite: --head muss kleiner sein als 23.33 mm."_s);
+    row("page number below the page", u"--page A5 --leading 13pt --foot 12 --format latex"_s, 2,
+        u"Die Seitenzahl stünde unter der Seite: --foot muss kleiner sein als 45.26 mm."_s);
+    row("no foot", u"--page A5 --foot 0 --format latex"_s, 2, u"--foot muss größer als 0 sein."_s);
     row("binding as wide as the page", u"--width 210 --height 297 --binding 210"_s, 2,
         u"Die Bindekorrektur von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
 
