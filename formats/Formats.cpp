@@ -79,6 +79,7 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
     request.spread = options.spread;
     request.marks = options.marks;
     request.decimalSeparator = options.decimalSeparator;
+    request.runningLines = options.runningLines;
     return request;
 }
 

@@ -31,6 +31,11 @@ constexpr double kGroundDepth = 1.2;
 constexpr double kCaptionSize = 2.2;
 constexpr double kHatchSpacing = 1.5;
 constexpr double kRingRadius = 1.2;
+// Without a grid a running head and a page number are drawn at about 10 pt.
+constexpr double kRunningLineSize = 3.5;
+constexpr double kTickGap = 1, kTickLength = 3;
+// From a line's baseline up to the top of its ground, in font sizes.
+constexpr double kAscent = 0.9;
 
 // Where a page lies on the sheet: the right-hand page as it is, the left-hand one mirrored,
 // so that in both x counts from the spine outwards.
@@ -206,6 +211,35 @@ bool gridMovedTheBottom(const PageCalculation &c, const TypeArea &own)
     return std::abs(ownBottom - fitted) >= 0.01L;
 }
 
+// The running head towards the outer edge and the page number centred under the type area,
+// each set on its baseline at the body's size, with a tick in each margin beside the baseline.
+void addRunningLines(Layer &layer, const PageCalculation &c, const RunningLines &lines,
+                     const Placement &p, const QRectF &area, bool spread)
+{
+    const double size = c.request.grid ? double(c.request.grid->fontSize) : kRunningLineSize;
+    const auto addLine = [&](const QString &text, double x, double y) {
+        layer.shapes +=
+            p.map(QLineF(area.left() - kTickGap - kTickLength, y, area.left() - kTickGap, y));
+        layer.shapes +=
+            p.map(QLineF(area.right() + kTickGap, y, area.right() + kTickGap + kTickLength, y));
+        const double along = (text.size() * kMeanAdvance + 0.5) * size;
+        layer.shapes +=
+            Label{text, p.map(QPointF(x, y)), size, 0,
+                  p.map(QRectF(x - along / 2, y - kAscent * size, along, kGroundDepth * size))};
+    };
+    if (lines.head) {
+        const QString text = u"Kolumnentitel"_s;
+        const double half = text.size() * kMeanAdvance * size / 2;
+        addLine(text, area.right() - half, double(headBaseline(c, *lines.head)));
+    }
+    // A spread's left page is even, its right page odd.
+    if (lines.foot)
+        addLine(p.mirrored ? u"2"_s
+                : spread   ? u"3"_s
+                           : u"1"_s,
+                area.center().x(), double(footBaseline(c, *lines.foot)));
+}
+
 void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
 {
     const auto mark = [&](QPointF corner, QPointF outwards) {
@@ -343,6 +377,7 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     Layer stripes{u"div-stripes"_s, u"DIV-Streifen"_s, 0xf0a0a0, 0.1, {}};
     Layer fitting{u"grid-fit"_s, u"Rasteranpassung"_s, 0xe07000, 0.3, {}};
     Layer caption{u"caption"_s, u"Beschriftung"_s, 0x000000, 0, {}};
+    Layer running{u"running-lines"_s, u"Kolumnentitel und Seitenzahl"_s, 0x6040a0, 0.2, {}};
     const double spine = double(c.request.binding), visible = width - spine;
     const QRectF strip(0, 0, spine, height);
     const QPointF ownCorner(double(own.innen + own.satzspiegelbreite),
@@ -406,6 +441,7 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
             const double y = area.top() + below;
             baselines.shapes += p.map(QLineF(area.left(), y, area.right(), y));
         }
+        addRunningLines(running, c, request.runningLines, p, area, request.spread);
     }
 
     // Under the right-hand page; a legend for the grid's move in its colour.
@@ -421,8 +457,8 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     }
 
     d.layers = {page};
-    for (Layer *layer :
-         {&binding, &typeArea, &stripes, &construction, &dimensions, &baselines, &fitting})
+    for (Layer *layer : {&binding, &typeArea, &stripes, &construction, &dimensions, &baselines,
+                         &running, &fitting})
         if (!layer->shapes.isEmpty())
             d.layers += *layer;
     if (request.marks) {

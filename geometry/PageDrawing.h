@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "PageCalculation.h"
+#include "RunningLines.h"
 
 #include <cstdint>
 #include <variant>
@@ -79,6 +80,7 @@ struct DrawingRequest
     bool spread = false;           // both pages of a spread instead of the right-hand page
     bool marks = false;            // a slug around the trim with crop marks at its corners
     QChar decimalSeparator = u'.'; // for the margin labels
+    RunningLines runningLines;     // a running head and a page number drawn where they stand
 };
 
 inline constexpr double kSlug = 10;

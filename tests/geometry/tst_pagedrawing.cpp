@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(Geometry::Arc)
 Q_DECLARE_METATYPE(Geometry::PageCalculation)
 Q_DECLARE_METATYPE(Geometry::DrawingRequest)
+Q_DECLARE_METATYPE(Geometry::RunningLines)
 Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void divCornersLieOnTheDiagonals();
     void noLineCrossesALabel_data();
     void noLineCrossesALabel();
+    void runningLinesStandOnTheirBaselines_data();
+    void runningLinesStandOnTheirBaselines();
     void captionNamesThePage_data();
     void captionNamesThePage();
     void bindingStripLiesAtTheSpine_data();
@@ -455,7 +458,12 @@ void TestPageDrawing::noLineCrossesALabel_data()
         << book(u"148"_s, u"210"_s, 8, std::nullopt, 13) << spreadWithMarks();
     QTest::addRow("DIV 9, binding 8") << book(u"170"_s, u"240"_s, 8, 9, 0) << spreadWithMarks();
     QTest::addRow("DIV 9, binding 8, 4,2 mm, no marks")
-        << book(u"170"_s, u"240"_s, 8, 9, 4.2L * 72 / 25.4L) << DrawingRequest{true, false, u','};
+        << book(u"170"_s, u"240"_s, 8, 9, 4.2L * 72 / 25.4L)
+        << DrawingRequest{true, false, u',', {}};
+    const long double leading = 13 * 25.4L / 72;
+    QTest::addRow("120 x 190, 13 pt, head and foot two lines off")
+        << book(u"120"_s, u"190"_s, 0, std::nullopt, 13)
+        << DrawingRequest{true, true, u'.', {2 * leading, 2 * leading}};
 }
 
 void TestPageDrawing::noLineCrossesALabel()
@@ -483,6 +491,54 @@ void TestPageDrawing::noLineCrossesALabel()
                 QVERIFY2(clipped(line, label->ground).isEmpty(), qPrintable(label->text));
     }
     QVERIFY(labels >= (request.spread ? 8 : 4) + 1);
+}
+
+// The running head stands towards the outer edge and the page number under the type area's
+// middle, each on its baseline, on both pages of a spread.
+void TestPageDrawing::runningLinesStandOnTheirBaselines_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<RunningLines>("lines");
+
+    const long double leading = 13 * 25.4L / 72;
+    QTest::addRow("120 x 190, 13 pt, two lines")
+        << book(u"120"_s, u"190"_s, 0, std::nullopt, 13) << RunningLines{2 * leading, 2 * leading};
+    QTest::addRow("A5, binding 8, foot only")
+        << book(u"148"_s, u"210"_s, 8, std::nullopt, 12) << RunningLines{std::nullopt, 8.0L};
+    QTest::addRow("A4 without a grid, head only")
+        << page(u"210"_s, u"297"_s, Construction::Paginor) << RunningLines{12.0L, std::nullopt};
+}
+
+void TestPageDrawing::runningLinesStandOnTheirBaselines()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(RunningLines, lines);
+
+    DrawingRequest request = spreadWithMarks();
+    request.runningLines = lines;
+    const PageDrawing d = describePage(calculation, request);
+    const auto layer = std::find_if(d.layers.cbegin(), d.layers.cend(),
+                                    [](const Layer &l) { return l.id == u"running-lines"_s; });
+    QVERIFY(layer != d.layers.cend());
+    const TypeArea &t = calculation.shown;
+    const double width = double(t.seitenbreite);
+    QList<QPointF> heads, folios;
+    for (const Shape &shape : layer->shapes)
+        if (const auto *label = std::get_if<Label>(&shape))
+            (label->text == u"Kolumnentitel"_s ? heads : folios) +=
+                label->anchor - d.trim.topLeft();
+    QCOMPARE(heads.size(), lines.head ? 2 : 0);
+    QCOMPARE(folios.size(), lines.foot ? 2 : 0);
+    for (const QPointF &head : heads) {
+        QCOMPARE(head.y(), double(headBaseline(calculation, *lines.head)));
+        // Nearer the outer edge than the middle of the type area.
+        const double fromSpine = std::abs(head.x() - width);
+        QVERIFY(fromSpine > double(t.innen + t.satzspiegelbreite / 2));
+    }
+    for (const QPointF &folio : folios) {
+        QCOMPARE(folio.y(), double(footBaseline(calculation, *lines.foot)));
+        QCOMPARE(std::abs(folio.x() - width), double(t.innen + t.satzspiegelbreite / 2));
+    }
 }
 
 void TestPageDrawing::captionNamesThePage_data()
