@@ -81,8 +81,26 @@ int divNamed(const QString &text)
     return div;
 }
 
-long double lengthGiven(const QString &option, const QString &text)
+// What a length typed without a unit is: millimetres, as the window's fields take them, or
+// refused where the unit is what says the length (a grid is given in points as often as not).
+enum class Unitless { Millimetres, Refused };
+
+// Every length option is read here: with a unit (mm, cm, in, pt, texpt) in any case, or, where
+// a bare number is millimetres, as scripts and people write one: with a decimal point or a
+// decimal comma, whatever the locale, and otherwise as the window's fields take it.
+long double readLength(const QString &option, const QString &text,
+                       Unitless unitless = Unitless::Millimetres)
 {
+    if (unitless == Unitless::Millimetres && !hasUnit(text)) {
+        QString normalised = text;
+        normalised.replace(u',', u'.');
+        try {
+            return parseMillimetre(normalised, u'.');
+        } catch (const ConversionError &) {
+            refuse(u"Falsche Eingabe in %1: %2"_s.arg(
+                option, withFullStop(ConversionError(quotedValue(text)).message())));
+        }
+    }
     try {
         return parseLength(text);
     } catch (const LengthError &e) {
@@ -109,9 +127,9 @@ std::optional<LineGrid> lineGrid(const CalculationArguments &a)
         return std::nullopt;
     }
     LineGrid grid;
-    grid.leading = lengthGiven(u"--leading"_s, *a.leading);
-    grid.fontSize =
-        a.fontSize ? lengthGiven(u"--font-size"_s, *a.fontSize) : defaultFontSize(grid.leading);
+    grid.leading = readLength(u"--leading"_s, *a.leading, Unitless::Refused);
+    grid.fontSize = a.fontSize ? readLength(u"--font-size"_s, *a.fontSize, Unitless::Refused)
+                               : defaultFontSize(grid.leading);
     try {
         requirePositive(grid);
     } catch (const LineGridError &e) {
@@ -131,28 +149,17 @@ const Formats::Format &chosenFormat(const QString &name)
         quotedValue(name), Formats::formatNames().join(u", "_s)));
 }
 
-// A length as scripts and people write it: with a decimal point or a decimal comma,
-// whatever the locale, and otherwise as the window's fields take it.
-long double readLength(const QString &option, const QString &text)
-{
-    QString normalised = text;
-    normalised.replace(u',', u'.');
-    try {
-        return parseMillimetre(normalised, u'.');
-    } catch (const ConversionError &) {
-        refuse(u"Falsche Eingabe in %1: %2"_s.arg(
-            option, withFullStop(ConversionError(quotedValue(text)).message())));
-    }
-}
-
-// A given side as the window's field would hold it: typed with the locale's separator.
+// A given side as the window's field would hold it: a bare number as typed, with the locale's
+// separator; a length with a unit in millimetres, as exact as the field's digits allow.
 QString givenSide(const QString &option, const QString &text)
 {
     if (text.isEmpty())
         refuse(withFullStop(sidesMissingMessage()));
     readLength(option, text);
-    QString typed = text;
     const QChar separator = localeDecimalSeparator();
+    if (hasUnit(text))
+        return lengthAsMillimetreText(text, separator);
+    QString typed = text;
     return typed.replace(u'.', separator).replace(u',', separator);
 }
 

@@ -76,9 +76,11 @@ QList<CalculationOption> calculationOptions()
 {
     const QString drawings = Formats::formatNames(Formats::Drawing).join(u", "_s);
     return {
-        {u"width"_s, u"mm"_s, u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma"_s,
+        {u"width"_s, u"Länge"_s,
+         u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma, oder mit Einheit wie "
+         u"--leading"_s,
          &CalculationArguments::width},
-        {u"height"_s, u"mm"_s, u"Seitenhöhe in Millimetern"_s, &CalculationArguments::height},
+        {u"height"_s, u"Länge"_s, u"Seitenhöhe, ebenso"_s, &CalculationArguments::height},
         {u"ratio"_s, u"Verhältnis"_s,
          u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s),
          &CalculationArguments::ratio},
@@ -91,8 +93,9 @@ QList<CalculationOption> calculationOptions()
          u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
          u"Streifen geteilt, N von 4 bis 50"_s,
          &CalculationArguments::div},
-        {u"binding"_s, u"mm"_s,
-         u"Bindekorrektur: geht vor der Konstruktion von der Breite ab und kommt danach zum "
+        {u"binding"_s, u"Länge"_s,
+         u"Bindekorrektur, Länge wie bei --width: geht vor der Konstruktion von der Breite ab und "
+         u"kommt danach zum "
          u"inneren Rand hinzu (Vorgabe 0)"_s,
          &CalculationArguments::binding},
         {u"leading"_s, u"Länge"_s,
@@ -103,8 +106,8 @@ QList<CalculationOption> calculationOptions()
          u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
          u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2)"_s,
          &CalculationArguments::fontSize},
-        {u"bleed"_s, u"mm"_s,
-         u"Anschnitt rings um die Seite, nur für --format "_s +
+        {u"bleed"_s, u"Länge"_s,
+         u"Anschnitt rings um die Seite, Länge wie bei --width, nur für --format "_s +
              Formats::formatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
          &CalculationArguments::bleed},
         {u"head"_s, u"Länge"_s,

@@ -27,4 +27,14 @@ QStringList lengthUnitNames();
 // for its user to say.
 long double parseLength(QStringView text);
 
+// Whether the text is a number followed by letters: a length with a unit, known or not,
+// rather than a bare number or no number at all.
+bool hasUnit(QStringView text);
+
+// The length as millimetre text with this separator, for a field that reads it back: exact
+// where the decimal ends ("5in" gives "127", "722,7texpt" gives "254"), otherwise to 21
+// significant digits, more than the extended value it reads back as holds ("13pt" gives
+// "4,58611111111111111111"). Throws LengthError.
+QString lengthAsMillimetreText(QStringView text, QChar decimalSeparator);
+
 } // namespace Geometry

@@ -8,9 +8,12 @@
 
 namespace Geometry {
 
-inline constexpr long double kMillimetresPerInch = 25.4L;
+// The decimal constants as whole numbers too, for arithmetic that writes decimals exactly.
+inline constexpr int kTenthMillimetresPerInch = 254;
+inline constexpr long double kMillimetresPerInch = kTenthMillimetresPerInch / 10.0L;
 inline constexpr int kPointsPerInch = 72;
-inline constexpr long double kTexPointsPerInch = 72.27L;
+inline constexpr int kHundredthTexPointsPerInch = 7227;
+inline constexpr long double kTexPointsPerInch = kHundredthTexPointsPerInch / 100.0L;
 inline constexpr int kTwipsPerInch = 1440;
 
 long double millimetresFromInches(long double inches);

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void printsTheResult();
     void refusesWithOneLine_data();
     void refusesWithOneLine();
+    void everyLengthTakesEveryUnit_data();
+    void everyLengthTakesEveryUnit();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
     void divIgnoresLeadingZeros_data();
@@ -318,14 +320,20 @@ void TestCalculationCommand::refusesWithOneLine_data()
     };
 
     // Unreadable numbers and bad combinations: exit status 2.
-    row("letters", u"--width 1x --height 3"_s, 2, unreadable(u"--width"_s, u"1x"_s));
+    const QString units = u"möglich sind mm, cm, in, pt und texpt"_s;
+    row("letters", u"--width 1x --height 3"_s, 2,
+        u"Falsche Eingabe in --width: Unbekannte Einheit 'x'; "_s + units + u'.');
     row("nan", u"--width nan --height 3"_s, 2, unreadable(u"--width"_s, u"nan"_s));
     row("inf", u"--width 3 --height inf"_s, 2, unreadable(u"--height"_s, u"inf"_s));
     row("beyond the range", u"--width 1e5000 --height 3"_s, 2,
         unreadable(u"--width"_s, u"1e5000"_s));
     row("thousands separator", u"--width 1.000,5 --height 3"_s, 2,
         unreadable(u"--width"_s, u"1.000,5"_s));
-    row("unit", u"--width 210mm --height 3"_s, 2, unreadable(u"--width"_s, u"210mm"_s));
+    row("unknown unit", u"--width 210 --height 3px"_s, 2,
+        u"Falsche Eingabe in --height: Unbekannte Einheit 'px'; "_s + units + u'.');
+    row("unit without a number", u"--width mm --height 3"_s, 2, unreadable(u"--width"_s, u"mm"_s));
+    row("unit before the number", u"--width in5 --height 3"_s, 2,
+        unreadable(u"--width"_s, u"in5"_s));
     row("empty value", u"--width= --height 3"_s, 2, sidesMissing);
     const QString digits(100000, u'9');
     row("100,000 digits", u"--width "_s + digits + u" --height 3"_s, 2,
@@ -364,8 +372,20 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--bleed gilt nur für --format scribus."_s);
     row("negative bleed", u"--page A4 --format scribus --bleed -0,5"_s, 2,
         u"Der Anschnitt darf nicht negativ sein."_s);
-    row("unreadable bleed", u"--page A4 --format scribus --bleed 3mm"_s, 2,
-        unreadable(u"--bleed"_s, u"3mm"_s));
+    row("unreadable bleed", u"--page A4 --format scribus --bleed 3,0,0mm"_s, 2,
+        unreadable(u"--bleed"_s, u"3,0,0mm"_s));
+    row("bleed in an unknown unit", u"--page A4 --format scribus --bleed 3px"_s, 2,
+        u"Falsche Eingabe in --bleed: Unbekannte Einheit 'px'; "_s + units + u'.');
+    row("negative bleed in points", u"--page A4 --format scribus --bleed -1pt"_s, 2,
+        u"Der Anschnitt darf nicht negativ sein."_s);
+    row("binding in an unknown unit", u"--page A4 --binding 8PX"_s, 2,
+        u"Falsche Eingabe in --binding: Unbekannte Einheit 'PX'; "_s + units + u'.');
+    row("negative binding in inches", u"--page A4 --binding -0,1in"_s, 2,
+        u"Die Bindekorrektur darf nicht negativ sein."_s);
+    row("binding of a unit alone", u"--page A4 --binding cm"_s, 2,
+        unreadable(u"--binding"_s, u"cm"_s));
+    row("div in millimetres", u"--page A4 --div 12mm"_s, 2,
+        u"Falsche Eingabe in --div: '12mm' ist keine ganze Zahl von 4 bis 50."_s);
     row("page number for text", u"--page A4 --foot 10mm"_s, 2,
         u"--foot gilt nur für --format json, latex, typst, css, svg, pdf, scribus oder odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
@@ -388,7 +408,6 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Die Bindekorrektur von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
 
     // The DIV family, the line grid and the side-by-side run.
-    const QString units = u"möglich sind mm, cm, in, pt und texpt"_s;
     row("leading without a unit", u"--page A4 --leading 12"_s, 2,
         u"Falsche Eingabe in --leading: '12' hat keine Einheit; "_s + units + u'.');
     row("leading in an unknown unit", u"--page A4 --leading 12px"_s, 2,
@@ -536,6 +555,67 @@ void TestCalculationCommand::refusesWithOneLine()
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
     QCOMPARE(r.exitCode, exitCode);
+}
+
+// Every length option in every unit gives what its value in millimetres gives; a page side
+// keeps the value exactly, so even its printed field text is the same.
+void TestCalculationCommand::everyLengthTakesEveryUnit_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("inMillimetres");
+
+    struct Spelling
+    {
+        const char *name;
+        QString small, large; // 12.7 mm and 254 mm
+    };
+    const Spelling spellings[] = {
+        {"millimetres", u"12.7mm"_s, u"254mm"_s},
+        {"centimetres", u"1.27cm"_s, u"25.4cm"_s},
+        {"inches", u"0.5in"_s, u"10in"_s},
+        {"DTP points", u"36pt"_s, u"720pt"_s},
+        {"TeX points", u"36.135texpt"_s, u"722.7texpt"_s},
+        {"upper case", u"36PT"_s, u"720PT"_s},
+        {"decimal comma", u"1,27cm"_s, u"25,4cm"_s},
+        {"blank before the unit", u"0.5 in"_s, u"10 in"_s},
+    };
+    struct Option
+    {
+        QString name;
+        QStringList around;
+        bool side;     // 254 mm, where the others take 12.7 mm
+        bool unitless; // a bare number is millimetres
+    };
+    const Option options[] = {
+        {u"--width"_s, {u"--height"_s, u"300"_s}, true, true},
+        {u"--height"_s, {u"--width"_s, u"120"_s}, true, true},
+        {u"--width"_s, {u"--ratio"_s, u"golden"_s}, true, true},
+        {u"--binding"_s, {u"--page"_s, u"A4"_s}, false, true},
+        {u"--bleed"_s, {u"--page"_s, u"A4"_s, u"--format"_s, u"scribus"_s}, false, true},
+        {u"--leading"_s, {u"--page"_s, u"A4"_s}, false, false},
+        {u"--font-size"_s, {u"--page"_s, u"A4"_s, u"--leading"_s, u"13mm"_s}, false, false},
+    };
+    for (const Option &o : options) {
+        const QString millimetres =
+            (o.side ? u"254"_s : u"12.7"_s) + (o.unitless ? QString() : u"mm"_s);
+        for (const Spelling &s : spellings)
+            QTest::addRow("%s %s in %s", qPrintable(o.name), qPrintable(o.around.first()), s.name)
+                << o.around + QStringList{o.name, o.side ? s.large : s.small}
+                << o.around + QStringList{o.name, millimetres};
+    }
+}
+
+void TestCalculationCommand::everyLengthTakesEveryUnit()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, inMillimetres);
+
+    const ProgramRun expected = paginor(inMillimetres, comma);
+    QCOMPARE(expected.exitCode, 0);
+    const ProgramRun r = paginor(typed, comma);
+    QCOMPARE(r.standardError, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.standardOutput, expected.standardOutput);
 }
 
 void TestCalculationCommand::divNineIsTheDefault_data()

@@ -124,7 +124,7 @@ public:
         if (chance(12))
             add(u"div"_s, pick(kDivs));
         if (chance(15))
-            add(u"binding"_s, number());
+            add(u"binding"_s, millimetresOrUnit(number()));
         if (chance(30)) {
             add(u"leading"_s, length());
             if (chance(40))
@@ -133,7 +133,7 @@ public:
         if (chance(70))
             add(u"format"_s, pick(kFormats));
         if (chance(10))
-            add(u"bleed"_s, number());
+            add(u"bleed"_s, millimetresOrUnit(number()));
         for (const QString &name : {u"spread"_s, u"marks"_s})
             if (chance(12))
                 groups.append({u"--"_s + name});
@@ -198,8 +198,14 @@ private:
         }
     }
 
-    // A page side: mostly one a page can have.
-    QString side() { return chance(60) ? pick(kPlausible) : number(); }
+    // A page side: mostly one a page can have, in millimetres or in any unit.
+    QString side() { return millimetresOrUnit(chance(60) ? pick(kPlausible) : number()); }
+
+    // A length that reads a bare number as millimetres, now and then with a unit.
+    QString millimetresOrUnit(const QString &number)
+    {
+        return chance(30) ? number + pick(kUnits) : number;
+    }
 
     QString number()
     {

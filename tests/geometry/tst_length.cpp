@@ -21,6 +21,8 @@ private Q_SLOTS:
     void rejects_data();
     void rejects();
     void texPointsRoundTrip();
+    void writesMillimetreText_data();
+    void writesMillimetreText();
     void convertsAnInch_data();
     void convertsAnInch();
 };
@@ -100,6 +102,35 @@ void TestLength::texPointsRoundTrip()
     QCOMPARE(double(texPointsFromMillimetres(25.4L)), 72.27);
     const long double baselineskip = parseLength(u"14.5texpt");
     QVERIFY(std::fabs(texPointsFromMillimetres(baselineskip) - 14.5L) < 1e-15L);
+}
+
+// The text a page-size field is given for a length with a unit: the exact decimal where it
+// ends, else 21 digits, so that the field reads back the nearest value to the exact one.
+void TestLength::writesMillimetreText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("millimetres");
+    QTest::addRow("millimetres as typed") << u"148,5mm"_s << u"148,5"_s;
+    QTest::addRow("five inches, exactly") << u"5in"_s << u"127"_s;
+    QTest::addRow("a tenth of an inch") << u"0.1in"_s << u"2,54"_s;
+    QTest::addRow("centimetres with an exponent") << u"1e3CM"_s << u"10000"_s;
+    QTest::addRow("a TeX inch, exactly") << u"722,7texpt"_s << u"254"_s;
+    QTest::addRow("points that do not end") << u"13pt"_s << u"4,58611111111111111111"_s;
+    QTest::addRow("rounded up in the last digit") << u"2pt"_s << u"0,705555555555555555556"_s;
+    QTest::addRow("TeX points that do not end") << u"12texpt"_s << u"4,21751764217517642175"_s;
+    QTest::addRow("sign kept") << u"-2in"_s << u"-50,8"_s;
+    QTest::addRow("negative zero kept") << u"-0,0cm"_s << u"-0"_s;
+    QTest::addRow("tiny, with an exponent") << u"1e-30in"_s << u"254E-31"_s;
+    QTest::addRow("zeros before the point") << u"1e-5in"_s << u"0,000254"_s;
+    QTest::addRow("huge, with an exponent") << u"1e300cm"_s << u"1E301"_s;
+}
+
+void TestLength::writesMillimetreText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, millimetres);
+    QCOMPARE(lengthAsMillimetreText(text, u','), millimetres);
+    QVERIFY(hasUnit(text));
 }
 
 using Conversion = long double (*)(long double);
