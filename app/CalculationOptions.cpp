@@ -230,19 +230,6 @@ void requireTakenBy(const Formats::Format &format, const CalculationArguments &a
                 QString::fromUtf16(o.name), alternatives(Formats::formatNames(o.trait))));
 }
 
-// A text that is a number without a unit.
-bool isBareNumber(const QString &text)
-{
-    QString normalised = text;
-    normalised.replace(u',', u'.');
-    try {
-        parseMillimetre(normalised, u'.');
-        return true;
-    } catch (const ConversionError &) {
-        return false;
-    }
-}
-
 // --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
 // line stands on the grid's continuation.
 std::optional<long double> runningLine(const QString &option, const std::optional<QString> &text,
@@ -250,10 +237,8 @@ std::optional<long double> runningLine(const QString &option, const std::optiona
 {
     if (!text)
         return std::nullopt;
-    if (!isBareNumber(*text))
-        return lengthGiven(option, *text);
     const long double value = readLength(option, *text);
-    if (!grid)
+    if (!grid || hasUnit(*text))
         return value;
     if (value != static_cast<long double>(static_cast<qint64>(value)) || value > 10000)
         refuse(u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge braucht "

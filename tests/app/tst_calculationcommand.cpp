@@ -594,6 +594,8 @@ void TestCalculationCommand::everyLengthTakesEveryUnit_data()
         {u"--bleed"_s, {u"--page"_s, u"A4"_s, u"--format"_s, u"scribus"_s}, false, true},
         {u"--leading"_s, {u"--page"_s, u"A4"_s}, false, false},
         {u"--font-size"_s, {u"--page"_s, u"A4"_s, u"--leading"_s, u"13mm"_s}, false, false},
+        {u"--head"_s, {u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s}, false, true},
+        {u"--foot"_s, {u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s}, false, true},
     };
     for (const Option &o : options) {
         const QString millimetres =
