@@ -36,6 +36,14 @@ QStringList namesOf(ProportionKind kind)
     return names;
 }
 
+NamedPage namedPage(const QString &name)
+{
+    if (auto page = pageNamed(name))
+        return *page;
+    refuse(u"Unbekannter Wert für --page: '%1' (möglich: %2)."_s.arg(
+        quotedValue(name), Geometry::pageNames().join(u", "_s)));
+}
+
 int rowNamed(const QString &name, ProportionKind kind, const QString &option)
 {
     if (const auto row = proportionNamed(name, kind))
@@ -174,10 +182,16 @@ PageRequest pageRequest(const CalculationArguments &a)
         r.div = divNamed(*a.div);
     if (a.page && a.ratio)
         refuse(u"--page und --ratio schließen einander aus."_s);
+    if (a.landscape && !a.page)
+        refuse(u"--landscape gilt nur mit --page."_s);
     if (a.page) {
         if (a.width || a.height)
             refuse(u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
-        r.proportionRow = rowNamed(*a.page, ProportionKind::FixedFormat, u"--page"_s);
+        const NamedPage page = namedPage(*a.page);
+        // Turned, the page is no row of the window's list: its sides stand as given.
+        r.proportionRow = a.landscape ? kFreeProportionRow : page.proportionRow;
+        r.width = a.landscape ? page.sides.height : page.sides.width;
+        r.height = a.landscape ? page.sides.width : page.sides.height;
     } else if (a.ratio) {
         if (bool(a.width) == bool(a.height))
             refuse(u"Zu --ratio gehört genau eine Seite: --width oder --height."_s);
@@ -185,11 +199,7 @@ PageRequest pageRequest(const CalculationArguments &a)
     } else if (!a.width || !a.height) {
         refuse(withFullStop(sidesMissingMessage()));
     }
-
-    if (const auto sides = FixedFormatOf(r.proportionRow)) {
-        r.width = sides->width;
-        r.height = sides->height;
-    } else {
+    if (!a.page) {
         r.width = a.width ? givenSide(u"--width"_s, *a.width) : QString();
         r.height = a.height ? givenSide(u"--height"_s, *a.height) : QString();
     }
@@ -256,6 +266,19 @@ int pageCount(const QString &text)
     return pages;
 }
 
+// The length options by the name the formats give their lengths.
+struct TypedLength
+{
+    const char16_t *name;
+    std::optional<QString> CalculationArguments::*argument;
+};
+constexpr TypedLength kTypedLengths[] = {
+    {u"width", &CalculationArguments::width},     {u"height", &CalculationArguments::height},
+    {u"binding", &CalculationArguments::binding}, {u"bleed", &CalculationArguments::bleed},
+    {u"leading", &CalculationArguments::leading}, {u"fontSize", &CalculationArguments::fontSize},
+    {u"head", &CalculationArguments::head},       {u"foot", &CalculationArguments::foot},
+};
+
 // What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
@@ -276,6 +299,12 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     }
     if (a.pages)
         options.pages = pageCount(*a.pages);
+    if (a.page)
+        options.page = pageNamed(*a.page)->name;
+    options.landscape = a.landscape;
+    for (const TypedLength &l : kTypedLengths)
+        if (const std::optional<QString> &text = a.*l.argument)
+            options.typedLengths.insert(QString::fromUtf16(l.name), *text);
     return options;
 }
 
@@ -288,7 +317,7 @@ QStringList ratioNames()
 
 QStringList pageNames()
 {
-    return namesOf(ProportionKind::FixedFormat);
+    return Geometry::pageNames();
 }
 
 PreparedCalculation prepareCalculation(const CalculationArguments &arguments)

@@ -21,7 +21,7 @@ struct CalculationArguments
 {
     std::optional<QString> width, height, ratio, page, construction, div, binding, leading,
         fontSize, bleed, head, foot, font, pages, format, output;
-    bool spread = false, marks = false;
+    bool spread = false, marks = false, landscape = false;
 };
 
 // A calculation the command line cannot run: its one-line message and exit status.

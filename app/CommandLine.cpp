@@ -84,8 +84,14 @@ QList<CalculationOption> calculationOptions()
         {u"ratio"_s, u"Verhältnis"_s,
          u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s),
          &CalculationArguments::ratio},
-        {u"page"_s, u"Format"_s, u"ein A-Format: "_s + pageNames().join(u", "_s),
+        {u"page"_s, u"Format"_s,
+         u"ein A- oder B-Format nach ISO 216: "_s + pageNames().join(u", "_s),
          &CalculationArguments::page},
+        {u"landscape"_s,
+         {},
+         u"dreht das Format von --page ins Querformat: Breite und Höhe getauscht"_s,
+         nullptr,
+         &CalculationArguments::landscape},
         {u"construction"_s, u"Name"_s,
          u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
          &CalculationArguments::construction},
@@ -157,6 +163,7 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
   paginor --width 170 --ratio golden --binding 8 --leading 12pt --format scribus --bleed 3 --output buch.sla
   paginor --page A5 --leading 12pt --format odt --output buch.fodt
+  paginor --page B5 --landscape --binding 0,5cm
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8
   paginor --page A5 --leading 12pt

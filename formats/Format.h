@@ -5,6 +5,7 @@
 // parser, the help and the tests read it, so a new format is one row and one file.
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 #include <QStringView>
 
@@ -28,6 +29,13 @@ struct FormatOptions
     Geometry::RunningLines runningLines; // the running head's and the page number's places
     QString font;                        // the body font's family; empty: the format's own
     int pages = 2;                       // the pages of a document that has pages
+
+    // The input as typed, for a format that echoes it. A B format or a turned page is no row
+    // of the window's list, so its name is kept here; each length given on the command line
+    // by its name (width, height, binding, bleed, leading, fontSize, head, foot): "13pt".
+    QString page; // "B5"; empty where no page is named
+    bool landscape = false;
+    QMap<QString, QString> typedLengths;
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);

@@ -10,6 +10,7 @@
 #include "MillimetreText.h"
 #include "Numbers.h"
 #include "PageProportion.h"
+#include "RunningLines.h"
 
 #include <cmath>
 
@@ -17,17 +18,33 @@ namespace Formats {
 
 namespace {
 
-// The number as every other format writes it, so all of them agree to the last digit. JSON's
-// readers take a number as a double, and Qt would write one beyond its range as null.
-QJsonValue rounded(long double millimetres)
+// JSON's readers take a number as a double, and Qt would write one beyond its range as null.
+QJsonValue finite(double value, long double millimetres)
 {
-    const double value = number(millimetres).toDouble();
     if (!std::isfinite(value))
         throw UnsettablePage(
             QStringLiteral("Aus diesen Maßen lässt sich kein JSON schreiben: %1 ist für eine "
                            "JSON-Zahl zu groß.")
                 .arg(Geometry::millimetreText(millimetres)));
     return value;
+}
+
+// The number as every other format writes it, so all of them agree to the last digit.
+QJsonValue rounded(long double millimetres)
+{
+    return finite(number(millimetres).toDouble(), millimetres);
+}
+
+// A length of the line grid, in all a double's digits (Qt writes the shortest that reads back),
+// so that the first baseline and the leadings add up to the last baseline.
+QJsonValue unrounded(long double millimetres)
+{
+    return finite(double(millimetres), millimetres);
+}
+
+QJsonValue unroundedOrNull(const std::optional<long double> &millimetres)
+{
+    return millimetres ? unrounded(*millimetres) : QJsonValue(QJsonValue::Null);
 }
 
 QJsonValue nameOrNull(int proportionRow, Geometry::ProportionKind kind)
@@ -37,24 +54,33 @@ QJsonValue nameOrNull(int proportionRow, Geometry::ProportionKind kind)
     return Geometry::proportionNameOf(proportionRow);
 }
 
-// The page as given; the sides as the fields hold them once read.
+// The page as given; the sides as the fields hold them once read, and each length as typed.
 QJsonObject input(const Geometry::PageRequest &r, const Geometry::TypeArea &page,
-                  const QString &construction)
+                  const QString &construction, const FormatOptions &options)
 {
     using namespace Geometry;
-    const auto orNull = [](bool given, long double millimetres) {
-        return given ? rounded(millimetres) : QJsonValue(QJsonValue::Null);
+    const auto grid = [&r](long double LineGrid::*length) {
+        return r.grid ? unrounded((*r.grid).*length) : QJsonValue(QJsonValue::Null);
     };
+    QJsonObject typed;
+    for (auto it = options.typedLengths.begin(); it != options.typedLengths.end(); ++it)
+        typed.insert(it.key(), it.value());
     return {
         {QStringLiteral("width"), rounded(page.seitenbreite)},
         {QStringLiteral("height"), rounded(page.seitenhoehe)},
         {QStringLiteral("ratio"), nameOrNull(r.proportionRow, ProportionKind::Ratio)},
-        {QStringLiteral("page"), nameOrNull(r.proportionRow, ProportionKind::FixedFormat)},
+        {QStringLiteral("page"), options.page.isEmpty()
+                                     ? nameOrNull(r.proportionRow, ProportionKind::FixedFormat)
+                                     : QJsonValue(options.page)},
+        {QStringLiteral("landscape"), options.landscape},
         {QStringLiteral("construction"), construction},
         {QStringLiteral("binding"), rounded(r.binding)},
         {QStringLiteral("div"), r.div ? QJsonValue(*r.div) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("leading"), orNull(r.grid.has_value(), r.grid ? r.grid->leading : 0)},
-        {QStringLiteral("fontSize"), orNull(r.grid.has_value(), r.grid ? r.grid->fontSize : 0)},
+        {QStringLiteral("leading"), grid(&LineGrid::leading)},
+        {QStringLiteral("fontSize"), grid(&LineGrid::fontSize)},
+        {QStringLiteral("head"), unroundedOrNull(options.runningLines.head)},
+        {QStringLiteral("foot"), unroundedOrNull(options.runningLines.foot)},
+        {QStringLiteral("typed"), typed},
     };
 }
 
@@ -75,6 +101,27 @@ QJsonObject margins(const Geometry::TypeArea &t)
     return margins;
 }
 
+// The margins, the lines and, on a line grid, the baselines from the page's top edge.
+QJsonObject results(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    using namespace Geometry;
+    QJsonObject result = margins(c.shown);
+    result.insert(QStringLiteral("lines"), linesOrNull(c));
+    const bool onGrid = c.request.grid && c.lines;
+    const RunningLines &running = options.runningLines;
+    const auto baseline = [&c](const std::optional<long double> &distance,
+                               long double (*place)(const PageCalculation &, long double)) {
+        return distance ? unrounded(place(c, *distance)) : QJsonValue(QJsonValue::Null);
+    };
+    result.insert(QStringLiteral("firstBaseline"),
+                  onGrid ? unrounded(firstBaseline(c)) : QJsonValue(QJsonValue::Null));
+    result.insert(QStringLiteral("lastBaseline"),
+                  onGrid ? unrounded(lastBaseline(c)) : QJsonValue(QJsonValue::Null));
+    result.insert(QStringLiteral("headBaseline"), baseline(running.head, headBaseline));
+    result.insert(QStringLiteral("footBaseline"), baseline(running.foot, footBaseline));
+    return result;
+}
+
 QByteArray document(const QString &key, const QJsonObject &in, const QJsonValue &results)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("unit"), QStringLiteral("mm")},
@@ -85,26 +132,24 @@ QByteArray document(const QString &key, const QJsonObject &in, const QJsonValue 
 
 } // namespace
 
-QByteArray writeJson(const Geometry::PageCalculation &c, const FormatOptions &)
+QByteArray writeJson(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
-    QJsonObject result = margins(c.shown);
-    result.insert(QStringLiteral("lines"), linesOrNull(c));
     return document(QStringLiteral("result"),
-                    input(c.request, c.shown, Geometry::constructionName(c.request)), result);
+                    input(c.request, c.shown, Geometry::constructionName(c.request), options),
+                    results(c, options));
 }
 
 QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &results,
-                               const FormatOptions &)
+                               const FormatOptions &options)
 {
     QJsonArray rows;
     for (const Geometry::ConstructionResult &r : results) {
         QJsonObject row{{QStringLiteral("construction"), Geometry::constructionName(r.request)}};
         if (r.calculation) {
-            const QJsonObject m = margins(r.calculation->shown);
+            const QJsonObject m = Formats::results(*r.calculation, options);
             for (auto it = m.begin(); it != m.end(); ++it)
                 row.insert(it.key(), it.value());
             row.insert(QStringLiteral("share"), rounded(r.share));
-            row.insert(QStringLiteral("lines"), linesOrNull(*r.calculation));
         } else {
             row.insert(QStringLiteral("error"), r.error);
         }
@@ -115,7 +160,8 @@ QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &
     Geometry::TypeArea page;
     page.seitenbreite = Geometry::parseMillimetre(request.width);
     page.seitenhoehe = Geometry::parseMillimetre(request.height);
-    return document(QStringLiteral("results"), input(request, page, QStringLiteral("all")), rows);
+    return document(QStringLiteral("results"), input(request, page, QStringLiteral("all"), options),
+                    rows);
 }
 
 } // namespace Formats

@@ -72,6 +72,19 @@ constexpr std::array<PageProportion, kProportionCount> kRows{{
      {[](R w) { return w * R(2.5L); }, [](R h) { return h / R(2.5L); }}},
 }};
 
+// ISO 216's B series, in whole millimetres. Not rows of the list: the window offers only the
+// A formats.
+struct CommandLinePage
+{
+    const char16_t *name, *height, *width;
+};
+constexpr CommandLinePage kBSeries[] = {
+    {u"B0", u"1414", u"1000"}, {u"B1", u"1000", u"707"}, {u"B2", u"707", u"500"},
+    {u"B3", u"500", u"353"},   {u"B4", u"353", u"250"},  {u"B5", u"250", u"176"},
+    {u"B6", u"176", u"125"},   {u"B7", u"125", u"88"},   {u"B8", u"88", u"62"},
+    {u"B9", u"62", u"44"},     {u"B10", u"44", u"31"},
+};
+
 // No row where the index lies outside the list (no current row).
 const PageProportion *rowOf(int index)
 {
@@ -131,6 +144,29 @@ QString LabelOf(int index)
 {
     const PageProportion *row = rowOf(index);
     return row ? QString::fromUtf16(row->label) : QString();
+}
+
+std::optional<NamedPage> pageNamed(QStringView name)
+{
+    if (const auto row = proportionNamed(name, ProportionKind::FixedFormat))
+        return NamedPage{proportionNameOf(*row), *row, *FixedFormatOf(*row)};
+    for (const CommandLinePage &page : kBSeries)
+        if (name.compare(QStringView(page.name), Qt::CaseInsensitive) == 0)
+            return NamedPage{QString::fromUtf16(page.name),
+                             kFreeProportionRow,
+                             {QString::fromUtf16(page.height), QString::fromUtf16(page.width)}};
+    return std::nullopt;
+}
+
+QStringList pageNames()
+{
+    QStringList names;
+    for (const PageProportion &row : kRows)
+        if (row.kind == ProportionKind::FixedFormat)
+            names.append(QString::fromUtf16(row.name));
+    for (const CommandLinePage &page : kBSeries)
+        names.append(QString::fromUtf16(page.name));
+    return names;
 }
 
 ProportionKind KindOf(int index)

@@ -7,6 +7,7 @@
 // row holds all of this itself.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include "CheckedReal.h"
@@ -62,5 +63,18 @@ QString proportionNameOf(int index);
 std::optional<int> proportionNamed(QStringView name, ProportionKind kind);
 // An index outside the list (no current row) counts as free.
 ProportionKind KindOf(int index);
+
+// A page the command line names: an A format is a row of the list, a B format of ISO 216 only
+// the command line knows, with its sides as text and the free row.
+struct NamedPage
+{
+    QString name; // as the table spells it: "B5"
+    int proportionRow = kFreeProportionRow;
+    FixedFormatSides sides;
+};
+// Case-insensitive.
+std::optional<NamedPage> pageNamed(QStringView name);
+// The A formats in the list's order, then B0 to B10.
+QStringList pageNames();
 
 } // namespace Geometry

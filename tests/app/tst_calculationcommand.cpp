@@ -30,6 +30,8 @@ private Q_SLOTS:
     void refusesWithOneLine();
     void everyLengthTakesEveryUnit_data();
     void everyLengthTakesEveryUnit();
+    void jsonBaselinesAddUp_data();
+    void jsonBaselinesAddUp();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
     void divIgnoresLeadingZeros_data();
@@ -86,11 +88,15 @@ void TestCalculationCommand::printsTheResult_data()
     "height": 210.00,
     "ratio": null,
     "page": "A5",
+    "landscape": false,
     "construction": "a",
     "binding": 0.00,
     "div": null,
     "leading": null,
-    "fontSize": null
+    "fontSize": null,
+    "head": null,
+    "foot": null,
+    "typed": {}
   },
   "result": {
     "top": 22.92,
@@ -98,7 +104,11 @@ void TestCalculationCommand::printsTheResult_data()
     "bottom": 68.76,
     "outer": 45.84,
     "typeArea": {"width": 79.24, "height": 118.32},
-    "lines": null
+    "lines": null,
+    "firstBaseline": null,
+    "lastBaseline": null,
+    "headBaseline": null,
+    "footBaseline": null
   }
 }
 )"_s;
@@ -113,11 +123,15 @@ void TestCalculationCommand::printsTheResult_data()
     "height": 100.00,
     "ratio": null,
     "page": null,
+    "landscape": false,
     "construction": "a",
     "binding": 0.00,
     "div": null,
     "leading": null,
-    "fontSize": null
+    "fontSize": null,
+    "head": null,
+    "foot": null,
+    "typed": {"width": "150", "height": "100"}
   },
   "result": {
     "top": 33.33,
@@ -125,7 +139,40 @@ void TestCalculationCommand::printsTheResult_data()
     "bottom": 100.00,
     "outer": 66.67,
     "typeArea": {"width": 50.00, "height": -33.33},
-    "lines": null
+    "lines": null,
+    "firstBaseline": null,
+    "lastBaseline": null,
+    "headBaseline": null,
+    "footBaseline": null
+  }
+}
+)"_s;
+    QTest::addRow("text: ISO B5")
+        << comma << QStringList{u"--page"_s, u"B5"_s}
+        << u"Seitenmaße: 176 mm (Breite) × 250 mm (Höhe)\n"
+           u"Satzspiegel: 117,33 mm (Breite) × 166,66 mm (Höhe)\n"
+           u"Oben: 27,78 mm\nInnen: 19,56 mm\nUnten: 55,56 mm\nAußen: 39,11 mm\n"_s;
+    QTest::addRow("text: B5 named in lower case, turned")
+        << comma << QStringList{u"--page"_s, u"b5"_s, u"--landscape"_s}
+        << u"Seitenmaße: 250 mm (Breite) × 176 mm (Höhe)\n"
+           u"Satzspiegel: 166,66 mm (Breite) × 117,33 mm (Höhe)\n"
+           u"Oben: 19,56 mm\nInnen: 27,78 mm\nUnten: 39,11 mm\nAußen: 55,56 mm\n"_s;
+    // Turned, the page keeps its name and the binding keeps its unit as typed.
+    QTest::addRow("json: A4 turned, with a binding in centimetres")
+        << point << QStringList{u"--page"_s, u"A4"_s,       u"--landscape"_s, u"--binding"_s,
+                                u"0.5cm"_s,  u"--format"_s, u"json"_s}
+        << uR"({
+  "unit": "mm",
+  "input": {
+    "width": 297, "height": 210, "ratio": null, "page": "A4", "landscape": true,
+    "construction": "paginor", "binding": 5, "div": null, "leading": null, "fontSize": null,
+    "head": null, "foot": null, "typed": {"binding": "0.5cm"}
+  },
+  "result": {
+    "top": 23.33, "inner": 37.44, "bottom": 46.67, "outer": 64.89,
+    "typeArea": {"width": 194.67, "height": 140},
+    "lines": null, "firstBaseline": null, "lastBaseline": null,
+    "headBaseline": null, "footBaseline": null
   }
 }
 )"_s;
@@ -179,13 +226,17 @@ void TestCalculationCommand::printsTheResult_data()
         << uR"({
   "unit": "mm",
   "input": {
-    "width": 170.00, "height": 240.00, "ratio": null, "page": null,
-    "construction": "div10", "binding": 5.00, "div": 10, "leading": 4.78, "fontSize": 3.87
+    "width": 170.00, "height": 240.00, "ratio": null, "page": null, "landscape": false,
+    "construction": "div10", "binding": 5.00, "div": 10,
+    "leading": 4.779853327798533, "fontSize": 3.8660578386605784, "head": null, "foot": null,
+    "typed": {"width": "170", "height": "240", "binding": "5", "leading": "13,6texpt",
+              "fontSize": "11 texpt"}
   },
   "result": {
     "top": 24.00, "inner": 21.50, "bottom": 44.83, "outer": 33.00,
     "typeArea": {"width": 115.50, "height": 171.17},
-    "lines": 36
+    "lines": 36, "firstBaseline": 27.866057838660577, "lastBaseline": 195.16092431160925,
+    "headBaseline": null, "footBaseline": null
   }
 }
 )"_s;
@@ -321,6 +372,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
 
     // Unreadable numbers and bad combinations: exit status 2.
     const QString units = u"möglich sind mm, cm, in, pt und texpt"_s;
+    const QString pages =
+        u"A0, A1, A2, A3, A4, A5, A6, A7, B0, B1, B2, B3, B4, B5, B6, B7, B8, B9, B10"_s;
     row("letters", u"--width 1x --height 3"_s, 2,
         u"Falsche Eingabe in --width: Unbekannte Einheit 'x'; "_s + units + u'.');
     row("nan", u"--width nan --height 3"_s, 2, unreadable(u"--width"_s, u"nan"_s));
@@ -354,7 +407,16 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Unbekannter Wert für --ratio: '7:9' (möglich: golden, 2:3, 3:4, 3:5, 1:2, 8:15, 9:16, "
         u"5:8, 1:sqrt2, 4:5, 5:6, 8:9, 15:16, zbr, dorisch, ionisch)."_s);
     row("unknown page", u"--page A8"_s, 2,
-        u"Unbekannter Wert für --page: 'A8' (möglich: A0, A1, A2, A3, A4, A5, A6, A7)."_s);
+        u"Unbekannter Wert für --page: 'A8' (möglich: "_s + pages + u")."_s);
+    row("unknown B format", u"--page B11 --landscape"_s, 2,
+        u"Unbekannter Wert für --page: 'B11' (möglich: "_s + pages + u")."_s);
+    row("landscape alone", u"--landscape"_s, 2, u"--landscape gilt nur mit --page."_s);
+    row("landscape with the sides", u"--width 297 --height 210 --landscape"_s, 2,
+        u"--landscape gilt nur mit --page."_s);
+    row("landscape with a ratio", u"--width 297 --ratio 1:sqrt2 --landscape"_s, 2,
+        u"--landscape gilt nur mit --page."_s);
+    row("landscape page and a side", u"--page A4 --landscape --height 210"_s, 2,
+        u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
     row("unknown construction", u"--page A4 --construction c"_s, 2,
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
     row("unknown format", u"--page A4 --format docx"_s, 2,
@@ -620,6 +682,67 @@ void TestCalculationCommand::everyLengthTakesEveryUnit()
     QCOMPARE(r.standardOutput, expected.standardOutput);
 }
 
+void TestCalculationCommand::jsonBaselinesAddUp_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("leading");
+    QTest::addColumn<double>("millimetres");
+
+    const QList<QPair<const char *, QStringList>> pages = {
+        {"A4", {u"--page"_s, u"A4"_s}},
+        {"B5 turned", {u"--page"_s, u"B5"_s, u"--landscape"_s}},
+        {"120mm x 190 in construction B",
+         {u"--width"_s, u"120mm"_s, u"--height"_s, u"190"_s, u"--construction"_s, u"b"_s}},
+        {"A6 in DIV 12 with binding",
+         {u"--page"_s, u"A6"_s, u"--div"_s, u"12"_s, u"--binding"_s, u"3mm"_s}},
+        {"A5 with head and foot in lines",
+         {u"--page"_s, u"A5"_s, u"--head"_s, u"2"_s, u"--foot"_s, u"1"_s}},
+    };
+    const QList<QPair<QString, double>> leadings = {
+        {u"13pt"_s, 13 * 25.4 / 72},
+        {u"4.2mm"_s, 4.2},
+        {u"12texpt"_s, 12 * 25.4 / 72.27},
+        {u"0,5cm"_s, 5},
+    };
+    for (const auto &[name, page] : pages)
+        for (const auto &[leading, millimetres] : leadings)
+            QTest::addRow("%s, %s", name, qPrintable(leading)) << page << leading << millimetres;
+}
+
+// JSON's grid lengths carry all their digits: the first baseline and the leadings reach the
+// last one, and the lengths keep the text they were typed as.
+void TestCalculationCommand::jsonBaselinesAddUp()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, leading);
+    QFETCH(double, millimetres);
+
+    const ProgramRun r =
+        paginor(page + QStringList{u"--leading"_s, leading, u"--format"_s, u"json"_s});
+    QCOMPARE(r.standardError, QString());
+    const QJsonObject document = QJsonDocument::fromJson(r.standardOutput.toUtf8()).object();
+    const QJsonObject input = document[u"input"_s].toObject();
+    const QJsonObject result = document[u"result"_s].toObject();
+    const double step = input[u"leading"_s].toDouble();
+    const double fontSize = input[u"fontSize"_s].toDouble();
+    const double first = result[u"firstBaseline"_s].toDouble();
+    const double last = result[u"lastBaseline"_s].toDouble();
+    const int lines = result[u"lines"_s].toInt();
+
+    QVERIFY2(qAbs(step - millimetres) < 1e-12, qPrintable(QString::number(step, 'g', 17)));
+    QCOMPARE(input[u"typed"_s][u"leading"_s].toString(), leading);
+    QVERIFY(lines > 1);
+    QVERIFY(qAbs(first + (lines - 1) * step - last) < 0.001);
+    QVERIFY(qAbs(result[u"top"_s].toDouble() + fontSize - first) < 0.001);
+    // The printed type area holds the last line.
+    QVERIFY(last <= input[u"height"_s].toDouble() - result[u"bottom"_s].toDouble() + 1e-9);
+    if (input[u"head"_s].isDouble()) {
+        QVERIFY(qAbs(input[u"head"_s].toDouble() - 2 * step) < 1e-12);
+        QVERIFY(qAbs(first - 2 * step - result[u"headBaseline"_s].toDouble()) < 0.001);
+        QVERIFY(qAbs(last + step - result[u"footBaseline"_s].toDouble()) < 0.001);
+    }
+}
+
 void TestCalculationCommand::divNineIsTheDefault_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -720,7 +843,7 @@ void TestCalculationCommand::quotesHostileValuesOnOneLine_data()
     QTest::addRow("right-to-left override in a page name")
         << QStringList{u"--page"_s, u"\u202eA4"_s} << 2
         << u"Unbekannter Wert für --page: '\uFFFDA4' (möglich: A0, A1, A2, A3, A4, A5, A6, "
-           u"A7)."_s;
+           u"A7, B0, B1, B2, B3, B4, B5, B6, B7, B8, B9, B10)."_s;
     QTest::addRow("escape sequence in a side")
         << QStringList{u"--width"_s, u"\x1b[2J210"_s, u"--height"_s, u"297"_s} << 2
         << u"Falsche Eingabe in --width: '\uFFFD[2J210' ist kein gültiger Gleitkommawert."_s;

@@ -132,15 +132,26 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
         "construction": "paginor",
         "div": null,
         "fontSize": null,
+        "foot": null,
+        "head": null,
         "height": 0.45,
+        "landscape": false,
         "leading": null,
         "page": null,
         "ratio": null,
+        "typed": {
+            "height": "0.45",
+            "width": "0.3"
+        },
         "width": 0.3
     },
     "result": {
         "bottom": 0.1,
+        "firstBaseline": null,
+        "footBaseline": null,
+        "headBaseline": null,
         "inner": 0.03,
+        "lastBaseline": null,
         "lines": null,
         "outer": 0.07,
         "top": 0.05,

@@ -134,7 +134,7 @@ public:
             add(u"format"_s, pick(kFormats));
         if (chance(10))
             add(u"bleed"_s, millimetresOrUnit(number()));
-        for (const QString &name : {u"spread"_s, u"marks"_s})
+        for (const QString &name : {u"spread"_s, u"marks"_s, u"landscape"_s})
             if (chance(12))
                 groups.append({u"--"_s + name});
         if (chance(20))
@@ -161,8 +161,8 @@ public:
     }
 
 private:
-    inline static const QStringList kPages = {u"A0"_s, u"A4"_s, u"A5"_s, u"a7"_s,
-                                              u"A8"_s, u"B5"_s, u""_s};
+    inline static const QStringList kPages = {u"A0"_s, u"A4"_s, u"A5"_s,  u"a7"_s,  u"A8"_s,
+                                              u"B0"_s, u"B5"_s, u"b10"_s, u"B11"_s, u""_s};
     inline static const QStringList kRatios = {u"golden"_s, u"2:3"_s,     u"1:sqrt2"_s,
                                                u"9:16"_s,   u"ionisch"_s, u"zbr"_s,
                                                u"7:9"_s,    u"GOLDEN"_s,  u":"_s};
@@ -379,8 +379,10 @@ QString wrongMessage(const QString &standardError, int exitCode)
 // inputs not given and a count of lines without a grid are null by right.
 QString nullNumber(const QJsonObject &object)
 {
-    static const QStringList mayBeNull = {u"ratio"_s,   u"page"_s,     u"div"_s,
-                                          u"leading"_s, u"fontSize"_s, u"lines"_s};
+    static const QStringList mayBeNull = {u"ratio"_s,        u"page"_s,         u"div"_s,
+                                          u"leading"_s,      u"fontSize"_s,     u"head"_s,
+                                          u"foot"_s,         u"lines"_s,        u"firstBaseline"_s,
+                                          u"lastBaseline"_s, u"headBaseline"_s, u"footBaseline"_s};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it->isNull() && !mayBeNull.contains(it.key()))
             return it.key();
