@@ -93,7 +93,7 @@ int divNamed(const QString &text)
 // refused where the unit is what says the length (a grid is given in points as often as not).
 enum class Unitless { Millimetres, Refused };
 
-// Every length option is read here: with a unit (mm, cm, in, pt, texpt) in any case, or, where
+// Every length option is read here: with a unit (mm, cm, in, pt, texpt, in either case) or, where
 // a bare number is millimetres, as scripts and people write one: with a decimal point or a
 // decimal comma, whatever the locale, and otherwise as the window's fields take it.
 long double readLength(const QString &option, const QString &text,

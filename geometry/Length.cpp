@@ -227,7 +227,14 @@ QString lengthAsMillimetreText(QStringView text, QChar decimalSeparator)
     parseLength(text);
     const Spelled s = spelled(text);
     const Unit &unit = *unitNamed(s.unit);
-    return exactMillimetreText(s.number, unit.factor, unit.divisor, decimalSeparator);
+    const QString written =
+        exactMillimetreText(s.number, unit.factor, unit.divisor, decimalSeparator);
+    try {
+        parseMillimetre(written, decimalSeparator);
+    } catch (const ConversionError &) {
+        rejectAsNoLength(text); // exactly, just beyond the range the rounded value stays in
+    }
+    return written;
 }
 
 } // namespace Geometry

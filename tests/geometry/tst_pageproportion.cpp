@@ -5,6 +5,8 @@
 #include "PageProportion.h"
 #include "TestSupport.h"
 
+#include <cmath>
+
 using namespace Geometry;
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void fixedFormatsHandOutTheirSides();
     void unusualSidesPassThrough();
     void derivingBackGivesTheStartValue();
+    void commandLinePagesFollowIso216();
 };
 
 static QString text(std::optional<long double> v)
@@ -167,6 +170,45 @@ void TestPageProportion::derivingBackGivesTheStartValue()
             QCOMPARE(text(back), text(w));
         }
     }
+}
+
+// The command line's pages: the A formats are the list's rows; the B series, which the window
+// does not offer, stands with the free row, B0 at 1000 × 1414 mm, each next format its
+// predecessor halved across the long side, rounded down to the millimetre.
+void TestPageProportion::commandLinePagesFollowIso216()
+{
+    QStringList names;
+    for (const PageProportion &row : PageProportionList())
+        if (row.kind == ProportionKind::FixedFormat) {
+            const std::optional<NamedPage> page = pageNamed(QString::fromUtf16(row.name));
+            QVERIFY(page);
+            QCOMPARE(page->proportionRow, row.index);
+            QCOMPARE(page->sides.width, FixedFormatOf(row.index)->width);
+            names.append(QString::fromUtf16(row.name));
+        }
+    long double width = 0, height = 0;
+    for (int n = 0; n <= 10; ++n) {
+        const QString name = u"B%1"_s.arg(n);
+        names.append(name);
+        const std::optional<NamedPage> page = pageNamed(name.toLower());
+        QVERIFY2(page, qPrintable(name));
+        QCOMPARE(page->name, name);
+        QCOMPARE(page->proportionRow, kFreeProportionRow);
+        const long double w = parseMillimetre(page->sides.width, u'.');
+        const long double h = parseMillimetre(page->sides.height, u'.');
+        if (n == 0) {
+            QCOMPARE(double(w), 1000.0);
+            QCOMPARE(double(h), 1414.0);
+        } else {
+            QCOMPARE(double(h), double(width));
+            QCOMPARE(double(w), std::floor(double(height) / 2));
+        }
+        width = w;
+        height = h;
+    }
+    QCOMPARE(pageNames(), names);
+    QVERIFY(!pageNamed(u"B11"_s));
+    QVERIFY(!pageNamed(u"golden"_s));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestPageProportion)
