@@ -34,9 +34,10 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
 enum Trait : unsigned {
     PageSetUp = 1u << 0,   // sets up pages: refuses a page that cannot be set
     Binary = 1u << 1,      // bytes for a file, not text for a terminal
-    Drawing = 1u << 2,     // a drawing of the page: takes --spread and --marks
+    Drawing = 1u << 2,     // a drawing of the page: takes --spread
     Bleed = 1u << 3,       // takes a bleed
     LinesOnGrid = 1u << 4, // moves a line taller than the leading down to the next grid line
+    Marks = 1u << 5,       // takes --marks: crop marks outside the trim
 };
 
 // Throws UnsettablePage for a page set-up the format cannot write.

@@ -20,11 +20,11 @@ const std::array kFormats{
            .traits = PageSetUp,
            .largestLength = kLargestTexLength},
     Format{u"typst", writeTypst, PageSetUp},
-    Format{u"css", writeCss, PageSetUp},
-    Format{u"svg", writeSvg, PageSetUp | Drawing},
+    Format{u"css", writeCss, PageSetUp | Bleed | Marks},
+    Format{u"svg", writeSvg, PageSetUp | Drawing | Bleed | Marks},
     Format{.name = u"pdf",
            .write = nullptr,
-           .traits = PageSetUp | Drawing | Binary,
+           .traits = PageSetUp | Drawing | Binary | Bleed | Marks,
            .guiWriter = "paginorWritePdf"},
     Format{u"scribus", writeScribus, PageSetUp | Bleed | LinesOnGrid},
     Format{
@@ -75,6 +75,7 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
     Geometry::DrawingRequest request;
     request.spread = options.spread;
     request.marks = options.marks;
+    request.bleed = double(options.bleed);
     request.decimalSeparator = options.decimalSeparator;
     return request;
 }
