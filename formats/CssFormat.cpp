@@ -30,7 +30,7 @@ QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &opt
 )")
             .arg(millimetres(t.seitenbreite), millimetres(t.seitenhoehe), millimetres(t.oben),
                  millimetres(t.unten), millimetres(t.aussen), millimetres(t.innen));
-    // Without a bleed, crop marks get the engine's own (6pt), where they are drawn.
+    // Crop marks without a bleed are drawn in the engine's default one, 6pt wide.
     if (options.bleed > 0 || options.marks) {
         text += QStringLiteral("@page {\n");
         if (options.bleed > 0)
