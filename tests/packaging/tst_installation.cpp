@@ -330,7 +330,7 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
          {u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libjpeg62-turbo"_s, u"libcairo2"_s,
           u"libqpdf29"_s, u"libc6"_s}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
-            return d.startsWith(library + u" (>= "_s);
+            return d.startsWith(library + u" (>"_s); // >= or >>
         });
         QVERIFY2(found, qPrintable(library + u" missing from: "_s + depends.join(u", "_s)));
     }
