@@ -318,26 +318,26 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     const double bleed = request.bleed;
     const double markGap = std::max(kMarkGap, bleed);
     // From the sheet's edge to the trim: the slug, or else the bleed.
-    const double slug = request.marks ? markGap + kMarkLength : bleed;
+    const double border = request.marks ? markGap + kMarkLength : bleed;
     const int pages = request.spread ? 2 : 1;
     const QChar separator = request.decimalSeparator;
     const TypeArea own = ownTypeArea(c);
     const bool moved = gridMovedTheBottom(c, own);
 
     PageDrawing d;
-    d.trim = QRectF(slug, slug, pages * width, height);
+    d.trim = QRectF(border, border, pages * width, height);
     d.bleed = d.trim.adjusted(-bleed, -bleed, bleed, bleed);
     // In the slug the caption takes the bottom and the legend the top; without one the sheet
-    // grows below the page to hold them, the page staying where it is.
+    // grows below the bleed to hold them, the page staying where it is.
     const double band = request.marks ? 0 : kCaptionBand;
-    d.size = QSizeF(d.trim.width() + 2 * slug, height + 2 * slug + band);
+    d.size = QSizeF(d.trim.width() + 2 * border, height + 2 * border + band);
     d.title = u"Satzspiegel "_s + plainNumber(t.seitenbreite, separator) + u" × "_s +
               plainMillimetres(t.seitenhoehe, separator);
     d.caption = captionText(c, separator);
     QList<Placement> placements;
     if (request.spread)
-        placements += Placement{{slug + width, slug}, true};
-    placements += Placement{{d.trim.right() - width, slug}, false};
+        placements += Placement{{border + width, border}, true};
+    placements += Placement{{d.trim.right() - width, border}, false};
 
     Layer page{QStringLiteral("page"), QStringLiteral("Seite"), 0x000000, 0.2, {}};
     Layer typeArea{QStringLiteral("type-area"), QStringLiteral("Satzspiegel"), 0x0050b4, 0.3, {}};
@@ -417,7 +417,7 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     // Under the right-hand page; a legend for the grid's move in its colour.
     const double middle = d.trim.right() - width / 2;
     // In a slug, between the bleed's edge and the sheet's.
-    const double inSlug = (bleed + slug) / 2;
+    const double inSlug = (bleed + border) / 2;
     const double captionY = request.marks ? d.trim.bottom() + inSlug : d.bleed.bottom() + 2.5;
     caption.shapes += labelAround(d.caption, {middle, captionY}, kCaptionSize, 0);
     if (moved) {
