@@ -328,10 +328,12 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
     if (sideBySide && !format.writeSideBySide)
         refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
             Formats::sideBySideFormatNames().join(u" oder "_s)));
-    if (!format.has(Formats::Drawing) && (arguments.spread || arguments.marks))
-        refuse(u"--%1 gilt nur für die Zeichnungen: %2."_s.arg(
-            arguments.spread ? u"spread"_s : u"marks"_s,
+    if (!format.has(Formats::Drawing) && arguments.spread)
+        refuse(u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
             Formats::formatNames(Formats::Drawing).join(u" und "_s)));
+    if (!format.has(Formats::Marks) && arguments.marks)
+        refuse(u"--marks gilt nur für --format %1."_s.arg(
+            alternatives(Formats::formatNames(Formats::Marks))));
     PageRequest request = pageRequest(arguments);
     if (format.has(Formats::LinesOnGrid) && request.grid &&
         request.grid->fontSize > request.grid->leading)

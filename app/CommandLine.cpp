@@ -146,7 +146,7 @@ QList<CalculationOption> calculationOptions()
         {u"marks"_s,
          {},
          u"legt einen Rand von %1 mm mit Schnittmarken um die Seite (%2)"_s.arg(Geometry::kSlug)
-             .arg(drawings),
+             .arg(Formats::formatNames(Formats::Marks).join(u", "_s)),
          nullptr,
          &CalculationArguments::marks},
     };

@@ -2,12 +2,18 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "PagePainter.h"
 #include "Units.h"
 
+#include <exception>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace Drawing {
 
@@ -39,6 +45,40 @@ void setMetadata(cairo_surface_t *pdf, const Geometry::PageDrawing &drawing)
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, "");
 }
 
+// A rectangle on the sheet as a PDF box: in points, y running up from the sheet's bottom.
+QPDFObjectHandle box(const QRectF &rect, const Geometry::PageDrawing &drawing)
+{
+    const auto points = [](double millimetres) {
+        return QPDFObjectHandle::newReal(double(Geometry::pointsFromMillimetres(millimetres)), 6);
+    };
+    const double height = drawing.size.height();
+    return QPDFObjectHandle::newArray(
+        std::vector{points(rect.left()), points(height - rect.bottom()), points(rect.right()),
+                    points(height - rect.top())});
+}
+
+// cairo 1.16 writes a media box alone; a print shop's program finds the trimmed page and its
+// bleed only by the trim box and the bleed box. The ID follows from the content, so two runs
+// still write the same bytes.
+QByteArray withPrintBoxes(const QByteArray &bytes, const Geometry::PageDrawing &drawing)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("cairo", bytes.constData(), size_t(bytes.size()));
+    QPDFObjectHandle page = pdf.getAllPages().at(0);
+    page.replaceKey("/MediaBox", box(QRectF(QPointF(0, 0), drawing.size), drawing));
+    page.replaceKey("/BleedBox", box(drawing.bleed, drawing));
+    page.replaceKey("/TrimBox", box(drawing.trim, drawing));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDeterministicID(true);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.write();
+    const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char *>(written->getBuffer()),
+                      qsizetype(written->getSize()));
+}
+
 } // namespace
 
 QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOptions &options)
@@ -66,10 +106,17 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
         status = cairo_surface_status(pdf.get());
     switch (status) {
     case CAIRO_STATUS_SUCCESS:
-        return bytes;
+        break;
     case CAIRO_STATUS_NO_MEMORY:
         throw std::bad_alloc();
     default:
+        return {};
+    }
+    try {
+        return withPrintBoxes(bytes, drawing);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &) {
         return {};
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The page's drawing as a one-page vector PDF whose media box is the sheet at its exact size,
-// written by cairo. The file carries no time, so two runs write the same bytes.
+// its trim box the page or spread and its bleed box the bleed around it: drawn by cairo, the
+// boxes set by qpdf. The file carries no time, so two runs write the same bytes.
 
 #include <QByteArray>
 
@@ -9,7 +10,7 @@
 
 namespace Drawing {
 
-// Empty when cairo cannot write the file; throws std::bad_alloc when memory runs out.
+// Empty when cairo or qpdf cannot write the file; throws std::bad_alloc when memory runs out.
 QByteArray writePdf(const Geometry::PageCalculation &calculation,
                     const Formats::FormatOptions &options);
 

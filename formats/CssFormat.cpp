@@ -10,7 +10,7 @@
 
 namespace Formats {
 
-QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &)
+QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     const Geometry::TypeArea &t = c.shown;
     QString text =
@@ -30,6 +30,15 @@ QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &)
 )")
             .arg(millimetres(t.seitenbreite), millimetres(t.seitenhoehe), millimetres(t.oben),
                  millimetres(t.unten), millimetres(t.aussen), millimetres(t.innen));
+    // Crop marks without a bleed are drawn in the engine's default one, 6pt wide.
+    if (options.bleed > 0 || options.marks) {
+        text += QStringLiteral("@page {\n");
+        if (options.bleed > 0)
+            text += QStringLiteral("  bleed: %1;\n").arg(millimetres(options.bleed));
+        if (options.marks)
+            text += QStringLiteral("  marks: crop;\n");
+        text += QStringLiteral("}\n");
+    }
     if (c.lines) {
         using R = Geometry::CheckedReal;
         const Geometry::LineGrid &grid = *c.request.grid;

@@ -46,12 +46,13 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
 enum Trait : unsigned {
     PageSetUp = 1u << 0,    // sets up pages: refuses a page that cannot be set
     Binary = 1u << 1,       // bytes for a file, not text for a terminal
-    Drawing = 1u << 2,      // a drawing of the page: takes --spread and --marks
+    Drawing = 1u << 2,      // a drawing of the page: takes --spread
     Bleed = 1u << 3,        // takes a bleed
     LinesOnGrid = 1u << 4,  // moves a line taller than the leading down to the next grid line
-    RunningHeads = 1u << 5, // places a running head and a page number: takes --head and --foot
-    FontFamily = 1u << 6,   // sets the body text in a font: takes --font
-    PageCount = 1u << 7,    // a document of several pages: takes --pages
+    Marks = 1u << 5,        // takes --marks: crop marks outside the trim
+    RunningHeads = 1u << 6, // places a running head and a page number: takes --head and --foot
+    FontFamily = 1u << 7,   // sets the body text in a font: takes --font
+    PageCount = 1u << 8,    // a document of several pages: takes --pages
 };
 
 // Throws UnsettablePage for a page set-up the format cannot write.

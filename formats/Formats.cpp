@@ -20,11 +20,11 @@ const std::array kFormats{
            .traits = PageSetUp | RunningHeads,
            .largestLength = kLargestTexLength},
     Format{u"typst", writeTypst, PageSetUp | RunningHeads | FontFamily},
-    Format{u"css", writeCss, PageSetUp | RunningHeads | FontFamily},
-    Format{u"svg", writeSvg, PageSetUp | Drawing | RunningHeads},
+    Format{u"css", writeCss, PageSetUp | Bleed | Marks | RunningHeads | FontFamily},
+    Format{u"svg", writeSvg, PageSetUp | Drawing | Bleed | Marks | RunningHeads},
     Format{.name = u"pdf",
            .write = nullptr,
-           .traits = PageSetUp | Drawing | Binary | RunningHeads,
+           .traits = PageSetUp | Drawing | Binary | Bleed | Marks | RunningHeads,
            .guiWriter = "paginorWritePdf"},
     Format{u"scribus", writeScribus,
            PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount},
@@ -78,6 +78,7 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
     Geometry::DrawingRequest request;
     request.spread = options.spread;
     request.marks = options.marks;
+    request.bleed = double(options.bleed);
     request.decimalSeparator = options.decimalSeparator;
     request.runningLines = options.runningLines;
     return request;

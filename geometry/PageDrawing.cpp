@@ -18,8 +18,10 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Crop marks stay this far off the trim, out of a bleed, and reach to the sheet's edge.
+// Crop marks stay this far off the trim, or off a wider bleed's edge, and reach to the sheet's
+// edge.
 constexpr double kMarkGap = 3;
+constexpr double kMarkLength = kSlug - kMarkGap;
 constexpr double kDotRadius = 0.6;
 constexpr double kLargestLabel = 3;
 // From the middle of a line of figures and capitals down to its baseline, in font sizes.
@@ -240,10 +242,10 @@ void addRunningLines(Layer &layer, const PageCalculation &c, const RunningLines 
                 area.center().x(), double(footBaseline(c, *lines.foot)));
 }
 
-void addCropMarks(Layer &layer, const QRectF &trim, bool spread)
+void addCropMarks(Layer &layer, const QRectF &trim, double gap, bool spread)
 {
     const auto mark = [&](QPointF corner, QPointF outwards) {
-        layer.shapes += QLineF(corner + outwards * kMarkGap, corner + outwards * kSlug);
+        layer.shapes += QLineF(corner + outwards * gap, corner + outwards * (gap + kMarkLength));
     };
     for (const QPointF corner :
          {trim.topLeft(), trim.topRight(), trim.bottomLeft(), trim.bottomRight()}) {
@@ -347,25 +349,29 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
 {
     const TypeArea &t = c.shown;
     const double width = double(t.seitenbreite), height = double(t.seitenhoehe);
-    const double slug = request.marks ? kSlug : 0;
+    const double bleed = request.bleed;
+    const double markGap = std::max(kMarkGap, bleed);
+    // From the sheet's edge to the trim: the slug, or else the bleed.
+    const double border = request.marks ? markGap + kMarkLength : bleed;
     const int pages = request.spread ? 2 : 1;
     const QChar separator = request.decimalSeparator;
     const TypeArea own = ownTypeArea(c);
     const bool moved = gridMovedTheBottom(c, own);
 
     PageDrawing d;
-    d.trim = QRectF(slug, slug, pages * width, height);
+    d.trim = QRectF(border, border, pages * width, height);
+    d.bleed = d.trim.adjusted(-bleed, -bleed, bleed, bleed);
     // In the slug the caption takes the bottom and the legend the top; without one the sheet
-    // grows below the page to hold them, the page staying where it is.
+    // grows below the bleed to hold them, the page staying where it is.
     const double band = request.marks ? 0 : kCaptionBand;
-    d.size = QSizeF(d.trim.width() + 2 * slug, height + 2 * slug + band);
+    d.size = QSizeF(d.trim.width() + 2 * border, height + 2 * border + band);
     d.title = u"Satzspiegel "_s + plainNumber(t.seitenbreite, separator) + u" × "_s +
               plainMillimetres(t.seitenhoehe, separator);
     d.caption = captionText(c, separator);
     QList<Placement> placements;
     if (request.spread)
-        placements += Placement{{slug + width, slug}, true};
-    placements += Placement{{d.trim.right() - width, slug}, false};
+        placements += Placement{{border + width, border}, true};
+    placements += Placement{{d.trim.right() - width, border}, false};
 
     Layer page{QStringLiteral("page"), QStringLiteral("Seite"), 0x000000, 0.2, {}};
     Layer typeArea{QStringLiteral("type-area"), QStringLiteral("Satzspiegel"), 0x0050b4, 0.3, {}};
@@ -446,24 +452,27 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
 
     // Under the right-hand page; a legend for the grid's move in its colour.
     const double middle = d.trim.right() - width / 2;
-    const double captionY = request.marks ? d.trim.bottom() + kSlug / 2 : d.trim.bottom() + 2.5;
+    // In a slug, between the bleed's edge and the sheet's.
+    const double inSlug = (bleed + border) / 2;
+    const double captionY = request.marks ? d.trim.bottom() + inSlug : d.bleed.bottom() + 2.5;
     caption.shapes += labelAround(d.caption, {middle, captionY}, kCaptionSize, 0);
     if (moved) {
-        const double legendY =
-            request.marks ? d.trim.top() - kSlug / 2 : captionY + kCaptionBand / 2;
+        const double legendY = request.marks ? d.trim.top() - inSlug : captionY + kCaptionBand / 2;
         fitting.shapes +=
             labelAround(u"○ Ecke der Konstruktion · — an das Zeilenraster angepasst"_s,
                         {middle, legendY}, kCaptionSize, 0);
     }
 
-    d.layers = {page};
+    if (bleed > 0)
+        d.layers += Layer{u"bleed"_s, u"Anschnitt"_s, 0xe0007a, 0.1, {d.bleed}};
+    d.layers += page;
     for (Layer *layer : {&binding, &typeArea, &stripes, &construction, &dimensions, &baselines,
                          &running, &fitting})
         if (!layer->shapes.isEmpty())
             d.layers += *layer;
     if (request.marks) {
         Layer marks{QStringLiteral("marks"), QStringLiteral("Schnittmarken"), 0x000000, 0.1, {}};
-        addCropMarks(marks, d.trim, request.spread);
+        addCropMarks(marks, d.trim, markGap, request.spread);
         d.layers += marks;
     }
     d.layers += caption;

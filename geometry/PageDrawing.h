@@ -1,11 +1,11 @@
 #pragma once
 
 // The drawing of a calculated page at true size, described once and in millimetres: the
-// sheet (the right-hand page, or the spread with the left page mirrored, with or without a
-// slug for crop marks) and its layers, each a list of shapes with y running downwards: the
-// page, the type area, the construction's lines, the margins' values, and with a line grid
-// its baselines. The SVG and the PDF writer draw this one description; how finely is theirs
-// to decide.
+// sheet (the right-hand page, or the spread with the left page mirrored, its bleed around it,
+// with or without a slug for crop marks beyond the bleed) and its layers, each a list of shapes
+// with y running downwards: the page, the type area, the construction's lines, the margins' values,
+// and with a line grid its baselines. The SVG and the PDF writer draw this one description; how
+// finely is theirs to decide.
 
 #include <QChar>
 #include <QLineF>
@@ -70,6 +70,7 @@ struct PageDrawing
 {
     QSizeF size;         // the sheet
     QRectF trim;         // the page or the spread on it
+    QRectF bleed;        // the trim grown by the bleed on every side; the trim without one
     QList<Layer> layers; // the lowest first
     QString title;       // "Satzspiegel 148 × 210 mm"
     QString caption;     // the page, its construction, binding correction and line grid
@@ -79,10 +80,12 @@ struct DrawingRequest
 {
     bool spread = false;           // both pages of a spread instead of the right-hand page
     bool marks = false;            // a slug around the trim with crop marks at its corners
+    double bleed = 0;              // millimetres beyond the trim on every side
     QChar decimalSeparator = u'.'; // for the margin labels
     RunningLines runningLines;     // a running head and a page number drawn where they stand
 };
 
+// The slug without a bleed wider than a crop mark's gap; a wider bleed widens it by as much.
 inline constexpr double kSlug = 10;
 // Without a slug the caption, and a legend under it, stand in a band this high below the page.
 inline constexpr double kCaptionBand = 8;

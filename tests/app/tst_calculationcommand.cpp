@@ -425,13 +425,17 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
-        u"--marks gilt nur für die Zeichnungen: svg und pdf."_s);
+        u"--marks gilt nur für --format css, svg oder pdf."_s);
+    row("spread for CSS, which takes marks", u"--page A4 --format css --marks --spread"_s, 2,
+        u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bindekorrektur darf nicht negativ sein."_s);
-    row("bleed for a format without one", u"--page A4 --bleed 3 --format odt"_s, 2,
-        u"--bleed gilt nur für --format scribus."_s);
-    row("bleed for the default format", u"--page A4 --bleed 3"_s, 2,
-        u"--bleed gilt nur für --format scribus."_s);
+    const QString bleedFormats =
+        u"--bleed gilt nur für --format css, svg, pdf oder scribus."_s;
+    for (const char *format : {"json", "latex", "typst", "odt"})
+        row(qPrintable(u"bleed for "_s + QLatin1String(format)),
+            u"--page A4 --bleed 3 --format "_s + QLatin1String(format), 2, bleedFormats);
+    row("bleed for the default format", u"--page A4 --bleed 3"_s, 2, bleedFormats);
     row("negative bleed", u"--page A4 --format scribus --bleed -0,5"_s, 2,
         u"Der Anschnitt darf nicht negativ sein."_s);
     row("unreadable bleed", u"--page A4 --format scribus --bleed 3,0,0mm"_s, 2,

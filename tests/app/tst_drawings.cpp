@@ -2,6 +2,7 @@
 // PDF measured by pdfinfo, drawn by pdftoppm and read by pdftotext. The type-area frame
 // carries the numbers of the JSON output and lands on them at ten pixels per millimetre.
 
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,6 +112,7 @@ struct SvgContent
     QString width, height, viewBox;
     QStringList layers; // "id label"
     QList<QRectF> typeAreas;
+    QList<QRectF> bleedEdges;
     QStringList labels;
     QList<QLineF> baselines;
 };
@@ -133,8 +135,8 @@ SvgContent readSvg(const QByteArray &bytes)
         } else if (name == u"g" && a.value(inkscape, u"groupmode"_s) == u"layer") {
             layer = a.value(u"id"_s).toString();
             svg.layers += layer + u' ' + a.value(inkscape, u"label"_s).toString();
-        } else if (name == u"rect" && layer == u"type-area") {
-            svg.typeAreas +=
+        } else if (name == u"rect" && (layer == u"type-area" || layer == u"bleed")) {
+            (layer == u"bleed" ? svg.bleedEdges : svg.typeAreas) +=
                 QRectF(a.value(u"x"_s).toDouble(), a.value(u"y"_s).toDouble(),
                        a.value(u"width"_s).toDouble(), a.value(u"height"_s).toDouble());
         } else if (name == u"line" && layer == u"baselines") {
@@ -226,6 +228,8 @@ private Q_SLOTS:
     void renderingsPutTheFrameOnTheMargins();
     void pdfIsThePageWithItsLabels_data();
     void pdfIsThePageWithItsLabels();
+    void boxesAreTrimBleedAndSheet_data();
+    void boxesAreTrimBleedAndSheet();
 };
 
 void TestDrawings::svgCarriesTheJsonNumbers_data()
@@ -455,6 +459,91 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     const QChar separator = locale.startsWith(u"de"_s) ? u',' : u'.';
     for (const QString &label : marginLabels(page, separator))
         QVERIFY2(words.count(label) == (sheet.spread ? 2 : 1), qPrintable(label + u"\n"_s + words));
+}
+
+void TestDrawings::boxesAreTrimBleedAndSheet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QRectF>("trim"); // on the sheet, in millimetres, y running down
+    QTest::addColumn<double>("bleed");
+    QTest::addColumn<QSizeF>("sheet");
+
+    const auto row = [](const char *name, const QString &arguments, QRectF trim, double bleed,
+                        QSizeF sheet) {
+        QTest::addRow("%s", name) << arguments.split(u' ') << trim << bleed << sheet;
+    };
+    // Without marks the caption's band lies below the bleed.
+    row("A5", u"--page A5"_s, {0, 0, 148, 210}, 0, {148, 218});
+    row("A5, bleed 3", u"--page A5 --bleed 3"_s, {3, 3, 148, 210}, 3, {154, 224});
+    row("A5, marks", u"--page A5 --marks"_s, {10, 10, 148, 210}, 0, {168, 230});
+    row("A5, marks, bleed 3", u"--page A5 --marks --bleed 3"_s, {10, 10, 148, 210}, 3, {168, 230});
+    row("A5 spread", u"--page A5 --spread"_s, {0, 0, 296, 210}, 0, {296, 218});
+    row("A5 spread, bleed 3", u"--page A5 --spread --bleed 3"_s, {3, 3, 296, 210}, 3, {302, 224});
+    row("A5 spread, marks", u"--page A5 --spread --marks"_s, {10, 10, 296, 210}, 0, {316, 230});
+    row("A5 spread, marks, bleed 3", u"--page A5 --spread --marks --bleed 3"_s, {10, 10, 296, 210},
+        3, {316, 230});
+    row("120 x 190", u"--width 120 --height 190"_s, {0, 0, 120, 190}, 0, {120, 198});
+    row("120 x 190, bleed 3", u"--width 120 --height 190 --bleed 3"_s, {3, 3, 120, 190}, 3,
+        {126, 204});
+    row("120 x 190, marks", u"--width 120 --height 190 --marks"_s, {10, 10, 120, 190}, 0,
+        {140, 210});
+    row("120 x 190, marks, bleed 3", u"--width 120 --height 190 --marks --bleed 3"_s,
+        {10, 10, 120, 190}, 3, {140, 210});
+    row("120 x 190 spread, marks, bleed 5,5",
+        u"--width 120 --height 190 --spread --marks --bleed 5,5"_s, {12.5, 12.5, 240, 190}, 5.5,
+        {265, 215});
+}
+
+// pdfinfo finds the page by its trim box and the bleed by its bleed box, each to the
+// hundredth of a point it writes, inside the media box, the sheet from 0 0. The SVG is the
+// same sheet in millimetres, and its bleed layer draws the bleed box.
+void TestDrawings::boxesAreTrimBleedAndSheet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QRectF, trim);
+    QFETCH(double, bleed);
+    QFETCH(QSizeF, sheet);
+
+    QTemporaryDir folder;
+    const QString pdf = drawing(arguments, u"pdf"_s, folder.path());
+    QVERIFY(!pdf.isEmpty());
+    const ProgramRun info =
+        Testing::runTool(QStringLiteral(PDFINFO), {u"-box"_s, pdf}, folder.path());
+    QCOMPARE(info.exitCode, 0);
+    const QRectF bleedBox = trim.adjusted(-bleed, -bleed, bleed, bleed);
+    const auto inPoints = [&](const QRectF &r) {
+        const double k = kPointsPerMillimetre;
+        return QList<double>{r.left() * k, (sheet.height() - r.bottom()) * k, r.right() * k,
+                             (sheet.height() - r.top()) * k};
+    };
+    const std::pair<QString, QRectF> boxes[] = {
+        {u"MediaBox"_s, QRectF(QPointF(0, 0), sheet)},
+        {u"BleedBox"_s, bleedBox},
+        {u"TrimBox"_s, trim},
+    };
+    for (const auto &[name, rect] : boxes) {
+        const QRegularExpression line(
+            name + uR"(:\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+))"_s);
+        const QRegularExpressionMatch m = line.match(info.standardOutput);
+        QVERIFY2(m.hasMatch(), qPrintable(name + u'\n' + info.standardOutput));
+        const QList<double> expected = inPoints(rect);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(close(m.captured(i + 1).toDouble(), expected[i], 0.005 + 1e-9),
+                     qPrintable(name + u": expected "_s + numbers(expected) + u'\n' +
+                                info.standardOutput));
+    }
+
+    const QString svgPath = drawing(arguments, u"svg"_s, folder.path());
+    QVERIFY(!svgPath.isEmpty());
+    QFile file(svgPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const SvgContent svg = readSvg(file.readAll());
+    QCOMPARE(millimetresOf(svg.width), sheet.width());
+    QCOMPARE(millimetresOf(svg.height), sheet.height());
+    QVERIFY(svg.width.endsWith(u"mm"_s) && svg.height.endsWith(u"mm"_s));
+    QCOMPARE(svg.layers.contains(u"bleed Anschnitt"_s), bleed > 0);
+    if (bleed > 0)
+        QCOMPARE(svg.bleedEdges, QList<QRectF>{bleedBox});
 }
 
 PAGINOR_TEST_MAIN_CORE(TestDrawings)

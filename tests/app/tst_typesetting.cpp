@@ -159,6 +159,8 @@ private Q_SLOTS:
     void initTestCase_data();
     void latexSetsThePagesWithTheMargins();
     void cssSetsThePagesWithTheMargins();
+    void cssBleedGrowsTheSheet_data();
+    void cssBleedGrowsTheSheet();
     void typstSetsThePagesWithTheMargins();
     void gridRows();
     void latexHoldsTheLines_data() { gridRows(); }
@@ -228,6 +230,59 @@ void TestTypesetting::cssSetsThePagesWithTheMargins()
         return;
     for (const PdfPage &p : pages)
         QVERIFY2(qAbs(p.wordTop - expected.top) < 0.05, qPrintable(QString::number(p.wordTop)));
+}
+
+void TestTypesetting::cssBleedGrowsTheSheet_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("bleed"); // millimetres
+
+    QTest::addRow("no bleed") << QStringList{} << 0.0;
+    QTest::addRow("bleed 3") << QStringList{u"--bleed"_s, u"3"_s} << 3.0;
+    QTest::addRow("bleed 3, marks") << QStringList{u"--bleed"_s, u"3"_s, u"--marks"_s} << 3.0;
+    // Marks without a bleed get WeasyPrint's own, 6 pt, to be drawn in.
+    QTest::addRow("marks") << QStringList{u"--marks"_s} << 6 / kPointsPerMillimetre;
+}
+
+// WeasyPrint's trim box is the page, its media and bleed boxes the page and the bleed around
+// it, each to the hundredth of a point pdfinfo writes.
+void TestTypesetting::cssBleedGrowsTheSheet()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    QFETCH(QStringList, options);
+    QFETCH(double, bleed);
+
+    const Page page = fromJson(output(arguments, u"json"_s));
+    const QString block = output(arguments + options, u"css"_s);
+    QVERIFY(!block.isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"page.html"_s),
+                  u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"_s + block +
+                      u"</style></head><body><p>Rechts</p></body></html>\n"_s));
+    const ProgramRun weasyprint =
+        Testing::runTool(u"weasyprint"_s, {u"page.html"_s, u"page.pdf"_s}, dir.path());
+    QVERIFY2(weasyprint.exitCode == 0, qPrintable(weasyprint.standardError));
+    QCOMPARE(weasyprint.standardError, QString());
+    const ProgramRun info = Testing::runTool(u"pdfinfo"_s, {u"-box"_s, u"page.pdf"_s}, dir.path());
+    QCOMPARE(info.exitCode, 0);
+
+    // WeasyPrint puts the trim box at 0 0 and the rest around it.
+    const QSizeF points = QSizeF(page.width, page.height) * kPointsPerMillimetre;
+    const double out = bleed * kPointsPerMillimetre;
+    const std::pair<QString, QList<double>> boxes[] = {
+        {u"MediaBox"_s, {-out, -out, points.width() + out, points.height() + out}},
+        {u"BleedBox"_s, {-out, -out, points.width() + out, points.height() + out}},
+        {u"TrimBox"_s, {0, 0, points.width(), points.height()}},
+    };
+    for (const auto &[name, expected] : boxes) {
+        const QRegularExpression line(
+            name + uR"(:\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+))"_s);
+        const QRegularExpressionMatch m = line.match(info.standardOutput);
+        QVERIFY2(m.hasMatch(), qPrintable(name + u'\n' + info.standardOutput));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(qAbs(m.captured(i + 1).toDouble() - expected[i]) <= 0.005 + 1e-9,
+                     qPrintable(name + u'\n' + info.standardOutput));
+    }
 }
 
 void TestTypesetting::typstSetsThePagesWithTheMargins()

@@ -1,6 +1,7 @@
 // The page's drawing as its writers receive it: the construction's lines are the ones its
-// points lie on, nothing leaves the page, the left page mirrors the right, the slug holds
-// the crop marks, and the labels carry the separator they are given.
+// points lie on, nothing leaves the page, the left page mirrors the right, the bleed surrounds
+// the trim, the slug holds the crop marks outside it, and the labels carry the separator they
+// are given.
 
 #include <QTest>
 
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void leftPageMirrorsTheRight();
     void slugHoldsTheCropMarks_data();
     void slugHoldsTheCropMarks();
+    void bleedSurroundsTheTrim_data();
+    void bleedSurroundsTheTrim();
     void labelsTakeTheGivenSeparator_data();
     void labelsTakeTheGivenSeparator();
     void baselinesFollowTheLineGrid();
@@ -349,6 +352,97 @@ void TestPageDrawing::slugHoldsTheCropMarks()
     }
     QVERIFY(
         !layerNamed(describePage(page(u"210"_s, u"297"_s, Construction::Paginor), {}), u"marks"_s));
+}
+
+void TestPageDrawing::bleedSurroundsTheTrim_data()
+{
+    QTest::addColumn<PageCalculation>("calculation");
+    QTest::addColumn<DrawingRequest>("request");
+    QTest::addColumn<QRectF>("trim");
+    QTest::addColumn<QSizeF>("sheet");
+
+    const auto request = [](bool spread, bool marks, double bleed) {
+        DrawingRequest r;
+        r.spread = spread;
+        r.marks = marks;
+        r.bleed = bleed;
+        return r;
+    };
+    const PageCalculation a5 = page(u"148"_s, u"210"_s, Construction::Paginor);
+    const PageCalculation small = page(u"120"_s, u"190"_s, Construction::B);
+    // Without marks the sheet ends at the bleed, but for the caption's band below it.
+    QTest::addRow("A5") << a5 << request(false, false, 0) << QRectF(0, 0, 148, 210)
+                        << QSizeF(148, 218);
+    QTest::addRow("A5, bleed 3") << a5 << request(false, false, 3) << QRectF(3, 3, 148, 210)
+                                 << QSizeF(154, 224);
+    QTest::addRow("A5, marks") << a5 << request(false, true, 0) << QRectF(10, 10, 148, 210)
+                               << QSizeF(168, 230);
+    QTest::addRow("A5, marks, bleed 3")
+        << a5 << request(false, true, 3) << QRectF(10, 10, 148, 210) << QSizeF(168, 230);
+    QTest::addRow("A5 spread") << a5 << request(true, false, 0) << QRectF(0, 0, 296, 210)
+                               << QSizeF(296, 218);
+    QTest::addRow("A5 spread, bleed 3")
+        << a5 << request(true, false, 3) << QRectF(3, 3, 296, 210) << QSizeF(302, 224);
+    QTest::addRow("A5 spread, marks")
+        << a5 << request(true, true, 0) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
+    QTest::addRow("A5 spread, marks, bleed 3")
+        << a5 << request(true, true, 3) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
+    QTest::addRow("120 x 190") << small << request(false, false, 0) << QRectF(0, 0, 120, 190)
+                               << QSizeF(120, 198);
+    QTest::addRow("120 x 190, bleed 3")
+        << small << request(false, false, 3) << QRectF(3, 3, 120, 190) << QSizeF(126, 204);
+    QTest::addRow("120 x 190, marks")
+        << small << request(false, true, 0) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
+    QTest::addRow("120 x 190, marks, bleed 3")
+        << small << request(false, true, 3) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
+    // A bleed wider than the marks' gap pushes the marks and the sheet's edge out by as much.
+    QTest::addRow("120 x 190 spread, marks, bleed 5")
+        << small << request(true, true, 5) << QRectF(12, 12, 240, 190) << QSizeF(264, 214);
+}
+
+// The page stays at true size inside the bleed, whose edge its own layer draws; no crop mark
+// reaches into the bleed, and each still ends at the sheet's edge.
+void TestPageDrawing::bleedSurroundsTheTrim()
+{
+    QFETCH(PageCalculation, calculation);
+    QFETCH(DrawingRequest, request);
+    QFETCH(QRectF, trim);
+    QFETCH(QSizeF, sheet);
+
+    const PageDrawing d = describePage(calculation, request);
+    QCOMPARE(d.trim, trim);
+    QCOMPARE(d.size, sheet);
+    const double bleed = request.bleed;
+    QCOMPARE(d.bleed, trim.adjusted(-bleed, -bleed, bleed, bleed));
+    const QList<QRectF> pages = shapesOf<QRectF>(layerNamed(d, u"page"_s));
+    QCOMPARE(pages.size(), request.spread ? 2 : 1);
+    for (const QRectF &p : pages)
+        QCOMPARE(p.size(), QSizeF(double(calculation.shown.seitenbreite),
+                                  double(calculation.shown.seitenhoehe)));
+
+    const Layer *edge = layerNamed(d, u"bleed"_s);
+    QCOMPARE(edge != nullptr, bleed > 0);
+    if (edge) {
+        QCOMPARE(edge->label, u"Anschnitt"_s);
+        QCOMPARE(shapesOf<QRectF>(edge), QList<QRectF>{d.bleed});
+    }
+
+    const QRectF sheetArea(QPointF(0, 0), d.size);
+    const QRectF insideTheBleed = d.bleed.adjusted(kClose, kClose, -kClose, -kClose);
+    const QList<QLineF> marks = shapesOf<QLineF>(layerNamed(d, u"marks"_s));
+    QCOMPARE(marks.isEmpty(), !request.marks);
+    for (const QLineF &l : marks) {
+        QVERIFY2(!insideTheBleed.contains(l.p1()) && !insideTheBleed.contains(l.p2()),
+                 qPrintable(u"%1 %2 – %3 %4"_s.arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2())));
+        const QPointF outer = l.p2();
+        QVERIFY(qFuzzyIsNull(l.dy() == 0 ? std::min(outer.x(), sheetArea.right() - outer.x())
+                                         : std::min(outer.y(), sheetArea.bottom() - outer.y())));
+    }
+    // The caption stands outside the bleed, on the sheet.
+    const QList<Label> captions = shapesOf<Label>(layerNamed(d, u"caption"_s));
+    QCOMPARE(captions.size(), 1);
+    QVERIFY(!captions.front().ground.intersects(d.bleed));
+    QVERIFY(sheetArea.contains(captions.front().ground.center()));
 }
 
 void TestPageDrawing::labelsTakeTheGivenSeparator_data()

@@ -113,8 +113,8 @@ private Q_SLOTS:
     void everyFileNamesTheSameLicence_data();
     void everyFileNamesTheSameLicence();
     void installedProgramAnswersWithoutADisplay();
-    void onlyTheModulesLoadTheGuiLibraries_data();
-    void onlyTheModulesLoadTheGuiLibraries();
+    void onlyTheModulesLoadTheirLibraries_data();
+    void onlyTheModulesLoadTheirLibraries();
     void packageHoldsTheInstallationAndItsDependencies();
     void lintianFindsNoFault();
 
@@ -272,26 +272,28 @@ void TestInstallation::installedProgramAnswersWithoutADisplay()
     QCOMPARE(r.output, u"Paginor "_s + QStringLiteral(PAGINOR_VERSION) + u'\n');
 }
 
-void TestInstallation::onlyTheModulesLoadTheGuiLibraries_data()
+void TestInstallation::onlyTheModulesLoadTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("guiLibraries");
+    QTest::addColumn<QStringList>("moduleLibraries");
 
     QTest::addRow("program") << installed(u"bin/paginor"_s) << QStringList();
     QTest::addRow("core library") << root + coreLibrary << QStringList();
     QTest::addRow("window module")
         << root + windowModule
         << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
-    QTest::addRow("drawing module") << root + drawingModule << QStringList();
+    QTest::addRow("drawing module")
+        << root + drawingModule << QStringList{u"libcairo.so.2"_s, u"libqpdf.so.29"_s};
 }
 
-// A run that only prints must not pay for loading Qt's GUI: the program itself and the core
-// library it links use Qt Core alone; the program loads the window module when a start asks
-// for the window, the drawing module (cairo, no Qt Gui) when a run asks for a PDF.
-void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
+// A run that only prints must not pay for loading Qt's GUI, nor one without a PDF for cairo
+// and qpdf: the program itself and the core library it links use Qt Core alone; the program
+// loads the window module when a start asks for the window, the drawing module (cairo and
+// qpdf, no Qt Gui) when a run asks for a PDF.
+void TestInstallation::onlyTheModulesLoadTheirLibraries()
 {
     QFETCH(QString, file);
-    QFETCH(QStringList, guiLibraries);
+    QFETCH(QStringList, moduleLibraries);
 
     const Run r = run(QStringLiteral(READELF), {u"--dynamic"_s, file});
     QCOMPARE(r.exitCode, 0);
@@ -301,8 +303,9 @@ void TestInstallation::onlyTheModulesLoadTheGuiLibraries()
         needed.append(it.next().captured(1));
     QVERIFY2(needed.contains(u"libQt6Core.so.6"_s), qPrintable(needed.join(u' ')));
     for (const QString &library :
-         {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s})
-        QVERIFY2(needed.contains(library) == guiLibraries.contains(library),
+         {u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s,
+          u"libcairo.so.2"_s, u"libqpdf.so.29"_s})
+        QVERIFY2(needed.contains(library) == moduleLibraries.contains(library),
                  qPrintable(needed.join(u' ')));
 }
 
@@ -323,10 +326,11 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
     const QStringList depends = field(info.output, u"Depends"_s, u':').split(u", "_s);
     QVERIFY2(depends.contains(u"fonts-liberation2"_s), qPrintable(info.output));
     // Found in the binary by dpkg-shlibdeps, with the versions it needs.
-    for (const QString &library : {u"libqt6widgets6"_s, u"libqt6printsupport6"_s,
-                                   u"libjpeg62-turbo"_s, u"libcairo2"_s, u"libc6"_s}) {
+    for (const QString &library :
+         {u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libjpeg62-turbo"_s, u"libcairo2"_s,
+          u"libqpdf29"_s, u"libc6"_s}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
-            return d.startsWith(library + u" (>= "_s);
+            return d.startsWith(library + u" (>"_s); // >= or >>
         });
         QVERIFY2(found, qPrintable(library + u" missing from: "_s + depends.join(u", "_s)));
     }
