@@ -553,11 +553,11 @@ void TestPageDrawing::noLineCrossesALabel_data()
     QTest::addRow("DIV 9, binding 8") << book(u"170"_s, u"240"_s, 8, 9, 0) << spreadWithMarks();
     QTest::addRow("DIV 9, binding 8, 4,2 mm, no marks")
         << book(u"170"_s, u"240"_s, 8, 9, 4.2L * 72 / 25.4L)
-        << DrawingRequest{true, false, u',', {}};
+        << DrawingRequest{true, false, 0, u',', {}};
     const long double leading = 13 * 25.4L / 72;
     QTest::addRow("120 x 190, 13 pt, head and foot two lines off")
         << book(u"120"_s, u"190"_s, 0, std::nullopt, 13)
-        << DrawingRequest{true, true, u'.', {2 * leading, 2 * leading}};
+        << DrawingRequest{true, true, 0, u'.', {2 * leading, 2 * leading}};
 }
 
 void TestPageDrawing::noLineCrossesALabel()
