@@ -32,16 +32,10 @@ QByteArray writeKoma(const Geometry::PageCalculation &c, const FormatOptions &op
                                                  millimetres(t.satzspiegelbreite),
                                                  texPointsFromScaled(Tex::textHeight(c)));
 
-    const Tex::RunningLengths running = Tex::runningLengths(c, options.runningLines);
-    const std::pair<const char16_t *, std::optional<qint64>> lengths[]{
-        {u"headheight", running.headHeight},
-        {u"headsep", running.headSep},
-        {u"footskip", running.footSkip}};
-    for (const auto &[name, value] : lengths)
-        if (value)
-            text += u"\\setlength{\\%1}{%2}\n"_s.arg(QString::fromUtf16(name),
-                                                     texPointsFromScaled(*value));
-    if (!c.request.div || running.headSep)
+    for (const auto &[name, value] : Tex::runningLengths(c, options.runningLines))
+        text += u"\\setlength{\\%1}{%2}\n"_s.arg(name, texPointsFromScaled(value));
+    // typearea's top margin counts the head's height and separation, which the head changes.
+    if (!c.request.div || options.runningLines.head)
         text += u"\\setlength{\\topmargin}{\\dimexpr %1-1in-\\headheight-\\headsep\\relax}\n"_s.arg(
             millimetres(t.oben));
     return text.toUtf8();

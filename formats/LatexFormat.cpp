@@ -20,14 +20,8 @@ QByteArray writeLatex(const Geometry::PageCalculation &c, const FormatOptions &o
     keys.append(c.lines ? u"textheight="_s + texPointsFromScaled(Tex::textHeight(c))
                         : u"bottom="_s + millimetres(t.unten));
     keys.append({u"inner="_s + millimetres(t.innen), u"outer="_s + millimetres(t.aussen)});
-    const Tex::RunningLengths running = Tex::runningLengths(c, options.runningLines);
-    const std::pair<const char16_t *, std::optional<qint64>> lengths[]{
-        {u"headheight=", running.headHeight},
-        {u"headsep=", running.headSep},
-        {u"footskip=", running.footSkip}};
-    for (const auto &[key, value] : lengths)
-        if (value)
-            keys.append(QString::fromUtf16(key) + texPointsFromScaled(*value));
+    for (const auto &[name, value] : Tex::runningLengths(c, options.runningLines))
+        keys.append(name + u'=' + texPointsFromScaled(value));
     keys.append(u"twoside"_s);
     return (u"\\usepackage["_s + keys.join(u',') + u"]{geometry}\n"_s + Tex::gridLines(c)).toUtf8();
 }

@@ -35,18 +35,18 @@ QString gridLines(const Geometry::PageCalculation &c)
 )"_s.arg(QString::number(*c.lines), size, leading);
 }
 
-RunningLengths runningLengths(const Geometry::PageCalculation &c,
-                              const Geometry::RunningLines &lines)
+QList<std::pair<QString, qint64>> runningLengths(const Geometry::PageCalculation &c,
+                                                 const Geometry::RunningLines &lines)
 {
-    RunningLengths lengths;
+    QList<std::pair<QString, qint64>> lengths;
     if (lines.head) {
         const qint64 topSkip = texScaledPoints(Geometry::firstBaseline(c) - c.shown.oben);
-        lengths.headSep = texScaledPoints(*lines.head) - topSkip;
         if (c.lines)
-            lengths.headHeight = topSkip;
+            lengths.append({u"headheight"_s, topSkip});
+        lengths.append({u"headsep"_s, texScaledPoints(*lines.head) - topSkip});
     }
     if (lines.foot)
-        lengths.footSkip = texScaledPoints(*lines.foot);
+        lengths.append({u"footskip"_s, texScaledPoints(*lines.foot)});
     return lengths;
 }
 

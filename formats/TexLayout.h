@@ -7,12 +7,13 @@
 // \footskip: LaTeX puts the head's baseline \headsep above the text block and the foot's
 // baseline \footskip below the block's last baseline.
 
+#include <QList>
 #include <QString>
 
 #include "PageCalculation.h"
 #include "RunningLines.h"
 
-#include <optional>
+#include <utility>
 
 namespace Formats::Tex {
 
@@ -23,12 +24,9 @@ qint64 textHeight(const Geometry::PageCalculation &calculation);
 // The preamble lines that set the body text on the grid; empty without a grid.
 QString gridLines(const Geometry::PageCalculation &calculation);
 
-// Scaled points; nullopt where the length is left as the class has it.
-struct RunningLengths
-{
-    std::optional<qint64> headHeight, headSep, footSkip;
-};
-RunningLengths runningLengths(const Geometry::PageCalculation &calculation,
-                              const Geometry::RunningLines &lines);
+// The lengths, by their TeX names without the backslash ("headsep"), in scaled points, that
+// place the running head and page number; a length the lines leave alone is left out.
+QList<std::pair<QString, qint64>> runningLengths(const Geometry::PageCalculation &calculation,
+                                                 const Geometry::RunningLines &lines);
 
 } // namespace Formats::Tex
