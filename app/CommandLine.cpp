@@ -167,7 +167,7 @@ Beispiele, eines je Ausgabe:
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8
   paginor --page A5 --leading 12pt
-  paginor --width 170 --height 240 --div 10 --leading 13,6texpt --font-size 11texpt --format latex
+  paginor --width 170 --height 240 --div 10 --leading 13,6texpt --font-size 11texpt --format koma
   paginor --page A4 --construction all --leading 12pt
 )"_s;
 

@@ -1,14 +1,38 @@
 // CSS paged media. A right-hand page has its inner margin on the left, a left-hand page on
 // the right. With a line grid the body sets the line distance; a page holds its lines when
 // the last one may reach below the type area by the line distance less the font size, the
-// part of its line box under the grid's baseline (as TeX lets a last line's depth hang).
+// part of its line box under the grid's baseline (as TeX lets a last line's depth hang), and
+// by half a line more, since WeasyPrint's sums of line heights stray by hundredths of a point
+// while a further line would still need a whole one.
+// The running head and the page number are margin boxes, centred over the page area, in the
+// body's size and line height: a line box's baseline lies as far below its top as a body
+// line's, so each box is moved down by how far its line box lies from the nearest body line.
 
 #include "Writers.h"
 
 #include "CheckedReal.h"
 #include "Numbers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Formats {
+
+namespace {
+
+// A CSS string; a character a style sheet cannot hold as it is, as a hexadecimal escape.
+QString cssString(const QString &text)
+{
+    QString quoted = u"\""_s;
+    for (const QChar ch : text) {
+        if (ch == u'"' || ch == u'\\' || ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            quoted += u"\\%1 "_s.arg(ch.unicode(), 0, 16);
+        else
+            quoted += ch;
+    }
+    return quoted + u'"';
+}
+
+} // namespace
 
 QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
@@ -52,9 +76,26 @@ body {
   line-height: %3;
 }
 )")
-                    .arg(points((R(grid.fontSize) - R(grid.leading)).value()),
+                    .arg(points((R(grid.fontSize) - R(1.5L) * R(grid.leading)).value()),
                          points(grid.fontSize), points(grid.leading));
     }
+    using R = Geometry::CheckedReal;
+    const Geometry::RunningLines &running = options.runningLines;
+    const QString lineBox =
+        c.lines ? u"    font-size: %1;\n    line-height: %2;\n"_s.arg(
+                      points(c.request.grid->fontSize), points(c.request.grid->leading))
+                : QString();
+    const long double firstBaseline = Geometry::firstBaseline(c) - t.oben;
+    if (running.head)
+        text += u"@page {\n  @top-center {\n    content: \"Kolumnentitel\";\n"
+                u"    vertical-align: top;\n    margin-top: %1;\n%2  }\n}\n"_s.arg(
+                    points((R(t.oben) - R(*running.head)).value()), lineBox);
+    if (running.foot)
+        text += u"@page {\n  @bottom-center {\n    content: counter(page);\n"
+                u"    vertical-align: top;\n    margin-top: %1;\n%2  }\n}\n"_s.arg(
+                    points((R(*running.foot) - R(firstBaseline)).value()), lineBox);
+    if (!options.font.isEmpty())
+        text += u"html {\n  font-family: %1;\n}\n"_s.arg(cssString(options.font));
     return text.toUtf8();
 }
 

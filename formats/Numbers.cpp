@@ -38,10 +38,22 @@ QString points(long double millimetres)
            QStringLiteral("pt");
 }
 
+namespace {
+constexpr qint64 unity = 65536; // scaled points in a point
+}
+
+qint64 texScaledPoints(long double millimetres)
+{
+    return qint64(std::floor(Geometry::texPointsFromMillimetres(millimetres) * unity));
+}
+
 QString texPoints(long double millimetres)
 {
-    constexpr qint64 unity = 65536; // scaled points in a point
-    qint64 sp = qint64(std::floor(Geometry::texPointsFromMillimetres(millimetres) * unity));
+    return texPointsFromScaled(texScaledPoints(millimetres));
+}
+
+QString texPointsFromScaled(qint64 sp)
+{
     QString text;
     if (sp < 0) {
         text += u'-';

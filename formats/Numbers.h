@@ -21,5 +21,9 @@ QString points(long double millimetres);
 // A length in TeX points as TeX writes one ("12.045pt"), rounded down to TeX's scaled point,
 // so that TeX reads back no more than the length.
 QString texPoints(long double millimetres);
+// The same length in TeX's scaled points (65536 to the point), rounded down, and a count of
+// them written as TeX writes it: sums of lengths TeX adds stay exact to the scaled point.
+qint64 texScaledPoints(long double millimetres);
+QString texPointsFromScaled(qint64 scaledPoints);
 
 } // namespace Formats

@@ -11,6 +11,8 @@ QByteArray writeJson(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeLatex(const Geometry::PageCalculation &, const FormatOptions &);
 // TeX's largest dimension, 16383.99999 pt, in millimetres.
 inline constexpr long double kLargestTexLength = 5758.49L;
+// KOMA-Script's typearea.
+QByteArray writeKoma(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeTypst(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeCss(const Geometry::PageCalculation &, const FormatOptions &);
 QByteArray writeSvg(const Geometry::PageCalculation &, const FormatOptions &);

@@ -244,8 +244,17 @@ void TestCalculationCommand::printsTheResult_data()
         << comma
         << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"latex"_s}
         << u"\\usepackage[paperwidth=210.00mm,paperheight=297.00mm,top=33.00mm,"
-           u"bottom=65.73mm,inner=23.33mm,outer=46.67mm,twoside]{geometry}\n"
-           u"% 47 Zeilen mit \\baselineskip=12.045pt und \\topskip=10.03749pt\n"_s;
+           u"textheight=564.1074pt,inner=23.33mm,outer=46.67mm,twoside]{geometry}\n"
+           u"% 47 Zeilen: Grundschrift 10.03749pt auf 12.045pt Zeilenabstand\n"
+           u"\\makeatletter\n"
+           u"\\renewcommand\\normalsize{\\@setfontsize\\normalsize{10.03749pt}{12.045pt}%\n"
+           u"  \\abovedisplayskip\\baselineskip \\belowdisplayskip\\baselineskip\n"
+           u"  \\abovedisplayshortskip\\z@ \\belowdisplayshortskip\\baselineskip}\n"
+           u"\\makeatother\n"
+           u"\\normalsize\n"
+           u"\\setlength{\\topskip}{10.03749pt}\n"
+           u"\\setlength{\\parskip}{0pt}\n"
+           u"\\flushbottom\n"_s;
     QTest::addRow("typst: line grid")
         << comma
         << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"typst"_s}
@@ -271,7 +280,7 @@ void TestCalculationCommand::printsTheResult_data()
   margin-right: 46.67mm;
 }
 html {
-  margin-bottom: -2pt;
+  margin-bottom: -8pt;
   box-decoration-break: clone;
 }
 body {
@@ -420,8 +429,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("unknown construction", u"--page A4 --construction c"_s, 2,
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
     row("unknown format", u"--page A4 --format docx"_s, 2,
-        u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, typst, css, svg, "
-        u"pdf, scribus, odt)."_s);
+        u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, koma, typst, css, "
+        u"svg, pdf, scribus, odt)."_s);
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
@@ -453,7 +462,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("div in millimetres", u"--page A4 --div 12mm"_s, 2,
         u"Falsche Eingabe in --div: '12mm' ist keine ganze Zahl von 4 bis 50."_s);
     row("page number for text", u"--page A4 --foot 10mm"_s, 2,
-        u"--foot gilt nur für --format json, latex, typst, css, svg, pdf, scribus oder odt."_s);
+        u"--foot gilt nur für --format json, latex, koma, typst, css, svg, pdf, scribus oder "
+        u"odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
         u"--font gilt nur für --format typst, css, scribus oder odt."_s);
     row("pages for Writer", u"--page A4 --pages 3 --format odt"_s, 2,
@@ -528,7 +538,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--div und --construction schließen einander aus."_s);
     row("div with all", u"--page A4 --div 9 --construction all"_s, 2,
         u"--div und --construction schließen einander aus."_s);
-    for (const char *format : {"latex", "typst", "css"})
+    for (const char *format : {"latex", "koma", "typst", "css"})
         row(qPrintable(u"all as "_s + QLatin1String(format)),
             u"--page A4 --construction all --format "_s + QLatin1String(format), 2,
             u"--construction all gibt es nur mit --format text oder json."_s);

@@ -171,9 +171,9 @@ private:
     inline static const QStringList kDivs = {u"4"_s,  u"9"_s, u"009"_s, u"0009"_s, u"12"_s,
                                              u"50"_s, u"3"_s, u"51"_s,  u"9.5"_s,  u"+9"_s,
                                              u"-9"_s, u"٩"_s, u"1e1"_s, u""_s};
-    inline static const QStringList kFormats = {u"text"_s, u"json"_s, u"latex"_s, u"typst"_s,
-                                                u"css"_s,  u"svg"_s,  u"pdf"_s,   u"scribus"_s,
-                                                u"odt"_s,  u"JSON"_s, u"docx"_s,  u""_s};
+    inline static const QStringList kFormats = {
+        u"text"_s, u"json"_s,    u"latex"_s, u"koma"_s, u"typst"_s, u"css"_s, u"svg"_s,
+        u"pdf"_s,  u"scribus"_s, u"odt"_s,   u"JSON"_s, u"docx"_s,  u""_s};
     inline static const QStringList kUnits = {u"mm"_s, u"cm"_s,  u"in"_s, u"pt"_s, u"texpt"_s,
                                               u"PT"_s, u" mm"_s, u"px"_s, u""_s};
     inline static const QStringList kUnknownOptions = {u"--bogus"_s, u"-x"_s, u"--widht"_s,

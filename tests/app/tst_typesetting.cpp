@@ -3,8 +3,9 @@
 // the Typst rule compiled by Typst, and each PDF measured with pdftotext: page size, and
 // where the text lands on a right-hand page (inner margin on the left) and a left-hand page
 // (outer margin on the left). With a line grid, a text of one line more than the type area
-// holds must leave exactly that line for the second page, its baselines one leading apart.
-// Every format must carry the numbers of the JSON output.
+// holds must leave exactly that line for the second page, its baselines one leading apart,
+// and the running head and page number stand on the grid's continuation. The KOMA-Script
+// set-up is read by typearea itself. Every format must carry the numbers of the JSON output.
 
 #include <QDir>
 #include <QJsonDocument>
@@ -149,6 +150,115 @@ void checkGrid(const QList<QList<Word>> &pages, qint64 lines, double leadingPoin
     }
 }
 
+// A word as pdftotext boxes it, in millimetres: pdftotext takes a word's bottom from its
+// baseline down by the font's descent, which scales with the size.
+struct Placed
+{
+    double left, right, bottom;
+    QString text;
+};
+
+QList<QList<Placed>> placedWords(const QString &pdf, const QString &directory)
+{
+    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
+    static const QRegularExpression word(
+        u"<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    QList<QList<Placed>> pages;
+    const QStringList chunks = r.standardOutput.split(u"</page>"_s);
+    for (const QString &chunk : chunks.first(chunks.size() - 1)) {
+        QList<Placed> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(chunk))
+            words.append({m.captured(1).toDouble() / kPointsPerMillimetre,
+                          m.captured(2).toDouble() / kPointsPerMillimetre,
+                          m.captured(3).toDouble() / kPointsPerMillimetre, m.captured(4)});
+        pages.append(words);
+    }
+    return pages;
+}
+
+// A page's body lines, each "Zeile<i>" followed by an "x" at half the size, so that the two
+// words' bottoms give the baseline; and the running head's and page number's words.
+struct MeasuredPage
+{
+    QList<double> baselines;
+    double descent = 0; // from a body word's bottom up to its baseline
+    std::optional<Placed> head, number;
+};
+
+MeasuredPage measureLines(const QList<Placed> &words, int pageNumber)
+{
+    static const QStringList heads{u"Kopf"_s, u"KOPF"_s, u"Kolumnentitel"_s};
+    MeasuredPage page;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Placed &w = words[i];
+        if (w.text.startsWith(u"Zeile"_s) && i + 1 < words.size() && words[i + 1].text == u"x") {
+            const double baseline = 2 * words[i + 1].bottom - w.bottom;
+            page.descent = baseline - w.bottom;
+            page.baselines.append(baseline);
+            ++i;
+        } else if (heads.contains(w.text)) {
+            page.head = w;
+        } else if (w.text == QString::number(pageNumber)) {
+            page.number = w;
+        }
+    }
+    return page;
+}
+
+QString gridBody(const QString &format, qint64 lines)
+{
+    QStringList body;
+    for (qint64 i = 1; i <= lines; ++i) {
+        const QString line = u"Zeile%1 "_s.arg(i);
+        if (format == u"typst")
+            body.append(line + u"#text(size: 0.5em)[x]"_s);
+        else if (format == u"css")
+            body.append(line + u"<span style=\"font-size: 50%; line-height: 0\">x</span>"_s);
+        else
+            body.append(line + u"\\scalebox{0.5}{x}"_s);
+    }
+    return body.join(format == u"css" ? u"<br>\n"_s : u"\n\n"_s);
+}
+
+// The PDF of a set-up with the body text and the page style given (for LaTeX), in the program
+// that reads the format; empty where it fails.
+QString typeset(const QString &directory, const QString &format, const QString &documentClass,
+                const QString &setUp, const QString &body, const QString &pageStyle)
+{
+    const QString file = u"page."_s + (format == u"typst" ? u"typ"_s
+                                       : format == u"css" ? u"html"_s
+                                                          : u"tex"_s);
+    QString source, program;
+    QStringList arguments;
+    if (format == u"typst") {
+        source = setUp + body + u'\n';
+        program = QStringLiteral(PAGINOR_TYPST);
+        arguments = {u"compile"_s, file, u"page.pdf"_s};
+    } else if (format == u"css") {
+        source = u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"_s + setUp +
+                 u"body { widows: 1; orphans: 1; }\n</style></head><body>"_s + body +
+                 u"</body></html>\n"_s;
+        program = u"weasyprint"_s;
+        arguments = {file, u"page.pdf"_s};
+    } else {
+        // The class's option too: article defines a left-hand page's head only when twoside.
+        source = u"\\documentclass[twoside]{%1}\n"_s.arg(documentClass) + setUp +
+                 u"\\usepackage{graphicx}\n\\pagestyle{%1}\n\\begin{document}\n"
+                 u"\\markboth{\\upshape Kopf}{\\upshape Kopf}\n"_s.arg(pageStyle) +
+                 body + u"\n\\end{document}\n"_s;
+        program = u"pdflatex"_s;
+        arguments = {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, file};
+    }
+    if (!write(directory + u'/' + file, source))
+        return {};
+    const ProgramRun run = Testing::runTool(program, arguments, directory);
+    if (run.exitCode != 0) {
+        qWarning().noquote() << run.standardOutput.right(2000) << run.standardError;
+        return {};
+    }
+    return u"page.pdf"_s;
+}
+
 } // namespace
 
 class TestTypesetting : public QObject
@@ -169,12 +279,22 @@ private Q_SLOTS:
     void cssHoldsTheLines();
     void typstHoldsTheLines_data() { gridRows(); }
     void typstHoldsTheLines();
+    void runningLinesLandOnTheGrid_data();
+    void runningLinesLandOnTheGrid();
+    void komaIsTypearea_data();
+    void komaIsTypearea();
 };
+
+// The tests with a table of pages of their own run with this global row only.
+QStringList firstGlobalRow()
+{
+    return {u"--page"_s, u"A4"_s};
+}
 
 void TestTypesetting::initTestCase_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addRow("A4, nine-part") << QStringList{u"--page"_s, u"A4"_s};
+    QTest::addRow("A4, nine-part") << firstGlobalRow();
     QTest::addRow("golden section with binding")
         << QStringList{u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--binding"_s, u"8"_s};
     QTest::addRow("B, decimal sides") << QStringList{
@@ -320,6 +440,7 @@ void TestTypesetting::gridRows()
         << QStringList{u"--leading"_s, u"10pt"_s, u"--font-size"_s, u"12pt"_s} << 10.0;
 }
 
+// The set-up alone sets the body text on the grid: the preamble has nothing else.
 void TestTypesetting::latexHoldsTheLines()
 {
     QFETCH_GLOBAL(QStringList, arguments);
@@ -327,21 +448,13 @@ void TestTypesetting::latexHoldsTheLines()
     QFETCH(double, leadingPoints);
     const qint64 lines = linesOf(output(arguments + grid, u"json"_s));
     const QString setUp = output(arguments + grid, u"latex"_s);
-    static const QRegularExpression comment(
-        u"^% (\\d+) Zeilen mit \\\\baselineskip=([\\d.]+pt) und \\\\topskip=([\\d.]+pt)$"_s,
-        QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = comment.match(setUp);
-    QVERIFY2(m.hasMatch(), qPrintable(setUp));
-    QCOMPARE(m.captured(1).toLongLong(), lines);
+    QVERIFY(!setUp.isEmpty());
 
     QTemporaryDir dir;
-    QVERIFY(write(dir.filePath(u"grid.tex"_s),
-                  u"\\documentclass{article}\n"_s + setUp +
-                      u"\\setlength{\\topskip}{%1}\n\\setlength{\\parindent}{0pt}\n"
-                      u"\\setlength{\\parskip}{0pt}\n\\pagestyle{empty}\n"
-                      u"\\begin{document}\n\\fontsize{%1}{%2}\\selectfont\n"_s.arg(m.captured(3),
-                                                                                   m.captured(2)) +
-                      gridText(lines).join(u"\n\n"_s) + u"\n\\end{document}\n"_s));
+    QVERIFY(write(dir.filePath(u"grid.tex"_s), u"\\documentclass{article}\n"_s + setUp +
+                                                   u"\\pagestyle{empty}\n\\begin{document}\n"_s +
+                                                   gridText(lines).join(u"\n\n"_s) +
+                                                   u"\n\\end{document}\n"_s));
     const ProgramRun latex = Testing::runTool(
         u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"grid.tex"_s},
         dir.path());
@@ -393,6 +506,230 @@ void TestTypesetting::typstHoldsTheLines()
     QVERIFY2(compile.exitCode == 0, qPrintable(compile.standardError));
     QCOMPARE(compile.standardError, QString());
     checkGrid(wordsByPage(u"grid.pdf"_s, dir.path()), lines, leadingPoints);
+}
+
+// Each output in a document of body text and a page number (LaTeX: the plain page style; the
+// running head: the headings style with a mark), compiled: two full pages of n lines, the
+// first baseline one font size below the top, the page number's baseline centred under the
+// type area, --foot below the last baseline, and the running head's --head above the first.
+void TestTypesetting::runningLinesLandOnTheGrid_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("documentClass");
+    QTest::addColumn<QStringList>("pageArguments");
+    QTest::addColumn<double>("fontPoints");
+    QTest::addColumn<double>("leadingPoints");
+    QTest::addColumn<double>("headPoints"); // 0: no running head
+    QTest::addColumn<double>("footPoints");
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        double font, leading, head, foot;
+    } pages[]{
+        {"120x190, 13 pt, two leadings each",
+         {u"--width"_s, u"120"_s, u"--height"_s, u"190"_s, u"--leading"_s, u"13pt"_s, u"--foot"_s,
+          u"2"_s, u"--head"_s, u"2"_s},
+         13 / 1.2,
+         13,
+         26,
+         26},
+        {"A5 with binding, 12 pt, foot 8 mm",
+         {u"--page"_s, u"A5"_s, u"--binding"_s, u"8"_s, u"--leading"_s, u"12pt"_s, u"--foot"_s,
+          u"8mm"_s},
+         10,
+         12,
+         0,
+         8 * kPointsPerMillimetre},
+        {"170x240 DIV 9, 4.2 mm, one leading below, two above",
+         {u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--leading"_s, u"4.2mm"_s, u"--div"_s,
+          u"9"_s, u"--foot"_s, u"1"_s, u"--head"_s, u"2"_s},
+         3.5 * kPointsPerMillimetre,
+         4.2 * kPointsPerMillimetre,
+         8.4 * kPointsPerMillimetre,
+         4.2 * kPointsPerMillimetre},
+    };
+    const std::pair<QString, QString> formats[]{{u"latex"_s, u"article"_s},
+                                                {u"latex"_s, u"book"_s},
+                                                {u"koma"_s, u"scrbook"_s},
+                                                {u"typst"_s, QString()},
+                                                {u"css"_s, QString()}};
+    for (const auto &page : pages)
+        for (const auto &[format, documentClass] : formats) {
+            QTest::addRow("%s, %s %s", page.name, qPrintable(format), qPrintable(documentClass))
+                << format << documentClass << page.arguments << page.font << page.leading
+                << page.head << page.foot;
+        }
+}
+
+void TestTypesetting::runningLinesLandOnTheGrid()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    if (arguments != firstGlobalRow())
+        QSKIP("a table of pages of its own, run once");
+    QFETCH(QString, format);
+    QFETCH(QString, documentClass);
+    QFETCH(QStringList, pageArguments);
+    QFETCH(double, fontPoints);
+    QFETCH(double, leadingPoints);
+    QFETCH(double, headPoints);
+    QFETCH(double, footPoints);
+    if (format == u"typst" && QStringLiteral(PAGINOR_TYPST).isEmpty())
+        QSKIP("Typst is missing: ./dev test installs it into build/tools");
+    const QString json = output(pageArguments, u"json"_s);
+    const Page page = fromJson(json);
+    const double width =
+        QJsonDocument::fromJson(json.toUtf8())[u"result"_s][u"typeArea"_s][u"width"_s].toDouble();
+    const qint64 lines = linesOf(json);
+    const bool tex = format == u"latex" || format == u"koma";
+    // The font that the other tests' documents name themselves.
+    const QString setUp =
+        output(tex ? pageArguments : pageArguments + QStringList{u"--font"_s, u"Liberation Sans"_s},
+               format);
+    QVERIFY(!setUp.isEmpty());
+    const double font = fontPoints / kPointsPerMillimetre,
+                 leading = leadingPoints / kPointsPerMillimetre,
+                 head = headPoints / kPointsPerMillimetre, foot = footPoints / kPointsPerMillimetre;
+    const QString body = gridBody(format, 2 * lines + 1);
+
+    QTemporaryDir dir;
+    const QString pdf = typeset(dir.path(), format, documentClass, setUp, body, u"plain"_s);
+    QVERIFY(!pdf.isEmpty());
+    const QList<QList<Placed>> pages = placedWords(pdf, dir.path());
+    QCOMPARE(pages.size(), 3);
+    // LaTeX's headings style sets the head; its plain style the page number.
+    QList<QList<Placed>> headed = pages;
+    if (tex && head > 0) {
+        QTemporaryDir headDir;
+        const QString headPdf =
+            typeset(headDir.path(), format, documentClass, setUp, body, u"headings"_s);
+        QVERIFY(!headPdf.isEmpty());
+        headed = placedWords(headPdf, headDir.path());
+    }
+
+    for (int p = 0; p < 2; ++p) {
+        const MeasuredPage m = measureLines(pages[p], p + 1);
+        QCOMPARE(m.baselines.size(), lines);
+        const auto near = [](double actual, double expected) {
+            return qPrintable(u"%1 mm, not %2 mm"_s.arg(actual).arg(expected));
+        };
+        // CSS places a line's baseline in its line height by the font's ascent and descent.
+        if (format != u"css")
+            QVERIFY2(qAbs(m.baselines.first() - (page.top + font)) < 0.05,
+                     near(m.baselines.first(), page.top + font));
+        const double last = m.baselines.first() + (lines - 1) * leading;
+        QVERIFY2(qAbs(m.baselines.last() - last) < 0.05, near(m.baselines.last(), last));
+
+        const double centre = (p == 0 ? page.inner : page.outer) + width / 2;
+        if (foot > 0) {
+            QVERIFY(m.number);
+            const double baseline = m.number->bottom + m.descent;
+            QVERIFY2(qAbs(baseline - (m.baselines.last() + foot)) < 0.05,
+                     near(baseline, m.baselines.last() + foot));
+            // LaTeX's footer spans the type area; the class's page style places the number.
+            if (!tex) {
+                const double middle = (m.number->left + m.number->right) / 2;
+                QVERIFY2(qAbs(middle - centre) < 0.05, near(middle, centre));
+            }
+        }
+        if (head > 0) {
+            const MeasuredPage h = measureLines(headed[p], p + 1);
+            QVERIFY(h.head);
+            const double baseline = h.head->bottom + h.descent;
+            QVERIFY2(qAbs(baseline - (h.baselines.first() - head)) < 0.05,
+                     near(baseline, h.baselines.first() - head));
+            if (!tex) {
+                const double middle = (h.head->left + h.head->right) / 2;
+                QVERIFY2(qAbs(middle - centre) < 0.05, near(middle, centre));
+            }
+        }
+    }
+}
+
+// The koma output read by typearea itself: its text block and margins are the JSON's. With
+// --div and no grid, typearea fits the height to whole lines of the class's own font, as it
+// always does: the height is then at most one line more.
+void TestTypesetting::komaIsTypearea_data()
+{
+    QTest::addColumn<QString>("documentClass");
+    QTest::addColumn<QStringList>("pageArguments");
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+    } pages[]{
+        {"A4 DIV 12 BCOR 8mm", {u"--page"_s, u"A4"_s, u"--div"_s, u"12"_s, u"--binding"_s, u"8"_s}},
+        {"A5 DIV 9", {u"--page"_s, u"A5"_s, u"--div"_s, u"9"_s}},
+        {"170x240 DIV 10 on 13.6 TeX points",
+         {u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--div"_s, u"10"_s, u"--leading"_s,
+          u"13.6texpt"_s, u"--font-size"_s, u"11texpt"_s}},
+        {"A5 construction A with binding and head",
+         {u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s, u"--binding"_s, u"5"_s, u"--head"_s,
+          u"12mm"_s}},
+        {"golden section on a 12 pt grid",
+         {u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--leading"_s, u"12pt"_s}},
+    };
+    for (const auto &page : pages)
+        for (const QString &documentClass : {u"scrbook"_s, u"scrartcl"_s})
+            QTest::addRow("%s, %s", page.name, qPrintable(documentClass))
+                << documentClass << page.arguments;
+}
+
+void TestTypesetting::komaIsTypearea()
+{
+    QFETCH_GLOBAL(QStringList, arguments);
+    if (arguments != firstGlobalRow())
+        QSKIP("a table of pages of its own, run once");
+    QFETCH(QString, documentClass);
+    QFETCH(QStringList, pageArguments);
+    const QString json = output(pageArguments, u"json"_s);
+    const Page page = fromJson(json);
+    const QJsonObject area =
+        QJsonDocument::fromJson(json.toUtf8())[u"result"_s][u"typeArea"_s].toObject();
+    const QString setUp = output(pageArguments, u"koma"_s);
+    QVERIFY(!setUp.isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(u"page.tex"_s),
+                  u"\\documentclass{%1}\n"_s.arg(documentClass) + setUp + uR"(\begin{document}
+\typeout{MEASURED width=\the\textwidth}
+\typeout{MEASURED height=\the\textheight}
+\typeout{MEASURED top=\the\dimexpr\topmargin+1in+\headheight+\headsep\relax}
+\typeout{MEASURED inner=\the\dimexpr\oddsidemargin+1in\relax}
+\typeout{MEASURED outer=\the\dimexpr\evensidemargin+1in\relax}
+\typeout{MEASURED line=\the\baselineskip}
+\typeout{MEASURED paper=\the\paperwidth}
+x
+\end{document}
+)"_s));
+    const ProgramRun latex = Testing::runTool(
+        u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"page.tex"_s},
+        dir.path());
+    QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
+    QHash<QString, double> measured;
+    static const QRegularExpression length(u"MEASURED (\\w+)=([\\d.]+)pt"_s);
+    for (const QRegularExpressionMatch &m : length.globalMatch(latex.standardOutput))
+        measured.insert(m.captured(1), m.captured(2).toDouble() * 25.4 / 72.27);
+    QCOMPARE(measured.size(), 7);
+
+    const auto check = [&](const char *name, double expected) {
+        const double actual = measured.value(QLatin1String(name));
+        QVERIFY2(qAbs(actual - expected) < 0.01,
+                 qPrintable(
+                     u"%1: %2 mm, not %3 mm"_s.arg(QLatin1String(name)).arg(actual).arg(expected)));
+    };
+    check("paper", page.width);
+    check("width", area[u"width"_s].toDouble());
+    check("top", page.top);
+    check("inner", page.inner);
+    check("outer", page.outer);
+    const double height = area[u"height"_s].toDouble();
+    if (pageArguments.contains(u"--div"_s) && !pageArguments.contains(u"--leading"_s)) {
+        QVERIFY(measured[u"height"_s] > height - 0.01);
+        QVERIFY(measured[u"height"_s] < height + measured[u"line"_s]);
+    } else {
+        check("height", height);
+    }
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTypesetting)

@@ -1,0 +1,44 @@
+// The page set-up in KOMA-Script's typearea. A DIV page is typearea's own: its stripes and
+// binding correction, with a grid the font size and leading it fits the text height to,
+// which are the lines and margins of this program's DIV construction. typearea cannot
+// construct the other type areas; \areaset sets their size and binding correction, which
+// gives their inner and outer margins, but puts two thirds of the height that is left
+// below the text, so the top margin is set after it.
+
+#include "Writers.h"
+
+#include "Numbers.h"
+#include "TexLayout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Formats {
+
+QByteArray writeKoma(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    const Geometry::TypeArea &t = c.shown;
+    QStringList keys{u"paper="_s + millimetres(t.seitenbreite) + u':' + millimetres(t.seitenhoehe),
+                     u"pagesize"_s, u"twoside"_s};
+    if (c.request.div)
+        keys.append({u"BCOR="_s + millimetres(c.request.binding),
+                     u"DIV="_s + QString::number(*c.request.div)});
+    if (c.lines)
+        keys.append(u"fontsize="_s + texPoints(c.request.grid->fontSize));
+    QString text = u"\\KOMAoptions{"_s + keys.join(u',') + u"}\n"_s + Tex::gridLines(c);
+    if (c.request.div)
+        text += u"\\recalctypearea\n"_s;
+    else
+        text += u"\\areaset[%1]{%2}{%3}\n"_s.arg(millimetres(c.request.binding),
+                                                 millimetres(t.satzspiegelbreite),
+                                                 texPointsFromScaled(Tex::textHeight(c)));
+
+    for (const auto &[name, value] : Tex::runningLengths(c, options.runningLines))
+        text += u"\\setlength{\\%1}{%2}\n"_s.arg(name, texPointsFromScaled(value));
+    // typearea's top margin counts the head's height and separation, which the head changes.
+    if (!c.request.div || options.runningLines.head)
+        text += u"\\setlength{\\topmargin}{\\dimexpr %1-1in-\\headheight-\\headsep\\relax}\n"_s.arg(
+            millimetres(t.oben));
+    return text.toUtf8();
+}
+
+} // namespace Formats
