@@ -5,11 +5,13 @@
 #include "CommandLine.h"
 #include "Construction.h"
 #include "DivConstruction.h"
+#include "DrawingModule.h"
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
 #include "LineGrid.h"
 #include "MillimetreText.h"
+#include "Modules.h"
 #include "PageCalculation.h"
 #include "PageDrawing.h"
 #include "PageProportion.h"
@@ -264,6 +266,25 @@ int pageCount(const QString &text)
     return pages;
 }
 
+// Asked of the drawing module, which alone maps fontconfig: a run without --font does not.
+void requireInstalled(const QString &family)
+{
+    QString why;
+    auto *check = drawingEntryOf<CheckFontFamily>(kCheckFontFamilySymbol, why);
+    switch (check ? check(family) : FontFamilyCheck::Failed) {
+    case FontFamilyCheck::Installed:
+        return;
+    case FontFamilyCheck::Missing:
+        refuse(u"Die Schriftfamilie '%1' ist nicht installiert."_s.arg(quotedValue(family)),
+               ExitStatus::Failure);
+    case FontFamilyCheck::Failed:
+        break;
+    }
+    refuse(u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
+               quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+           ExitStatus::Failure);
+}
+
 // What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
@@ -284,6 +305,8 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     }
     if (a.pages)
         options.pages = pageCount(*a.pages);
+    if (a.font)
+        requireInstalled(options.font);
     return options;
 }
 

@@ -1,6 +1,7 @@
 #include <type_traits>
 
 #include "DrawingModule.h"
+#include "FontCatalogue.h"
 #include "PdfFormat.h"
 
 extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
@@ -14,4 +15,15 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculat
     }
 }
 
+extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family)
+{
+    try {
+        return Drawing::FontCatalogue().hasFamily(family) ? FontFamilyCheck::Installed
+                                                          : FontFamilyCheck::Missing;
+    } catch (...) {
+        return FontFamilyCheck::Failed;
+    }
+}
+
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
+static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void printsTheResult();
     void refusesWithOneLine_data();
     void refusesWithOneLine();
+    void takesAnInstalledFontFamily_data();
+    void takesAnInstalledFontFamily();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
     void divIgnoresLeadingZeros_data();
@@ -370,6 +372,16 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--foot gilt nur für --format json, latex, typst, css, svg, pdf, scribus oder odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
         u"--font gilt nur für --format typst, css, scribus oder odt."_s);
+    // fontconfig's matching would put another family in place of any of these.
+    row("font not installed", u"--page A4 --font Nichtda --format odt"_s, 1,
+        u"Die Schriftfamilie 'Nichtda' ist nicht installiert."_s);
+    QTest::addRow("font named by family and style")
+        << QStringList{u"--page"_s,  u"A5"_s,     u"--format"_s,
+                       u"scribus"_s, u"--font"_s, u"Liberation Serif Bold"_s}
+        << 1 << u"Die Schriftfamilie 'Liberation Serif Bold' ist nicht installiert."_s << point;
+    QTest::addRow("font family's first word")
+        << QStringList{u"--page"_s, u"A5"_s, u"--format"_s, u"odt"_s, u"--font"_s, u"Liberation"_s}
+        << 1 << u"Die Schriftfamilie 'Liberation' ist nicht installiert."_s << point;
     row("pages for Writer", u"--page A4 --pages 3 --format odt"_s, 2,
         u"--pages gilt nur für --format scribus."_s);
     row("no pages", u"--page A4 --pages 0 --format scribus"_s, 2,
@@ -536,6 +548,27 @@ void TestCalculationCommand::refusesWithOneLine()
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
     QCOMPARE(r.exitCode, exitCode);
+}
+
+void TestCalculationCommand::takesAnInstalledFontFamily_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("family");
+
+    QTest::addRow("Writer, as fontconfig spells it") << u"odt"_s << u"Liberation Serif"_s;
+    QTest::addRow("Writer, in lower case") << u"odt"_s << u"liberation serif"_s;
+    QTest::addRow("Scribus, in capitals") << u"scribus"_s << u"TEX GYRE PAGELLA"_s;
+}
+
+void TestCalculationCommand::takesAnInstalledFontFamily()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, family);
+
+    const ProgramRun r = paginor({u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
+                                  format, u"--font"_s, family});
+    QCOMPARE(r.standardError, QString());
+    QCOMPARE(r.exitCode, 0);
 }
 
 void TestCalculationCommand::divNineIsTheDefault_data()

@@ -1,0 +1,25 @@
+#pragma once
+
+// The fonts installed on the system, as fontconfig lists them: a run that names a font
+// family asks the catalogue whether it is there, rather than letting fontconfig's matching
+// put another family in its place.
+
+#include <QString>
+#include <QStringList>
+
+namespace Drawing {
+
+class FontCatalogue
+{
+public:
+    // Reads fontconfig's list once; throws std::bad_alloc when memory runs out.
+    FontCatalogue();
+
+    // Compared as fontconfig compares family names, without regard to case.
+    bool hasFamily(const QString &family) const;
+
+private:
+    QStringList m_families;
+};
+
+} // namespace Drawing
