@@ -266,14 +266,15 @@ int pageCount(const QString &text)
     return pages;
 }
 
-// Asked of the drawing module, which alone maps fontconfig: a run without --font does not.
-void requireInstalled(const QString &family)
+// The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
+// a run without --font does not.
+QString installedFamily(const QString &family)
 {
-    QString why;
+    QString why, installed;
     auto *check = drawingEntryOf<CheckFontFamily>(kCheckFontFamilySymbol, why);
-    switch (check ? check(family) : FontFamilyCheck::Failed) {
+    switch (check ? check(family, installed) : FontFamilyCheck::Failed) {
     case FontFamilyCheck::Installed:
-        return;
+        return installed;
     case FontFamilyCheck::Missing:
         refuse(u"Die Schriftfamilie '%1' ist nicht installiert."_s.arg(quotedValue(family)),
                ExitStatus::Failure);
@@ -306,7 +307,7 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     if (a.pages)
         options.pages = pageCount(*a.pages);
     if (a.font)
-        requireInstalled(options.font);
+        options.font = installedFamily(options.font);
     return options;
 }
 

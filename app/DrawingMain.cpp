@@ -15,11 +15,12 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculat
     }
 }
 
-extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family)
+extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family,
+                                                                QString &installed)
 {
     try {
-        return Drawing::FontCatalogue().hasFamily(family) ? FontFamilyCheck::Installed
-                                                          : FontFamilyCheck::Missing;
+        installed = Drawing::FontCatalogue().family(family);
+        return installed.isEmpty() ? FontFamilyCheck::Missing : FontFamilyCheck::Installed;
     } catch (...) {
         return FontFamilyCheck::Failed;
     }

@@ -14,7 +14,8 @@
 // format's row names the function (Format::guiWriter).
 using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &);
 
-// Whether fontconfig lists a font of the family.
+// Whether fontconfig lists a font of the family; where it does, `installed` is the family as
+// fontconfig spells it.
 enum class FontFamilyCheck : int { Installed, Missing, Failed };
-using CheckFontFamily = FontFamilyCheck(const QString &family);
+using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
 inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";

@@ -34,9 +34,12 @@ FontCatalogue::FontCatalogue()
     }
 }
 
-bool FontCatalogue::hasFamily(const QString &family) const
+QString FontCatalogue::family(const QString &name) const
 {
-    return m_families.contains(family, Qt::CaseInsensitive);
+    for (const QString &family : m_families)
+        if (family.compare(name, Qt::CaseInsensitive) == 0)
+            return family;
+    return {};
 }
 
 } // namespace Drawing

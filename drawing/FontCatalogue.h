@@ -15,8 +15,9 @@ public:
     // Reads fontconfig's list once; throws std::bad_alloc when memory runs out.
     FontCatalogue();
 
-    // Compared as fontconfig compares family names, without regard to case.
-    bool hasFamily(const QString &family) const;
+    // The family as fontconfig spells it, found without regard to case as fontconfig compares
+    // family names; empty where no installed font has it.
+    QString family(const QString &name) const;
 
 private:
     QStringList m_families;

@@ -554,21 +554,27 @@ void TestCalculationCommand::takesAnInstalledFontFamily_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("written"); // as fontconfig spells it
 
-    QTest::addRow("Writer, as fontconfig spells it") << u"odt"_s << u"Liberation Serif"_s;
-    QTest::addRow("Writer, in lower case") << u"odt"_s << u"liberation serif"_s;
-    QTest::addRow("Scribus, in capitals") << u"scribus"_s << u"TEX GYRE PAGELLA"_s;
+    QTest::addRow("Writer, as fontconfig spells it")
+        << u"odt"_s << u"Liberation Serif"_s << u"style:font-name=\"Liberation Serif\""_s;
+    QTest::addRow("Writer, in lower case")
+        << u"odt"_s << u"liberation serif"_s << u"style:font-name=\"Liberation Serif\""_s;
+    QTest::addRow("Scribus, in capitals")
+        << u"scribus"_s << u"TEX GYRE PAGELLA"_s << u"FONT=\"TeX Gyre Pagella Regular\""_s;
 }
 
 void TestCalculationCommand::takesAnInstalledFontFamily()
 {
     QFETCH(QString, format);
     QFETCH(QString, family);
+    QFETCH(QString, written);
 
     const ProgramRun r = paginor({u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
                                   format, u"--font"_s, family});
     QCOMPARE(r.standardError, QString());
     QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.standardOutput.contains(written), qPrintable(r.standardOutput));
 }
 
 void TestCalculationCommand::divNineIsTheDefault_data()
