@@ -1,7 +1,10 @@
 // A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
 // set-up on the document, on both master pages and on every page, and on each page an empty
 // text frame over the type area, each linked to the next so that text flows on. The default
-// paragraph style sets the text in the body font.
+// paragraph style sets the text in the body font. The running head and the page number stand
+// on both master pages, each in a frame of its own whose first baseline Scribus puts one line
+// spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
+// places the line.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
@@ -19,6 +22,7 @@
 #include <QXmlStreamWriter>
 
 #include "Numbers.h"
+#include "RunningLines.h"
 #include "Units.h"
 
 namespace Formats {
@@ -39,6 +43,9 @@ QString slaNumber(long double value)
 // The canvas around the pages, in points.
 constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 
+// Scribus's own size of text, for a running head or page number without a grid.
+constexpr long double kPlainFontSize = 12 * 25.4L / 72; // mm
+
 // Scribus names a font by family and style; without --font a serif every Debian system with
 // Paginor has.
 QString scribusFont(const QString &family)
@@ -55,6 +62,10 @@ public:
           m_bleed(written(options.bleed)), m_font(scribusFont(options.font)),
           m_pages(options.pages), m_xml(out)
     {
+        if (options.runningLines.head)
+            m_headBaseline = Geometry::headBaseline(c, *options.runningLines.head);
+        if (options.runningLines.foot)
+            m_footBaseline = Geometry::footBaseline(c, *options.runningLines.foot);
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(1);
     }
@@ -72,6 +83,7 @@ public:
         writePageSets();
         writeMasterPage(0, u"Normal Left");
         writeMasterPage(1, u"Normal Right");
+        writeRunningLines();
         for (int page = 0; page < m_pages; ++page)
             writePage(page, isLeft(page) ? u"Normal Left" : u"Normal Right", pageX(page),
                       pageY(page));
@@ -245,6 +257,74 @@ private:
         attribute(u"LEFT", number == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
+    // On the left-hand master the type area starts at the outer margin, on the right-hand one
+    // at the inner.
+    void writeRunningLines()
+    {
+        int item = 1000;
+        for (int master = 0; master < 2; ++master) {
+            const long double x = kScratchLeft + toPoints(master == 0 ? m_t.aussen : m_t.innen);
+            const QString name =
+                master == 0 ? QStringLiteral("Normal Left") : QStringLiteral("Normal Right");
+            if (m_headBaseline)
+                writeMasterFrame(++item, master, name, x, *m_headBaseline, false);
+            if (m_footBaseline)
+                writeMasterFrame(++item, master, name, x, *m_footBaseline, true);
+        }
+    }
+
+    // One centred line: the page number (Scribus's page number character) or a running head
+    // to overwrite.
+    void writeMasterFrame(int item, int master, const QString &masterName, long double x,
+                          long double baseline, bool pageNumber)
+    {
+        const long double fontSize = m_grid ? m_grid->fontSize : kPlainFontSize;
+        const long double lineSpacing = m_grid ? m_grid->leading : kPlainFontSize * 1.2L;
+        const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
+        const QString height = slaNumber(toPoints(lineSpacing * 1.5L));
+        const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
+        m_xml.writeStartElement(QStringLiteral("MASTEROBJECT"));
+        attribute(u"XPOS", slaNumber(x));
+        attribute(u"YPOS", slaNumber(kScratchTop + toPoints(baseline - lineSpacing)));
+        attribute(u"OwnPage", QString::number(master));
+        attribute(u"OnMasterPage", masterName);
+        attribute(u"ItemID", QString::number(item));
+        attribute(u"PTYPE", QStringLiteral("4"));
+        attribute(u"WIDTH", width);
+        attribute(u"HEIGHT", height);
+        attribute(u"ANNAME", (pageNumber ? QStringLiteral("Seitenzahl %1")
+                                         : QStringLiteral("Kolumnentitel %1"))
+                                 .arg(masterName));
+        attribute(u"path", outline);
+        attribute(u"copath", outline);
+        attribute(u"LAYER", QStringLiteral("0"));
+        attribute(u"NEXTITEM", QStringLiteral("-1"));
+        attribute(u"BACKITEM", QStringLiteral("-1"));
+        attribute(u"FLOP", QStringLiteral("2")); // first baseline one line spacing down
+        for (const char16_t *distance : {u"EXTRA", u"TEXTRA", u"BEXTRA", u"REXTRA"})
+            attribute(distance, QStringLiteral("0"));
+        m_xml.writeStartElement(QStringLiteral("StoryText"));
+        const auto paragraph = [&](const char16_t *element) {
+            m_xml.writeEmptyElement(QString::fromUtf16(element));
+            attribute(u"ALIGN", QStringLiteral("1")); // centred
+            attribute(u"LINESPMode", QStringLiteral("0"));
+            length(u"LINESP", lineSpacing);
+            attribute(u"FONT", m_font);
+            length(u"FONTSIZE", fontSize);
+        };
+        paragraph(u"DefaultStyle");
+        if (pageNumber) {
+            m_xml.writeEmptyElement(QStringLiteral("var"));
+            attribute(u"name", QStringLiteral("pgno"));
+        } else {
+            m_xml.writeEmptyElement(QStringLiteral("ITEXT"));
+            attribute(u"CH", QStringLiteral("Kolumnentitel"));
+        }
+        paragraph(u"trail");
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
     void writePage(int number, const char16_t *master, long double x, long double y)
     {
         writePageElement(u"PAGE", number, x, y);
@@ -288,6 +368,8 @@ private:
     const long double m_bleed;
     const QString m_font;
     const int m_pages;
+    std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top
+
     QXmlStreamWriter m_xml;
 };
 

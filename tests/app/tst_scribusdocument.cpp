@@ -8,7 +8,9 @@
 // second frame, at the outer margin of the left-hand page, and on through every page asked
 // for. With a line grid each page holds the JSON's lines, the first baseline one font size
 // below the type area's top, each further one a leading lower, on both pages alike. The text
-// is set in the font asked for, by default a serif.
+// is set in the font asked for, by default a serif. A running head and a page number on the
+// master pages stand on every page the distance asked for above the first baseline and below
+// the last.
 
 #include <QFile>
 #include <QJsonArray>
@@ -134,29 +136,41 @@ void TestScribusDocument::scribusOpensTheBook_data()
     QTest::addColumn<double>("bleed");
     QTest::addColumn<int>("pageCount");
     QTest::addColumn<QString>("font"); // empty: none given
+    QTest::addColumn<double>("head");  // mm above the first baseline; 0: none
+    QTest::addColumn<double>("foot");  // mm below the last baseline; 0: none
 
     QTest::addRow("golden section, binding correction, 3 mm bleed")
         << QStringList{u"--width"_s, u"170"_s, u"--ratio"_s, u"golden"_s, u"--binding"_s, u"8"_s}
-        << u"3"_s << 3.0 << 2 << QString();
+        << u"3"_s << 3.0 << 2 << QString() << 0.0 << 0.0;
     QTest::addRow("A5 in construction A, no bleed")
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString() << 0.0 << 2
-        << QString();
+        << QString() << 0.0 << 0.0;
     QTest::addRow("landscape page, bleed with a decimal comma")
         << QStringList{u"--width"_s, u"297"_s, u"--height"_s, u"210"_s} << u"0,5"_s << 0.5 << 2
-        << QString();
+        << QString() << 0.0 << 0.0;
     QTest::addRow("A5 on a 12 pt grid")
         << QStringList{u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s} << QString() << 0.0 << 2
-        << QString();
+        << QString() << 0.0 << 0.0;
     QTest::addRow("DIV 10, grid in TeX points, 2 mm bleed")
         << QStringList{u"--width"_s, u"170"_s,       u"--height"_s,  u"240"_s,         u"--div"_s,
                        u"10"_s,      u"--leading"_s, u"13,6texpt"_s, u"--font-size"_s, u"11texpt"_s}
-        << u"2"_s << 2.0 << 2 << QString();
+        << u"2"_s << 2.0 << 2 << QString() << 0.0 << 0.0;
     QTest::addRow("A5, font as large as the leading")
         << QStringList{u"--page"_s, u"A5"_s, u"--leading"_s, u"10pt"_s, u"--font-size"_s, u"10pt"_s}
-        << QString() << 0.0 << 2 << QString();
+        << QString() << 0.0 << 2 << QString() << 0.0 << 0.0;
     QTest::addRow("120 x 190 on 13 pt, three pages in TeX Gyre Pagella")
-        << QStringList{u"--width"_s, u"120"_s, u"--height"_s, u"190"_s, u"--leading"_s, u"13pt"_s}
-        << QString() << 0.0 << 3 << u"TeX Gyre Pagella"_s;
+        << QStringList{u"--width"_s, u"120"_s,    u"--height"_s, u"190"_s,    u"--leading"_s,
+                       u"13pt"_s,    u"--head"_s, u"2"_s,        u"--foot"_s, u"2"_s}
+        << QString() << 0.0 << 3 << u"TeX Gyre Pagella"_s << 2 * 13 / kPointsPerMillimetre
+        << 2 * 13 / kPointsPerMillimetre;
+    QTest::addRow("A5 with binding on 12 pt, page number 8 mm below")
+        << QStringList{u"--page"_s,    u"A5"_s,   u"--binding"_s, u"8"_s,
+                       u"--leading"_s, u"12pt"_s, u"--foot"_s,    u"8mm"_s}
+        << QString() << 0.0 << 2 << QString() << 0.0 << 8.0;
+    QTest::addRow("170 x 240, DIV 9 on 4.2 mm, page number a line below")
+        << QStringList{u"--width"_s, u"170"_s,   u"--height"_s, u"240"_s,    u"--leading"_s,
+                       u"4.2mm"_s,   u"--div"_s, u"9"_s,        u"--foot"_s, u"1"_s}
+        << QString() << 0.0 << 2 << u"Liberation Serif"_s << 0.0 << 4.2;
 }
 
 void TestScribusDocument::scribusOpensTheBook()
@@ -166,6 +180,8 @@ void TestScribusDocument::scribusOpensTheBook()
     QFETCH(double, bleed);
     QFETCH(int, pageCount);
     QFETCH(QString, font);
+    QFETCH(double, head);
+    QFETCH(double, foot);
     const JsonPage expected = jsonPage(arguments);
 
     QTemporaryDir dir;
@@ -282,6 +298,30 @@ void TestScribusDocument::scribusOpensTheBook()
     for (qsizetype i = 1; i < right.size(); ++i) {
         COMPARE_MM(right[i].words[0].bottom - right[i - 1].words[0].bottom, expected.leading);
         COMPARE_MM(left[i].words[0].bottom, right[i].words[0].bottom);
+    }
+
+    // The running lines in the body's font and size: a word's box reaches as far below its
+    // baseline as the body's words do.
+    const double below = right.first().words[0].bottom - baseline(right.first());
+    for (int n = 0; n < pageCount; ++n) {
+        const QList<PdfLine> lines = numberedLines(pdf[n]);
+        const QString page = u"page %1: "_s.arg(n + 1);
+        std::optional<double> number, running;
+        for (const PdfLine &line : pdf[n].lines) {
+            if (line.words.size() == 1 && line.words[0].text == QString::number(n + 1))
+                number = line.words[0].bottom - below;
+            if (line.words.size() == 1 && line.words[0].text == u"Kolumnentitel"_s)
+                running = line.words[0].bottom - below;
+        }
+        QCOMPARE(bool(number), foot > 0);
+        QCOMPARE(bool(running), head > 0);
+        if (number)
+            QVERIFY2(
+                near(*number - bleed, lines.last().words[0].bottom - below - bleed + foot, 0.05),
+                qPrintable(page + u"page number at %1"_s.arg(*number - bleed)));
+        if (running)
+            QVERIFY2(near(*running - bleed, expected.top + expected.fontSize - head, 0.05),
+                     qPrintable(page + u"running head at %1"_s.arg(*running - bleed)));
     }
 }
 
