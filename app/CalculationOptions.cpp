@@ -5,11 +5,13 @@
 #include "CommandLine.h"
 #include "Construction.h"
 #include "DivConstruction.h"
+#include "DrawingModule.h"
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
 #include "LineGrid.h"
 #include "MillimetreText.h"
+#include "Modules.h"
 #include "PageCalculation.h"
 #include "PageDrawing.h"
 #include "PageProportion.h"
@@ -279,6 +281,26 @@ constexpr TypedLength kTypedLengths[] = {
     {u"head", &CalculationArguments::head},       {u"foot", &CalculationArguments::foot},
 };
 
+// The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
+// a run without --font does not.
+QString installedFamily(const QString &family)
+{
+    QString why, installed;
+    auto *check = drawingEntryOf<CheckFontFamily>(kCheckFontFamilySymbol, why);
+    switch (check ? check(family, installed) : FontFamilyCheck::Failed) {
+    case FontFamilyCheck::Installed:
+        return installed;
+    case FontFamilyCheck::Missing:
+        refuse(u"Die Schriftfamilie '%1' ist nicht installiert."_s.arg(quotedValue(family)),
+               ExitStatus::Failure);
+    case FontFamilyCheck::Failed:
+        break;
+    }
+    refuse(u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
+               quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+           ExitStatus::Failure);
+}
+
 // What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
@@ -305,6 +327,8 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     for (const TypedLength &l : kTypedLengths)
         if (const std::optional<QString> &text = a.*l.argument)
             options.typedLengths.insert(QString::fromUtf16(l.name), *text);
+    if (a.font)
+        options.font = installedFamily(options.font);
     return options;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The formats drawn with cairo live in a module of their own, loaded only when a run asks
-// for one of them, so that every other calculation stays with Qt Core.
+// The formats drawn with cairo and the check of an installed font live in a module of their
+// own, loaded only when a run asks for one of them, so that every other calculation stays with
+// Qt Core.
 
 #include <QByteArray>
 #include <QString>
@@ -12,3 +13,9 @@
 // A format's bytes, written without a display; empty where the page cannot be drawn. The
 // format's row names the function (Format::guiWriter).
 using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &);
+
+// Whether fontconfig lists a font of the family; where it does, `installed` is the family as
+// fontconfig spells it.
+enum class FontFamilyCheck : int { Installed, Missing, Failed };
+using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
+inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";

@@ -1,9 +1,8 @@
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include "CommandLine.h"
 #include "DrawingModule.h"
+#include "Modules.h"
 #include "StandardStreams.h"
 #include "Translations.h"
 #include "WindowModule.h"
@@ -24,37 +23,12 @@ QStringList argumentsOf(int argc, char **argv)
     return arguments;
 }
 
-// A module beside the program, by the same relative path in the build tree and in an
-// installation. There is no application object to ask for the program's directory.
-QString besideTheProgram(const QString &relativePath)
-{
-    return QFileInfo(u"/proc/self/exe"_s).canonicalPath() + u'/' + relativePath;
-}
-
-// A module's entry, or why there is none. The module is never unloaded: the window's
-// application leaves objects behind whose code is the module's, destroyed only when the process
-// ends.
-template <typename Entry>
-Entry *entryOf(const QString &relativePath, const char *symbol, QLibrary::LoadHints hints,
-               QString &why)
-{
-    QLibrary module(besideTheProgram(relativePath));
-    module.setLoadHints(hints | QLibrary::PreventUnloadHint);
-    auto *entry = reinterpret_cast<Entry *>(module.resolve(symbol));
-    if (!entry)
-        // Qt tells why a library does not load, but not that a symbol is missing.
-        why = module.isLoaded()
-                  ? u"%1 fehlt in %2"_s.arg(QLatin1StringView(symbol), module.fileName())
-                  : module.errorString();
-    return entry;
-}
-
 int runWindow(int argc, char **argv)
 {
     // Functions are bound when first called, which the start of the window does not wait for.
     QString why;
-    auto *run =
-        entryOf<RunWindow>(QStringLiteral(PAGINOR_WINDOW_MODULE), kRunWindowSymbol, {}, why);
+    auto *run = CommandLine::entryOf<RunWindow>(QStringLiteral(PAGINOR_WINDOW_MODULE),
+                                                kRunWindowSymbol, {}, why);
     if (!run) {
         return CommandLine::deliver(CommandLine::failed(windowFailure(why)));
     }
@@ -72,10 +46,8 @@ CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &
 
 CommandLine::Decision writeWithGui(const CommandLine::GuiOutput &output)
 {
-    // Bound at once, so that a function missing fails here with a message, not in the middle.
     QString why;
-    auto *write = entryOf<WriteWithGui>(QStringLiteral(PAGINOR_DRAWING_MODULE), output.writer,
-                                        QLibrary::ResolveAllSymbolsHint, why);
+    auto *write = CommandLine::drawingEntryOf<WriteWithGui>(output.writer, why);
     if (!write)
         return CommandLine::failed(QStringLiteral("%1 kann nicht geschrieben werden: %2")
                                        .arg(output.format.toUpper(), why));

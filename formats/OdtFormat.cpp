@@ -5,10 +5,17 @@
 //
 // With a line grid the body text style has the grid's font size and line distance, and it
 // and the page keep to the register (Writer's page line spacing), so lines on facing pages
-// share their baselines whatever stands between them. Writer sets each line in a box one
-// line distance tall, hung from the top of the type area, where the grid's type area is one
-// font size and n - 1 line distances tall; so the page style's bottom margin leaves room for
-// n boxes and half a line more, room no further line fits into.
+// share their baselines whatever stands between them. Writer holds a line distance in whole
+// twips and sets each line in a box that tall, its baseline four fifths of the box below the
+// box's top. So the page's body starts where the first line's box puts its baseline one font
+// size below the type area's top, shifted by half of what the rounding to twips adds up to
+// over the page, so that no line strays from the grid by more than half of that; and the body
+// holds the n boxes and no further one.
+//
+// A running head and a page number stand in Writer's header and footer, which Writer takes
+// out of the page's top and bottom margins: the margins shrink by what the header and footer
+// with their spacing take, so the body keeps its place and its lines. Each holds one line
+// whose box puts its baseline where the running line stands.
 
 #include "Writers.h"
 
@@ -16,6 +23,7 @@
 
 #include "MillimetreText.h"
 #include "Numbers.h"
+#include "RunningLines.h"
 #include "Units.h"
 
 #include <cmath>
@@ -28,18 +36,37 @@ const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:of
 const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
 
-const QString kBodyStyle = QStringLiteral("Text_20_body"); // Writer's own "Text body"
+// Writer's own names for its styles.
+const QString kBodyStyle = QStringLiteral("Text_20_body");
+const QString kHeaderStyle = QStringLiteral("Header");
+const QString kFooterStyle = QStringLiteral("Footer");
 
-// Writer keeps lengths in twips, 1/1440 inch. A line distance written in whole twips makes n
-// lines take exactly n times it.
+// Writer's default size of text, for a running head or page number without a grid.
+constexpr long double kPlainFontSize = 12 * 25.4L / 72; // mm
+
+// Writer keeps lengths in twips, 1/1440 inch, rounding what it reads to the nearest.
 long double inWholeTwips(long double millimetres)
 {
     return Geometry::millimetresFromTwips(std::round(Geometry::twipsFromMillimetres(millimetres)));
 }
 
+// How far below the top of a line's box of a fixed height Writer puts the baseline.
+long double ascentOfLine(long double lineHeight)
+{
+    return Geometry::millimetresFromTwips(
+        std::floor(4 * std::round(Geometry::twipsFromMillimetres(lineHeight)) / 5));
+}
+
 // Below the page's body each length Writer reads may round by half a twip.
 constexpr long double kRoundingRoom = 0.05; // mm
+
+// Enough digits that Writer's rounding to twips is the only one.
+QString fineMillimetres(long double value)
+{
+    return withoutTrailingZeros(double(value), 4) + QStringLiteral("mm");
+}
 
 // What is left of the page below the top margin once Writer has set the grid's lines.
 long double roomBelowLines(const Geometry::PageCalculation &c)
@@ -48,16 +75,57 @@ long double roomBelowLines(const Geometry::PageCalculation &c)
     return t.seitenhoehe - t.oben - *c.lines * inWholeTwips(c.request.grid->leading);
 }
 
-struct WriterGrid
+// A header or footer: the line height of its one line and its spacing from the body.
+struct Band
 {
-    long double leading, fontSize, bottomMargin;
+    long double lineHeight, spacing;
 };
 
-WriterGrid writerGrid(const Geometry::PageCalculation &c)
+struct WriterPage
 {
-    const long double leading = inWholeTwips(c.request.grid->leading);
-    return {leading, c.request.grid->fontSize,
-            qMax<long double>(0, roomBelowLines(c) - leading / 2)};
+    long double marginTop, marginBottom;
+    std::optional<Geometry::LineGrid> grid; // the line distance as given, not in twips
+    long double marginalFontSize;           // of the running head and the page number
+    std::optional<Band> header, footer;
+    QString font;
+};
+
+WriterPage writerPage(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    const Geometry::TypeArea &t = c.shown;
+    WriterPage page{t.oben, t.unten, std::nullopt, kPlainFontSize, {}, {}, options.font};
+    long double bodyTop = t.oben, bodyBottom = t.oben + t.satzspiegelhoehe;
+    long double marginalLine = kPlainFontSize * 1.2L;
+    if (c.lines) {
+        const Geometry::LineGrid grid = *c.request.grid;
+        const long double leading = inWholeTwips(grid.leading);
+        page.grid = grid;
+        page.marginalFontSize = grid.fontSize;
+        marginalLine = leading;
+        bodyTop = Geometry::firstBaseline(c) - ascentOfLine(leading) +
+                  (*c.lines - 1) * (grid.leading - leading) / 2;
+        bodyBottom = bodyTop + *c.lines * leading + kRoundingRoom;
+    }
+    page.marginTop = qMax<long double>(0, bodyTop);
+    page.marginBottom = qMax<long double>(0, t.seitenhoehe - bodyBottom);
+    // A line's box lower than the room between the running line and the body, so that the
+    // header or footer needs no spacing less than none.
+    if (const auto head = options.runningLines.head) {
+        const long double baseline = Geometry::headBaseline(c, *head);
+        const long double lineHeight = inWholeTwips(qMin(marginalLine, (bodyTop - baseline) * 5));
+        const long double top = qMax<long double>(0, baseline - ascentOfLine(lineHeight));
+        page.header = Band{lineHeight, qMax<long double>(0, bodyTop - top - lineHeight)};
+        page.marginTop = top;
+    }
+    if (const auto foot = options.runningLines.foot) {
+        const long double baseline = Geometry::footBaseline(c, *foot);
+        const long double lineHeight =
+            inWholeTwips(qMin(marginalLine, (baseline - bodyBottom) * 5 / 4));
+        const long double top = baseline - ascentOfLine(lineHeight);
+        page.footer = Band{lineHeight, qMax<long double>(0, top - bodyBottom)};
+        page.marginBottom = qMax<long double>(0, t.seitenhoehe - top - lineHeight);
+    }
+    return page;
 }
 
 class FodtWriter
@@ -69,32 +137,28 @@ public:
         m_xml.setAutoFormattingIndent(1);
     }
 
-    void write(const Geometry::TypeArea &t, const std::optional<WriterGrid> &grid)
+    void write(const Geometry::TypeArea &t, const WriterPage &page)
     {
         m_xml.writeStartDocument();
         m_xml.writeNamespace(kOffice, QStringLiteral("office"));
         m_xml.writeNamespace(kStyle, QStringLiteral("style"));
         m_xml.writeNamespace(kText, QStringLiteral("text"));
         m_xml.writeNamespace(kFo, QStringLiteral("fo"));
+        m_xml.writeNamespace(kSvg, QStringLiteral("svg"));
         m_xml.writeStartElement(kOffice, QStringLiteral("document"));
         m_xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.3"));
         m_xml.writeAttribute(kOffice, QStringLiteral("mimetype"),
                              QStringLiteral("application/vnd.oasis.opendocument.text"));
-        if (grid)
-            writeBodyStyle(*grid);
-        writePageLayout(t, grid);
-
-        m_xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
-        m_xml.writeEmptyElement(kStyle, QStringLiteral("master-page"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"),
-                             QStringLiteral("Buchseite"));
-        m_xml.writeEndElement();
+        if (!page.font.isEmpty())
+            writeFontFace(page.font);
+        writeStyles(page);
+        writePageLayout(t, page);
+        writeMasterPage(page);
 
         m_xml.writeStartElement(kOffice, QStringLiteral("body"));
         m_xml.writeStartElement(kOffice, QStringLiteral("text"));
         m_xml.writeEmptyElement(kText, QStringLiteral("p"));
-        if (grid)
+        if (hasBodyStyle(page))
             m_xml.writeAttribute(kText, QStringLiteral("style-name"), kBodyStyle);
         m_xml.writeEndElement();
         m_xml.writeEndElement();
@@ -104,29 +168,95 @@ public:
     }
 
 private:
-    // The grid's font size and line distance, no space between paragraphs, on the register.
-    void writeBodyStyle(const WriterGrid &grid)
+    static bool hasBodyStyle(const WriterPage &page) { return page.grid || !page.font.isEmpty(); }
+
+    void writeFontFace(const QString &family)
     {
-        m_xml.writeStartElement(kOffice, QStringLiteral("styles"));
-        m_xml.writeStartElement(kStyle, QStringLiteral("style"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("name"), kBodyStyle);
-        m_xml.writeAttribute(kStyle, QStringLiteral("display-name"), QStringLiteral("Text body"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"),
-                             QStringLiteral("Standard"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("class"), QStringLiteral("text"));
-        m_xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
-        m_xml.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0mm"));
-        m_xml.writeAttribute(kFo, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
-        m_xml.writeAttribute(kFo, QStringLiteral("line-height"), points(grid.leading));
-        m_xml.writeAttribute(kStyle, QStringLiteral("register-true"), QStringLiteral("true"));
-        m_xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-        m_xml.writeAttribute(kFo, QStringLiteral("font-size"), points(grid.fontSize));
-        m_xml.writeEndElement();
+        m_xml.writeStartElement(kOffice, QStringLiteral("font-face-decls"));
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("font-face"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), family);
+        m_xml.writeAttribute(kSvg, QStringLiteral("font-family"), family);
         m_xml.writeEndElement();
     }
 
-    void writePageLayout(const Geometry::TypeArea &t, const std::optional<WriterGrid> &grid)
+    void writeStyles(const WriterPage &page)
+    {
+        if (!hasBodyStyle(page) && !page.header && !page.footer)
+            return;
+        m_xml.writeStartElement(kOffice, QStringLiteral("styles"));
+        if (hasBodyStyle(page))
+            writeBodyStyle(page);
+        if (page.header)
+            writeMarginalStyle(kHeaderStyle, page, *page.header);
+        if (page.footer)
+            writeMarginalStyle(kFooterStyle, page, *page.footer);
+        m_xml.writeEndElement();
+    }
+
+    void startParagraphStyle(const QString &name, const QString &displayName,
+                             const QString &styleClass)
+    {
+        m_xml.writeStartElement(kStyle, QStringLiteral("style"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), name);
+        m_xml.writeAttribute(kStyle, QStringLiteral("display-name"), displayName);
+        m_xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"),
+                             QStringLiteral("Standard"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("class"), styleClass);
+    }
+
+    void writeTextProperties(const QString &font, std::optional<long double> size)
+    {
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+        if (size)
+            m_xml.writeAttribute(kFo, QStringLiteral("font-size"), points(*size));
+        if (!font.isEmpty())
+            m_xml.writeAttribute(kStyle, QStringLiteral("font-name"), font);
+    }
+
+    // The grid's font size and line distance, no space between paragraphs, on the register.
+    void writeBodyStyle(const WriterPage &page)
+    {
+        startParagraphStyle(kBodyStyle, QStringLiteral("Text body"), QStringLiteral("text"));
+        if (page.grid) {
+            m_xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
+            m_xml.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0mm"));
+            m_xml.writeAttribute(kFo, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
+            m_xml.writeAttribute(kFo, QStringLiteral("line-height"),
+                                 fineMillimetres(page.grid->leading));
+            m_xml.writeAttribute(kStyle, QStringLiteral("register-true"), QStringLiteral("true"));
+        }
+        writeTextProperties(page.font,
+                            page.grid ? std::optional(page.grid->fontSize) : std::nullopt);
+        m_xml.writeEndElement();
+    }
+
+    // The running head or page number, centred over or under the type area.
+    void writeMarginalStyle(const QString &name, const WriterPage &page, const Band &band)
+    {
+        startParagraphStyle(name, name, QStringLiteral("extra"));
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
+        m_xml.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0mm"));
+        m_xml.writeAttribute(kFo, QStringLiteral("margin-bottom"), QStringLiteral("0mm"));
+        m_xml.writeAttribute(kFo, QStringLiteral("line-height"), fineMillimetres(band.lineHeight));
+        m_xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
+        writeTextProperties(page.font, page.marginalFontSize);
+        m_xml.writeEndElement();
+    }
+
+    void writeBand(const QString &element, const QString &spacing, const Band &band)
+    {
+        m_xml.writeStartElement(kStyle, element);
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("header-footer-properties"));
+        m_xml.writeAttribute(kFo, QStringLiteral("min-height"), fineMillimetres(band.lineHeight));
+        m_xml.writeAttribute(kFo, spacing, fineMillimetres(band.spacing));
+        m_xml.writeAttribute(kFo, QStringLiteral("margin-left"), QStringLiteral("0mm"));
+        m_xml.writeAttribute(kFo, QStringLiteral("margin-right"), QStringLiteral("0mm"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("dynamic-spacing"), QStringLiteral("false"));
+        m_xml.writeEndElement();
+    }
+
+    void writePageLayout(const Geometry::TypeArea &t, const WriterPage &page)
     {
         m_xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
         m_xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
@@ -135,14 +265,50 @@ private:
         m_xml.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
         const std::pair<const char *, long double> lengths[] = {
             {"page-width", t.seitenbreite}, {"page-height", t.seitenhoehe},
-            {"margin-top", t.oben},         {"margin-bottom", grid ? grid->bottomMargin : t.unten},
+            {"margin-top", page.marginTop}, {"margin-bottom", page.marginBottom},
             {"margin-left", t.innen},       {"margin-right", t.aussen},
         };
         for (const auto &[name, value] : lengths)
-            m_xml.writeAttribute(kFo, QString::fromLatin1(name), millimetres(value));
-        if (grid)
+            m_xml.writeAttribute(kFo, QString::fromLatin1(name), fineMillimetres(value));
+        if (page.grid)
             m_xml.writeAttribute(kStyle, QStringLiteral("register-truth-ref-style-name"),
                                  kBodyStyle);
+        if (page.header)
+            writeBand(QStringLiteral("header-style"), QStringLiteral("margin-bottom"),
+                      *page.header);
+        if (page.footer)
+            writeBand(QStringLiteral("footer-style"), QStringLiteral("margin-top"), *page.footer);
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    // The running head is a placeholder to overwrite; the page number is Writer's field.
+    void writeMasterPage(const WriterPage &page)
+    {
+        m_xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
+        m_xml.writeStartElement(kStyle, QStringLiteral("master-page"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"),
+                             QStringLiteral("Buchseite"));
+        if (page.header) {
+            m_xml.writeStartElement(kStyle, QStringLiteral("header"));
+            m_xml.writeStartElement(kText, QStringLiteral("p"));
+            m_xml.writeAttribute(kText, QStringLiteral("style-name"), kHeaderStyle);
+            m_xml.writeCharacters(QStringLiteral("Kolumnentitel"));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
+        if (page.footer) {
+            m_xml.writeStartElement(kStyle, QStringLiteral("footer"));
+            m_xml.writeStartElement(kText, QStringLiteral("p"));
+            m_xml.writeAttribute(kText, QStringLiteral("style-name"), kFooterStyle);
+            m_xml.writeStartElement(kText, QStringLiteral("page-number"));
+            m_xml.writeAttribute(kText, QStringLiteral("select-page"), QStringLiteral("current"));
+            m_xml.writeCharacters(QStringLiteral("1"));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
@@ -163,10 +329,10 @@ void requireRoomForLineBoxes(const Geometry::PageCalculation &c, const FormatOpt
                      Geometry::millimetreText(c.shown.seitenhoehe - c.shown.oben)));
 }
 
-QByteArray writeOdt(const Geometry::PageCalculation &c, const FormatOptions &)
+QByteArray writeOdt(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     QByteArray out;
-    FodtWriter(&out).write(c.shown, c.lines ? std::optional(writerGrid(c)) : std::nullopt);
+    FodtWriter(&out).write(c.shown, writerPage(c, options));
     return out;
 }
 

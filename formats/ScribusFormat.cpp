@@ -1,6 +1,10 @@
 // A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
-// set-up on the document, on both master pages and on both pages, and on each page an empty
-// text frame over the type area, the first linked to the second so that text flows on.
+// set-up on the document, on both master pages and on every page, and on each page an empty
+// text frame over the type area, each linked to the next so that text flows on. The default
+// paragraph style sets the text in the body font. The running head and the page number stand
+// on both master pages, each in a frame of its own whose first baseline Scribus puts one line
+// spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
+// places the line.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
@@ -18,6 +22,7 @@
 #include <QXmlStreamWriter>
 
 #include "Numbers.h"
+#include "RunningLines.h"
 #include "Units.h"
 
 namespace Formats {
@@ -38,45 +43,73 @@ QString slaNumber(long double value)
 // The canvas around the pages, in points.
 constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 
+// Scribus's own size of text, for a running head or page number without a grid.
+constexpr long double kPlainFontSize = 12 * 25.4L / 72; // mm
+
+// Scribus names a font by family and style; without --font a serif every Debian system with
+// Paginor has.
+QString scribusFont(const QString &family)
+{
+    return (family.isEmpty() ? QStringLiteral("Liberation Serif") : family) +
+           QStringLiteral(" Regular");
+}
+
 class SlaWriter
 {
 public:
     SlaWriter(const Geometry::PageCalculation &c, const FormatOptions &options, QByteArray *out)
         : m_t(c.shown), m_grid(c.lines ? c.request.grid : std::nullopt),
-          m_bleed(written(options.bleed)), m_xml(out)
+          m_bleed(written(options.bleed)), m_font(scribusFont(options.font)),
+          m_pages(options.pages), m_xml(out)
     {
+        if (options.runningLines.head)
+            m_headBaseline = Geometry::headBaseline(c, *options.runningLines.head);
+        if (options.runningLines.foot)
+            m_footBaseline = Geometry::footBaseline(c, *options.runningLines.foot);
         m_xml.setAutoFormatting(true);
         m_xml.setAutoFormattingIndent(1);
     }
 
     void write()
     {
-        const long double rightPageX = kScratchLeft + toPoints(m_t.seitenbreite);
-        const long double leftPageY = kScratchTop + toPoints(m_t.seitenhoehe) + kGapVertical;
         m_xml.writeStartDocument();
         m_xml.writeStartElement(QStringLiteral("SCRIBUSUTF8NEW"));
         m_xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.5.8"));
         m_xml.writeStartElement(QStringLiteral("DOCUMENT"));
         writeDocumentSetUp();
         writeColours();
-        if (m_grid)
-            writeDefaultParagraphStyle();
+        writeDefaultParagraphStyle();
         writeLayer();
         writePageSets();
         writeMasterPage(0, u"Normal Left");
         writeMasterPage(1, u"Normal Right");
-        writePage(0, u"Normal Right", rightPageX, kScratchTop);
-        writePage(1, u"Normal Left", kScratchLeft, leftPageY);
-        // The inner margin is on the left of the right-hand page, the outer on the left of
-        // the left-hand one.
-        writeTextFrame(0, u"Textrahmen rechts", rightPageX + toPoints(m_t.innen), kScratchTop);
-        writeTextFrame(1, u"Textrahmen links", kScratchLeft + toPoints(m_t.aussen), leftPageY);
+        writeRunningLines();
+        for (int page = 0; page < m_pages; ++page)
+            writePage(page, isLeft(page) ? u"Normal Left" : u"Normal Right", pageX(page),
+                      pageY(page));
+        // The inner margin is on the left of a right-hand page, the outer on the left of a
+        // left-hand one.
+        for (int page = 0; page < m_pages; ++page)
+            writeTextFrame(page, pageX(page) + toPoints(isLeft(page) ? m_t.aussen : m_t.innen),
+                           pageY(page));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
         m_xml.writeEndDocument();
     }
 
 private:
+    // The first page stands on the right of the first row, each further row holds a left-hand
+    // and a right-hand page.
+    static bool isLeft(int page) { return page % 2 == 1; }
+    long double pageX(int page) const
+    {
+        return isLeft(page) ? kScratchLeft : kScratchLeft + toPoints(m_t.seitenbreite);
+    }
+    long double pageY(int page) const
+    {
+        return kScratchTop + ((page + 1) / 2) * (toPoints(m_t.seitenhoehe) + kGapVertical);
+    }
+
     void attribute(const char16_t *name, const QString &value)
     {
         m_xml.writeAttribute(QString::fromUtf16(name), value);
@@ -105,7 +138,7 @@ private:
 
     void writeDocumentSetUp()
     {
-        attribute(u"ANZPAGES", QStringLiteral("2"));
+        attribute(u"ANZPAGES", QString::number(m_pages));
         writePageSize();
         for (const char16_t *side : {u"BleedTop", u"BleedLeft", u"BleedRight", u"BleedBottom"})
             length(side, m_bleed);
@@ -120,6 +153,7 @@ private:
         attribute(u"ScratchBottom", slaNumber(kScratchTop));
         attribute(u"GapHorizontal", QStringLiteral("0"));
         attribute(u"GapVertical", slaNumber(kGapVertical));
+        attribute(u"DFONT", m_font);
         if (m_grid) {
             // The grid's offset counts from the top of the page.
             length(u"BASEGRID", m_grid->leading);
@@ -143,13 +177,19 @@ private:
         }
     }
 
-    // Text at the grid's font size, each line on the baseline grid. The font stays the one
-    // the user's Scribus takes by default.
+    // Text in the body font; with a grid at the grid's font size, each line on the baseline
+    // grid, without one at Scribus's own size and automatic line spacing.
     void writeDefaultParagraphStyle()
     {
         m_xml.writeEmptyElement(QStringLiteral("STYLE"));
         attribute(u"NAME", QStringLiteral("Default Paragraph Style"));
         attribute(u"DefaultStyle", QStringLiteral("1"));
+        attribute(u"FONT", m_font);
+        if (!m_grid) {
+            attribute(u"FONTSIZE", QStringLiteral("12"));
+            attribute(u"LINESPMode", QStringLiteral("1"));
+            return;
+        }
         attribute(u"LINESPMode", QStringLiteral("2")); // on the baseline grid
         length(u"LINESP", m_grid->leading);
         length(u"FONTSIZE", m_grid->fontSize);
@@ -217,6 +257,74 @@ private:
         attribute(u"LEFT", number == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
+    // On the left-hand master the type area starts at the outer margin, on the right-hand one
+    // at the inner.
+    void writeRunningLines()
+    {
+        int item = 1000;
+        for (int master = 0; master < 2; ++master) {
+            const long double x = kScratchLeft + toPoints(master == 0 ? m_t.aussen : m_t.innen);
+            const QString name =
+                master == 0 ? QStringLiteral("Normal Left") : QStringLiteral("Normal Right");
+            if (m_headBaseline)
+                writeMasterFrame(++item, master, name, x, *m_headBaseline, false);
+            if (m_footBaseline)
+                writeMasterFrame(++item, master, name, x, *m_footBaseline, true);
+        }
+    }
+
+    // One centred line: the page number (Scribus's page number character) or a running head
+    // to overwrite.
+    void writeMasterFrame(int item, int master, const QString &masterName, long double x,
+                          long double baseline, bool pageNumber)
+    {
+        const long double fontSize = m_grid ? m_grid->fontSize : kPlainFontSize;
+        const long double lineSpacing = m_grid ? m_grid->leading : kPlainFontSize * 1.2L;
+        const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
+        const QString height = slaNumber(toPoints(lineSpacing * 1.5L));
+        const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
+        m_xml.writeStartElement(QStringLiteral("MASTEROBJECT"));
+        attribute(u"XPOS", slaNumber(x));
+        attribute(u"YPOS", slaNumber(kScratchTop + toPoints(baseline - lineSpacing)));
+        attribute(u"OwnPage", QString::number(master));
+        attribute(u"OnMasterPage", masterName);
+        attribute(u"ItemID", QString::number(item));
+        attribute(u"PTYPE", QStringLiteral("4"));
+        attribute(u"WIDTH", width);
+        attribute(u"HEIGHT", height);
+        attribute(u"ANNAME", (pageNumber ? QStringLiteral("Seitenzahl %1")
+                                         : QStringLiteral("Kolumnentitel %1"))
+                                 .arg(masterName));
+        attribute(u"path", outline);
+        attribute(u"copath", outline);
+        attribute(u"LAYER", QStringLiteral("0"));
+        attribute(u"NEXTITEM", QStringLiteral("-1"));
+        attribute(u"BACKITEM", QStringLiteral("-1"));
+        attribute(u"FLOP", QStringLiteral("2")); // first baseline one line spacing down
+        for (const char16_t *distance : {u"EXTRA", u"TEXTRA", u"BEXTRA", u"REXTRA"})
+            attribute(distance, QStringLiteral("0"));
+        m_xml.writeStartElement(QStringLiteral("StoryText"));
+        const auto paragraph = [&](const char16_t *element) {
+            m_xml.writeEmptyElement(QString::fromUtf16(element));
+            attribute(u"ALIGN", QStringLiteral("1")); // centred
+            attribute(u"LINESPMode", QStringLiteral("0"));
+            length(u"LINESP", lineSpacing);
+            attribute(u"FONT", m_font);
+            length(u"FONTSIZE", fontSize);
+        };
+        paragraph(u"DefaultStyle");
+        if (pageNumber) {
+            m_xml.writeEmptyElement(QStringLiteral("var"));
+            attribute(u"name", QStringLiteral("pgno"));
+        } else {
+            m_xml.writeEmptyElement(QStringLiteral("ITEXT"));
+            attribute(u"CH", QStringLiteral("Kolumnentitel"));
+        }
+        paragraph(u"trail");
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
     void writePage(int number, const char16_t *master, long double x, long double y)
     {
         writePageElement(u"PAGE", number, x, y);
@@ -224,14 +332,14 @@ private:
         attribute(u"MNAM", QString::fromUtf16(master));
     }
 
-    // The frame on the first page holds the story, the one on the second continues it.
-    void writeTextFrame(int page, const char16_t *name, long double x, long double pageY)
+    // The frame on the first page holds the story, each further one continues it.
+    void writeTextFrame(int page, long double x, long double pageY)
     {
         const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
         const long double depth = m_grid ? m_grid->leading / 2 : 0;
         const QString height = slaNumber(toPoints(m_t.satzspiegelhoehe + depth));
         const QString outline = QStringLiteral("M0 0 L%1 0 L%1 %2 L0 %2 L0 0 Z").arg(width, height);
-        const bool first = page == 0;
+        const bool first = page == 0, last = page == m_pages - 1;
         m_xml.writeStartElement(QStringLiteral("PAGEOBJECT"));
         attribute(u"XPOS", slaNumber(x));
         attribute(u"YPOS", slaNumber(pageY + toPoints(m_t.oben)));
@@ -240,12 +348,12 @@ private:
         attribute(u"PTYPE", QStringLiteral("4")); // a text frame
         attribute(u"WIDTH", width);
         attribute(u"HEIGHT", height);
-        attribute(u"ANNAME", QString::fromUtf16(name));
+        attribute(u"ANNAME", QStringLiteral("Textrahmen %1").arg(page + 1));
         attribute(u"path", outline);
         attribute(u"copath", outline);
         attribute(u"LAYER", QStringLiteral("0"));
-        attribute(u"NEXTITEM", first ? QStringLiteral("2") : QStringLiteral("-1"));
-        attribute(u"BACKITEM", first ? QStringLiteral("-1") : QStringLiteral("1"));
+        attribute(u"NEXTITEM", last ? QStringLiteral("-1") : QString::number(page + 2));
+        attribute(u"BACKITEM", first ? QStringLiteral("-1") : QString::number(page));
         if (first) {
             m_xml.writeStartElement(QStringLiteral("StoryText"));
             m_xml.writeEmptyElement(QStringLiteral("DefaultStyle"));
@@ -258,6 +366,10 @@ private:
     const Geometry::TypeArea &m_t;
     const std::optional<Geometry::LineGrid> m_grid;
     const long double m_bleed;
+    const QString m_font;
+    const int m_pages;
+    std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top
+
     QXmlStreamWriter m_xml;
 };
 

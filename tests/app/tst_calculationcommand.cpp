@@ -32,6 +32,8 @@ private Q_SLOTS:
     void everyLengthTakesEveryUnit();
     void jsonBaselinesAddUp_data();
     void jsonBaselinesAddUp();
+    void takesAnInstalledFontFamily_data();
+    void takesAnInstalledFontFamily();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
     void divIgnoresLeadingZeros_data();
@@ -439,8 +441,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bindekorrektur darf nicht negativ sein."_s);
-    const QString bleedFormats =
-        u"--bleed gilt nur für --format css, svg, pdf oder scribus."_s;
+    const QString bleedFormats = u"--bleed gilt nur für --format css, svg, pdf oder scribus."_s;
     for (const char *format : {"json", "latex", "typst", "odt"})
         row(qPrintable(u"bleed for "_s + QLatin1String(format)),
             u"--page A4 --bleed 3 --format "_s + QLatin1String(format), 2, bleedFormats);
@@ -466,6 +467,16 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
         u"--font gilt nur für --format typst, css, scribus oder odt."_s);
+    // fontconfig's matching would put another family in place of any of these.
+    row("font not installed", u"--page A4 --font Nichtda --format odt"_s, 1,
+        u"Die Schriftfamilie 'Nichtda' ist nicht installiert."_s);
+    QTest::addRow("font named by family and style")
+        << QStringList{u"--page"_s,  u"A5"_s,     u"--format"_s,
+                       u"scribus"_s, u"--font"_s, u"Liberation Serif Bold"_s}
+        << 1 << u"Die Schriftfamilie 'Liberation Serif Bold' ist nicht installiert."_s << point;
+    QTest::addRow("font family's first word")
+        << QStringList{u"--page"_s, u"A5"_s, u"--format"_s, u"odt"_s, u"--font"_s, u"Liberation"_s}
+        << 1 << u"Die Schriftfamilie 'Liberation' ist nicht installiert."_s << point;
     row("pages for Writer", u"--page A4 --pages 3 --format odt"_s, 2,
         u"--pages gilt nur für --format scribus."_s);
     row("no pages", u"--page A4 --pages 0 --format scribus"_s, 2,
@@ -755,6 +766,33 @@ void TestCalculationCommand::jsonBaselinesAddUp()
         QVERIFY(qAbs(first - 2 * step - result[u"headBaseline"_s].toDouble()) < 0.001);
         QVERIFY(qAbs(last + step - result[u"footBaseline"_s].toDouble()) < 0.001);
     }
+}
+
+void TestCalculationCommand::takesAnInstalledFontFamily_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("written"); // as fontconfig spells it
+
+    QTest::addRow("Writer, as fontconfig spells it")
+        << u"odt"_s << u"Liberation Serif"_s << u"style:font-name=\"Liberation Serif\""_s;
+    QTest::addRow("Writer, in lower case")
+        << u"odt"_s << u"liberation serif"_s << u"style:font-name=\"Liberation Serif\""_s;
+    QTest::addRow("Scribus, in capitals")
+        << u"scribus"_s << u"TEX GYRE PAGELLA"_s << u"FONT=\"TeX Gyre Pagella Regular\""_s;
+}
+
+void TestCalculationCommand::takesAnInstalledFontFamily()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, family);
+    QFETCH(QString, written);
+
+    const ProgramRun r = paginor({u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s, u"--format"_s,
+                                  format, u"--font"_s, family});
+    QCOMPARE(r.standardError, QString());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.standardOutput.contains(written), qPrintable(r.standardOutput));
 }
 
 void TestCalculationCommand::divNineIsTheDefault_data()

@@ -1,13 +1,17 @@
 // The built program, its two modules and the core library as the dynamic loader sees them:
-// each module shows its one entry; the core's code is in the core alone, never copied into the
-// program or a module; what Paginor's own code a binary leaves open, the core defines, and
-// once the binary's libraries are loaded nothing is left open.
+// each module shows its entries alone; the core's code is in the core alone, never copied into
+// the program or a module; what Paginor's own code a binary leaves open, the core defines, and
+// once the binary's libraries are loaded nothing is left open. A run maps the drawing module
+// only when it asks for what the module alone does.
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "ProgramRun.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
@@ -105,27 +109,31 @@ private Q_SLOTS:
     void coreCodeIsInTheCoreAlone();
     void whatIsLeftOpenTheCoreDefines_data() { addTheBinariesBesideTheCore(); }
     void whatIsLeftOpenTheCoreDefines();
+    void runMapsTheDrawingModuleOnlyWhenAsked_data();
+    void runMapsTheDrawingModuleOnlyWhenAsked();
 };
 
 void TestModules::moduleShowsItsEntryAlone_data()
 {
     QTest::addColumn<QString>("module");
-    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("entries");
 
-    QTest::addRow("window module") << windowModule << u"paginorRunWindow"_s;
-    QTest::addRow("drawing module") << drawingModule << u"paginorWritePdf"_s;
+    QTest::addRow("window module") << windowModule << QStringList{u"paginorRunWindow"_s};
+    QTest::addRow("drawing module")
+        << drawingModule << QStringList{u"paginorCheckFontFamily"_s, u"paginorWritePdf"_s};
 }
 
 void TestModules::moduleShowsItsEntryAlone()
 {
     QFETCH(QString, module);
-    QFETCH(QString, entry);
+    QFETCH(QStringList, entries);
 
     QStringList shown;
     for (const Symbol &s : symbolsOf(module, u"--dyn-syms"_s))
         if (s.defined)
             shown.append(s.name);
-    QCOMPARE(shown, QStringList{entry});
+    shown.sort();
+    QCOMPARE(shown, entries);
 }
 
 // What the core defines out of line, no other binary defines again, not even hidden: a copy
@@ -179,6 +187,46 @@ void TestModules::whatIsLeftOpenTheCoreDefines()
 
     const QStringList unresolved = leftOpen(binary);
     QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.join(u' ')));
+}
+
+void TestModules::runMapsTheDrawingModuleOnlyWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("drawingModuleMapped");
+
+    const QStringList writer = {u"--page"_s, u"A5"_s,       u"--leading"_s,
+                                u"12pt"_s,   u"--format"_s, u"odt"_s};
+    QTest::addRow("calculation") << writer << false;
+    QTest::addRow("calculation with --font")
+        << writer + QStringList{u"--font"_s, u"Liberation Serif"_s} << true;
+    QTest::addRow("font not installed")
+        << writer + QStringList{u"--font"_s, u"Keine Solche"_s} << true;
+    QTest::addRow("PDF") << QStringList{u"--page"_s, u"A5"_s, u"--format"_s, u"pdf"_s} << true;
+}
+
+// The dynamic loader's own account (LD_DEBUG=files) of every file it maps for a run. Qt Gui is
+// never among them: the drawing module draws with cairo.
+void TestModules::runMapsTheDrawingModuleOnlyWhenAsked()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, drawingModuleMapped);
+
+    QProcessEnvironment environment = Testing::withoutDisplay();
+    environment.insert(u"LD_DEBUG"_s, u"files"_s);
+    QTemporaryDir dir;
+    const Testing::ProgramRun r = Testing::runProgram(
+        program, arguments + QStringList{u"--output"_s, dir.filePath(u"seite"_s)}, environment);
+    QVERIFY(r.exitCode >= 0);
+    QStringList mapped;
+    static const QRegularExpression file(u"file=(\\S+) \\[\\d+\\];  (?:needed|dynamically)"_s);
+    for (auto it = file.globalMatch(r.standardError); it.hasNext();)
+        mapped.append(QFileInfo(it.next().captured(1)).fileName());
+    QVERIFY2(mapped.contains(u"libQt6Core.so.6"_s), qPrintable(r.standardError.left(2000)));
+    const QString module = QFileInfo(drawingModule).fileName();
+    QVERIFY2(mapped.contains(module) == drawingModuleMapped, qPrintable(mapped.join(u' ')));
+    QVERIFY2(mapped.contains(u"libfontconfig.so.1"_s) == drawingModuleMapped,
+             qPrintable(mapped.join(u' ')));
+    QVERIFY2(!mapped.contains(u"libQt6Gui.so.6"_s), qPrintable(mapped.join(u' ')));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestModules)

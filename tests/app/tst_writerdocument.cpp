@@ -4,8 +4,8 @@
 // margin and the right-aligned ones end at the outer margin, on the left-hand second page
 // the other way round; the lines start at the type area's top, and both pages hold as many.
 // Without a grid they fill the type area to its foot and no further. With a grid each page
-// holds the JSON's lines a leading apart, on the same baselines on both pages, the last no
-// lower than a line box reaching the leading less the font size below the foot; and on a
+// holds the JSON's lines a leading apart, on the same baselines on both pages, the first a
+// font size below the top and the last on the foot; and on a
 // third page, after a heading of another size, the lines go on on those baselines: the
 // register holds.
 
@@ -65,6 +65,23 @@ public:
         }
     }
 
+    // A half-size word after the running head and the page number, for their baselines.
+    void markMarginalLines()
+    {
+        const QDomNodeList paragraphs = m_document.elementsByTagNameNS(kText, u"p"_s);
+        for (int i = 0; i < paragraphs.size(); ++i) {
+            QDomElement p = paragraphs.item(i).toElement();
+            const QString parent = p.parentNode().localName();
+            if (parent != u"header"_s && parent != u"footer"_s)
+                continue;
+            p.appendChild(m_document.createTextNode(u" "_s));
+            QDomElement mark = m_document.createElementNS(kText, u"text:span"_s);
+            mark.setAttributeNS(kText, u"text:style-name"_s, u"Klein"_s);
+            mark.appendChild(m_document.createTextNode(u"gx"_s));
+            p.appendChild(mark);
+        }
+    }
+
     // A heading of another size and line height at the top of a new page.
     void heading()
     {
@@ -119,6 +136,27 @@ QList<PdfLine> numberedLines(const PdfPage &page)
     return lines;
 }
 
+// The baseline of the running head or page number a line holds, marked by its half-size word.
+std::optional<double> marginalBaseline(const PdfPage &page, const QString &firstWord)
+{
+    for (const PdfLine &line : page.lines)
+        if (line.words.size() == 2 && line.words[0].text == firstWord &&
+            line.words[1].text == u"gx")
+            return baseline(line);
+    return std::nullopt;
+}
+
+// The fonts a PDF embeds, as pdffonts names them: "ABCDEF+LiberationSerif".
+QStringList pdfFonts(const QString &pdf)
+{
+    const ProgramRun r = runIn(QDir::currentPath(), u"pdffonts"_s, {pdf});
+    QStringList names;
+    for (const QString &line : r.standardOutput.split(u'\n').mid(2))
+        if (!line.isEmpty())
+            names.append(line.section(u' ', 0, 0));
+    return names;
+}
+
 // pdftotext boxes a word by its font's advances, ascent and descent, which may stand a
 // little off the margin or the line Writer sets the word against.
 constexpr double kGlyphBox = 0.1; // mm
@@ -135,8 +173,13 @@ private Q_SLOTS:
     void initTestCase();
     void writerSetsTheBook_data();
     void writerSetsTheBook();
+    void runningLinesAndFont_data();
+    void runningLinesAndFont();
 
 private:
+    // The PDF LibreOffice makes of the document; empty where it makes none.
+    QString converted(const QTemporaryDir &dir, const QByteArray &fodt);
+
     QString m_soffice;
 };
 
@@ -190,16 +233,10 @@ void TestWriterDocument::writerSetsTheBook()
     QVERIFY(!filled.isEmpty());
 
     QTemporaryDir dir;
-    QFile file(dir.filePath(u"zeilen.fodt"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(filled) == filled.size());
-    file.close();
-    const ProgramRun soffice = runIn(
-        dir.path(), m_soffice,
-        {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profil"_s)).toString(),
-         u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file.fileName()});
-    QVERIFY2(soffice.exitCode == 0, qPrintable(soffice.standardError));
+    const QString pdf = converted(dir, filled);
+    QVERIFY(!pdf.isEmpty());
 
-    const QList<PdfPage> pages = pdfPages(dir.filePath(u"zeilen.pdf"_s));
+    const QList<PdfPage> pages = pdfPages(pdf);
     QVERIFY(pages.size() >= (grid ? 3 : 2));
     const double margins[2][2] = {{expected.inner, expected.outer},
                                   {expected.outer, expected.inner}};
@@ -227,16 +264,16 @@ void TestWriterDocument::writerSetsTheBook()
         const double pitch = lines[i][1].top - lines[i][0].top;
         const double foot = expected.height - expected.bottom;
         if (grid) {
-            // The first line's box hangs from the top; the last one's ends the leading less
-            // the font size below the foot.
+            // The first baseline a font size below the top, the last on the foot, each off by
+            // no more than half of what Writer's twips add up to over the page.
             const double first = baseline(lines[i].first()), last = baseline(lines[i].last());
-            QVERIFY2(first > expected.top && first < expected.top + expected.leading,
+            const double off = 0.06 + (expected.lines - 1) * kTwip / 4;
+            QVERIFY2(qAbs(first - (expected.top + expected.fontSize)) < off,
                      qPrintable(u"page %1: first baseline at %2"_s.arg(i + 1).arg(first)));
-            const double lowest = foot + expected.leading - expected.fontSize;
-            QVERIFY2(
-                last < lowest,
-                qPrintable(
-                    u"page %1: last baseline at %2, below %3"_s.arg(i + 1).arg(last).arg(lowest)));
+            QVERIFY2(qAbs(last - foot) < off,
+                     qPrintable(u"page %1: last baseline at %2, not on the foot at %3"_s.arg(i + 1)
+                                    .arg(last)
+                                    .arg(foot)));
         } else {
             QVERIFY2(
                 lines[i].first().top > expected.top - kGlyphBox &&
@@ -277,6 +314,106 @@ void TestWriterDocument::writerSetsTheBook()
                              [b](const PdfLine &l) { return qAbs(baseline(l) - b) < kTwip; }),
                  qPrintable(u"%1 off the register at %2"_s.arg(line.words[1].text).arg(b)));
     }
+}
+
+QString TestWriterDocument::converted(const QTemporaryDir &dir, const QByteArray &fodt)
+{
+    QFile file(dir.filePath(u"zeilen.fodt"_s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(fodt) != fodt.size())
+        return {};
+    file.close();
+    const ProgramRun soffice = runIn(
+        dir.path(), m_soffice,
+        {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profil"_s)).toString(),
+         u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, dir.path(), file.fileName()});
+    if (soffice.exitCode != 0)
+        qWarning("%s", qPrintable(soffice.standardError));
+    const QString pdf = dir.filePath(u"zeilen.pdf"_s);
+    return soffice.exitCode == 0 && QFile::exists(pdf) ? pdf : QString();
+}
+
+void TestWriterDocument::runningLinesAndFont_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<double>("leading"); // mm, exactly; the JSON rounds it
+    QTest::addColumn<double>("head");    // mm above the first baseline; 0: none
+    QTest::addColumn<double>("foot");    // mm below the last baseline
+    QTest::addColumn<QString>("font");
+
+    const double pt = 25.4 / 72;
+    QTest::addRow("120 x 190 on 13 pt, head and foot two lines off")
+        << QStringList{u"--width"_s, u"120"_s,    u"--height"_s, u"190"_s,    u"--leading"_s,
+                       u"13pt"_s,    u"--foot"_s, u"2"_s,        u"--head"_s, u"2"_s}
+        << 13 * pt << 2 * 13 * pt << 2 * 13 * pt << QString();
+    QTest::addRow("A5 with binding on 12 pt, page number 8 mm below")
+        << QStringList{u"--page"_s,    u"A5"_s,   u"--binding"_s, u"8"_s,
+                       u"--leading"_s, u"12pt"_s, u"--foot"_s,    u"8mm"_s}
+        << 12 * pt << 0.0 << 8.0 << u"TeX Gyre Pagella"_s;
+    // 4.2 mm are no whole number of twips.
+    QTest::addRow("170 x 240, DIV 9 on 4.2 mm, page number a line below")
+        << QStringList{u"--width"_s, u"170"_s,   u"--height"_s, u"240"_s,    u"--leading"_s,
+                       u"4.2mm"_s,   u"--div"_s, u"9"_s,        u"--foot"_s, u"1"_s}
+        << 4.2 << 0.0 << 4.2 << u"Liberation Serif"_s;
+}
+
+// The lines fill both pages on the grid, the running head and the page number stand on their
+// lines, all to 0.05 mm, and the text is set in the font asked for.
+void TestWriterDocument::runningLinesAndFont()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(double, leading);
+    QFETCH(double, head);
+    QFETCH(double, foot);
+    QFETCH(QString, font);
+    const JsonPage expected = jsonPage(arguments);
+    QVERIFY(expected.lines > 0);
+
+    const QStringList fontArguments =
+        font.isEmpty() ? QStringList() : QStringList{u"--font"_s, font};
+    const ProgramRun written =
+        paginor(arguments + fontArguments + QStringList{u"--format"_s, u"odt"_s});
+    QVERIFY2(written.exitCode == 0, qPrintable(written.standardError));
+    Filling filling(written.standardOutput.toUtf8(), expected.fontSize * kPointsPerMillimetre / 2);
+    filling.numberedLines(1, 2 * expected.lines + 3);
+    filling.markMarginalLines();
+    QTemporaryDir dir;
+    const QString pdf = converted(dir, filling.bytes());
+    QVERIFY(!pdf.isEmpty());
+    const QList<PdfPage> pages = pdfPages(pdf);
+    QVERIFY(pages.size() >= 3);
+
+    // Writer sets its lengths in whole twips and puts text on a raster of two of them.
+    constexpr double tolerance = 0.05 + 2 * kTwip; // mm
+    const double first = expected.top + leading / 1.2;
+    const double last = first + (expected.lines - 1) * leading;
+    for (int i = 0; i < 2; ++i) {
+        const QString page = u"page %1: "_s.arg(i + 1);
+        const QList<PdfLine> lines = numberedLines(pages[i]);
+        QCOMPARE(lines.size(), expected.lines);
+        QVERIFY2(
+            qAbs(baseline(lines.first()) - first) < tolerance,
+            qPrintable(page +
+                       u"first baseline at %1, not %2"_s.arg(baseline(lines.first())).arg(first)));
+        QVERIFY2(
+            qAbs(baseline(lines.last()) - last) < tolerance,
+            qPrintable(page +
+                       u"last baseline at %1, not %2"_s.arg(baseline(lines.last())).arg(last)));
+        const std::optional<double> number = marginalBaseline(pages[i], QString::number(i + 1));
+        QVERIFY2(number, qPrintable(page + u"no page number"_s));
+        QVERIFY2(qAbs(*number - (last + foot)) < tolerance,
+                 qPrintable(page + u"page number at %1, not %2"_s.arg(*number).arg(last + foot)));
+        const std::optional<double> running = marginalBaseline(pages[i], u"Kolumnentitel"_s);
+        QCOMPARE(bool(running), head > 0);
+        if (running)
+            QVERIFY2(
+                qAbs(*running - (first - head)) < tolerance,
+                qPrintable(page + u"running head at %1, not %2"_s.arg(*running).arg(first - head)));
+    }
+    if (font.isEmpty())
+        return;
+    const QString embedded = QString(font).remove(u' ');
+    for (const QString &name : pdfFonts(pdf))
+        QVERIFY2(name.section(u'+', 1).startsWith(embedded, Qt::CaseInsensitive), qPrintable(name));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestWriterDocument)
