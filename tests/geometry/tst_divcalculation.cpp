@@ -29,8 +29,10 @@ struct Recorded
     int width, height, binding; // millimetres
     long double alphabet;       // "abcdefghijklmnopqrstuvwxyz" in TeX points, as \settowidth has it
     int div;
-    // typearea takes one DIV more or less than the rule here: its own measure of the font
-    // is not quite the alphabet's width, and these lines sit within a hair of 70 characters.
+    // typearea settles one DIV off the rule: where the height's limit lies just above the
+    // line's it takes the height's (lmodern 12 pt on B5, tgtermes 12 pt on 170 x 240), and
+    // where the line comes within a few hundredths of a character of the limit it takes one
+    // less (tgpagella 11 pt on B5).
     bool knownMiss;
 };
 
@@ -293,7 +295,7 @@ void TestDivCalculation::recordedTypearea()
     QFETCH(int, row);
     const Recorded &r = kRecorded[row];
     if (r.knownMiss)
-        QEXPECT_FAIL("", "typearea measures this font a hair differently", Continue);
+        QEXPECT_FAIL("", "typearea settles one DIV off the rule here", Continue);
     QCOMPARE(ruleFor(r, r.alphabet, leadingTexPoints(r.fontSize)), r.div);
 }
 
@@ -333,7 +335,7 @@ void TestDivCalculation::liveTypearea()
                             .arg(double(typeareaWidth), 0, 'f', 4)));
 
     if (r.knownMiss)
-        QEXPECT_FAIL("", "typearea measures this font a hair differently", Continue);
+        QEXPECT_FAIL("", "typearea settles one DIV off the rule here", Continue);
     QCOMPARE(ruleFor(r, alphabet, texPoints(tex.value(u"leading"_s))), div);
 }
 
