@@ -22,7 +22,7 @@ struct Symbol
 {
     QString name;
     bool defined;
-    bool weak;
+    bool weak; // or unique, as an inline variable: a copy in each binary is no fault
 };
 
 // A symbol table as readelf lists it; `table` is "--dyn-syms" or "--syms".
@@ -40,7 +40,8 @@ QList<Symbol> symbolsOf(const QString &file, const QString &table)
         const QRegularExpressionMatch m = row.match(line);
         if (m.hasMatch() && (m.captured(1) == u"FUNC"_s || m.captured(1) == u"OBJECT"_s ||
                              m.captured(1) == u"NOTYPE"_s))
-            symbols.append({m.captured(4), m.captured(3) != u"UND"_s, m.captured(2) == u"WEAK"_s});
+            symbols.append({m.captured(4), m.captured(3) != u"UND"_s,
+                            m.captured(2) == u"WEAK"_s || m.captured(2) == u"UNIQUE"_s});
     }
     return symbols;
 }
@@ -138,7 +139,8 @@ void TestModules::moduleShowsItsEntryAlone()
 
 // What the core defines out of line, no other binary defines again, not even hidden: a copy
 // would run beside the core's, with its own Geometry::Failure that no guard of the program's
-// catches. Inline functions are weak, and every binary that calls one holds its own.
+// catches. Inline functions are weak and inline variables unique, and every binary that uses
+// one holds its own.
 void TestModules::coreCodeIsInTheCoreAlone()
 {
     QFETCH(QString, binary);
