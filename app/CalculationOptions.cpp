@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "Construction.h"
+#include "DivCalculation.h"
 #include "DivConstruction.h"
 #include "DrawingModule.h"
 #include "Failure.h"
@@ -72,6 +73,14 @@ Construction chosenConstruction(const QString &name)
     names.append(kAll);
     refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotedValue(name),
                                                                              names.join(u", "_s)));
+}
+
+// The word that has the DIV chosen from the body font, as typearea's DIV=calc chooses it.
+const QString kCalc = u"calc"_s;
+
+bool asksForCalc(const CalculationArguments &a)
+{
+    return a.div && a.div->compare(kCalc, Qt::CaseInsensitive) == 0;
 }
 
 int divNamed(const QString &text)
@@ -180,8 +189,15 @@ PageRequest pageRequest(const CalculationArguments &a)
         refuse(u"--div und --construction schließen einander aus."_s);
     if (a.construction && !asksForAll(a))
         r.construction = chosenConstruction(*a.construction);
-    if (a.div)
+    if (asksForCalc(a)) {
+        // The font's measure is the grid's font size: the leading alone gives it as leading / 1.2.
+        if (!a.font)
+            refuse(u"Zu --div calc gehört --font."_s);
+        if (!a.leading)
+            refuse(u"Zu --div calc gehört --leading."_s);
+    } else if (a.div) {
         r.div = divNamed(*a.div);
+    }
     if (a.page && a.ratio)
         refuse(u"--page und --ratio schließen einander aus."_s);
     if (a.landscape && !a.page)
@@ -237,7 +253,9 @@ QString alternatives(QStringList names)
 void requireTakenBy(const Formats::Format &format, const CalculationArguments &a)
 {
     for (const FormatOption &o : kFormatOptions)
-        if ((a.*o.argument) && !format.has(o.trait))
+        // --div calc measures the font whatever the format.
+        if ((a.*o.argument) && !format.has(o.trait) &&
+            !(o.trait == Formats::FontFamily && asksForCalc(a)))
             refuse(u"%1 gilt nur für --format %2."_s.arg(
                 QString::fromUtf16(o.name), alternatives(Formats::formatNames(o.trait))));
 }
@@ -299,6 +317,21 @@ QString installedFamily(const QString &family)
     refuse(u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
                quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
            ExitStatus::Failure);
+}
+
+// The DIV typearea's DIV=calc would choose for the page in the body font, measured by the drawing
+// module, which alone maps the font.
+int divOfFont(const PageRequest &request, const QString &family)
+{
+    QString why;
+    long double alphabet = 0;
+    auto *measure = drawingEntryOf<MeasureAlphabet>(kMeasureAlphabetSymbol, why);
+    if (!measure || !measure(family, request.grid->fontSize, alphabet) || !(alphabet > 0))
+        refuse(u"Das Alphabet der Schriftfamilie '%1' lässt sich nicht messen%2."_s.arg(
+                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+               ExitStatus::Failure);
+    return calculateDiv({parseMillimetre(request.width), parseMillimetre(request.height), alphabet,
+                         request.grid->leading});
 }
 
 // What the format is asked for beyond the calculation, as it writes it.
@@ -369,7 +402,10 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             request.height = *derivedHeight(request.proportionRow, request.width);
         if (request.width.isEmpty())
             request.width = *derivedWidth(request.proportionRow, request.height);
+        if (asksForCalc(arguments))
+            request.div = divOfFont(request, options.font);
         PreparedCalculation prepared{&format, {}, std::nullopt, options};
+        prepared.options.divFromFont = asksForCalc(arguments);
         prepared.options.spread = arguments.spread;
         prepared.options.marks = arguments.marks;
         prepared.options.decimalSeparator = localeDecimalSeparator();

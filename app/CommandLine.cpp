@@ -97,7 +97,8 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::construction},
         {u"div"_s, u"N"_s,
          u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
-         u"Streifen geteilt, N von 4 bis 50"_s,
+         u"Streifen geteilt, N von 4 bis 50; calc wählt N wie DIV=calc von typearea aus der "
+         u"Breite des Alphabets in --font bei --font-size und dem Zeilenabstand --leading"_s,
          &CalculationArguments::div},
         {u"binding"_s, u"Länge"_s,
          u"Bindekorrektur, Länge wie bei --width: geht vor der Konstruktion von der Breite ab und "
@@ -127,7 +128,7 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::foot},
         {u"font"_s, u"Familie"_s,
          u"Schriftfamilie des Textes, wie fontconfig sie nennt (nur für --format "_s +
-             Formats::formatNames(Formats::FontFamily).join(u", "_s) + u')',
+             Formats::formatNames(Formats::FontFamily).join(u", "_s) + u" und --div calc)"_s,
          &CalculationArguments::font},
         {u"pages"_s, u"N"_s,
          u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +

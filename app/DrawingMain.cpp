@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "AlphabetWidth.h"
 #include "DrawingModule.h"
 #include "FontCatalogue.h"
 #include "PdfFormat.h"
@@ -26,5 +27,17 @@ extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &f
     }
 }
 
+extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabet(const QString &family, long double fontSize,
+                                                     long double &width)
+{
+    try {
+        width = Drawing::alphabetWidth(family, fontSize);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
+static_assert(std::is_same_v<decltype(paginorMeasureAlphabet), MeasureAlphabet>);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The formats drawn with cairo and the check of an installed font live in a module of their
-// own, loaded only when a run asks for one of them, so that every other calculation stays with
-// Qt Core.
+// The formats drawn with cairo, the check of an installed font and the measure of its alphabet
+// live in a module of their own, loaded only when a run asks for one of them, so that every
+// other calculation stays with Qt Core.
 
 #include <QByteArray>
 #include <QString>
@@ -19,3 +19,8 @@ using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats
 enum class FontFamilyCheck : int { Installed, Missing, Failed };
 using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
 inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";
+
+// The width of the lowercase alphabet set in the family's regular face at the font size, both
+// in millimetres; false where the face cannot be measured.
+using MeasureAlphabet = bool(const QString &family, long double fontSize, long double &width);
+inline constexpr char kMeasureAlphabetSymbol[] = "paginorMeasureAlphabet";

@@ -29,6 +29,7 @@ struct FormatOptions
     Geometry::RunningLines runningLines; // the running head's and the page number's places
     QString font;                        // the body font's family; empty: the format's own
     int pages = 2;                       // the pages of a document that has pages
+    bool divFromFont = false;            // the DIV was chosen from the body font's alphabet
 
     // The input as typed, for a format that echoes it. A B format or a turned page is no row
     // of the window's list, so its name is kept here; each length given on the command line

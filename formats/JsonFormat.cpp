@@ -75,7 +75,9 @@ QJsonObject input(const Geometry::PageRequest &r, const Geometry::TypeArea &page
         {QStringLiteral("landscape"), options.landscape},
         {QStringLiteral("construction"), construction},
         {QStringLiteral("binding"), rounded(r.binding)},
-        {QStringLiteral("div"), r.div ? QJsonValue(*r.div) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("div"), options.divFromFont ? QJsonValue(QStringLiteral("calc"))
+                                : r.div             ? QJsonValue(*r.div)
+                                                    : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("leading"), grid(&LineGrid::leading)},
         {QStringLiteral("fontSize"), grid(&LineGrid::fontSize)},
         {QStringLiteral("head"), unroundedOrNull(options.runningLines.head)},
@@ -119,6 +121,9 @@ QJsonObject results(const Geometry::PageCalculation &c, const FormatOptions &opt
                   onGrid ? unrounded(lastBaseline(c)) : QJsonValue(QJsonValue::Null));
     result.insert(QStringLiteral("headBaseline"), baseline(running.head, headBaseline));
     result.insert(QStringLiteral("footBaseline"), baseline(running.foot, footBaseline));
+    // Only where it was chosen: elsewhere the input says it, or no DIV made the page.
+    if (options.divFromFont && c.request.div)
+        result.insert(QStringLiteral("div"), *c.request.div);
     return result;
 }
 

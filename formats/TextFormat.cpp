@@ -1,5 +1,6 @@
 // The window's six-line result text, with line feeds and the locale's decimal separator; with
-// a line grid a seventh line counts the lines. Side by side, an aligned table.
+// a line grid a seventh line counts the lines, and a DIV chosen from the font is named last.
+// Side by side, an aligned table.
 
 #include "Writers.h"
 
@@ -20,11 +21,13 @@ QString gridLine(const Geometry::PageCalculation &c)
 
 } // namespace
 
-QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &)
+QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     QString text = Geometry::BuildResultText(c.fields, c.shown).replace(u'\r', u'\n') + u'\n';
     if (c.lines)
         text += gridLine(c);
+    if (options.divFromFont && c.request.div)
+        text += QStringLiteral("DIV: %1 (aus der Schrift berechnet)\n").arg(*c.request.div);
     return text.toUtf8();
 }
 

@@ -549,6 +549,17 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--div und --construction schließen einander aus."_s);
     row("div with all", u"--page A4 --div 9 --construction all"_s, 2,
         u"--div und --construction schließen einander aus."_s);
+    row("div calc without a font", u"--page A4 --div calc --leading 12pt"_s, 2,
+        u"Zu --div calc gehört --font."_s);
+    row("div calc without a size", u"--page A4 --div calc --font Serif"_s, 2,
+        u"Zu --div calc gehört --leading."_s);
+    row("div calc with a font size alone", u"--page A4 --div calc --font Serif --font-size 10pt"_s,
+        2, u"Zu --div calc gehört --leading."_s);
+    row("div calc with a construction", u"--page A4 --div calc --construction a"_s, 2,
+        u"--div und --construction schließen einander aus."_s);
+    row("div calc in a font not installed",
+        u"--page A4 --div calc --leading 12pt --font Keine-Solche"_s, 1,
+        u"Die Schriftfamilie 'Keine-Solche' ist nicht installiert."_s);
     for (const char *format : {"latex", "koma", "typst", "css"})
         row(qPrintable(u"all as "_s + QLatin1String(format)),
             u"--page A4 --construction all --format "_s + QLatin1String(format), 2,

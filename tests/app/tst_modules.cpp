@@ -121,7 +121,9 @@ void TestModules::moduleShowsItsEntryAlone_data()
 
     QTest::addRow("window module") << windowModule << QStringList{u"paginorRunWindow"_s};
     QTest::addRow("drawing module")
-        << drawingModule << QStringList{u"paginorCheckFontFamily"_s, u"paginorWritePdf"_s};
+        << drawingModule
+        << QStringList{u"paginorCheckFontFamily"_s, u"paginorMeasureAlphabet"_s,
+                       u"paginorWritePdf"_s};
 }
 
 void TestModules::moduleShowsItsEntryAlone()
@@ -204,6 +206,10 @@ void TestModules::runMapsTheDrawingModuleOnlyWhenAsked_data()
     QTest::addRow("font not installed")
         << writer + QStringList{u"--font"_s, u"Keine Solche"_s} << true;
     QTest::addRow("PDF") << QStringList{u"--page"_s, u"A5"_s, u"--format"_s, u"pdf"_s} << true;
+    const QStringList text = {u"--page"_s, u"A5"_s, u"--leading"_s, u"12pt"_s};
+    QTest::addRow("text with a DIV") << text + QStringList{u"--div"_s, u"10"_s} << false;
+    QTest::addRow("text with the DIV from the font")
+        << text + QStringList{u"--div"_s, u"calc"_s, u"--font"_s, u"Liberation Serif"_s} << true;
 }
 
 // The dynamic loader's own account (LD_DEBUG=files) of every file it maps for a run. Qt Gui is
