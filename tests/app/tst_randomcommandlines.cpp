@@ -134,6 +134,12 @@ public:
             add(u"format"_s, pick(kFormats));
         if (chance(10))
             add(u"bleed"_s, millimetresOrUnit(number()));
+        // A bare whole number counts leadings where a grid is given.
+        for (const QString &name : {u"head"_s, u"foot"_s})
+            if (chance(10))
+                add(name, chance(40) ? pick(kLineCounts) : millimetresOrUnit(number()));
+        if (chance(6))
+            add(u"pages"_s, pick(kPageCounts));
         for (const QString &name : {u"spread"_s, u"marks"_s, u"landscape"_s})
             if (chance(12))
                 groups.append({u"--"_s + name});
@@ -170,7 +176,11 @@ private:
         u"paginor"_s, u"a"_s, u"b"_s, u"all"_s, u"all"_s, u"all"_s, u"ALL"_s, u"B"_s, u"c"_s};
     inline static const QStringList kDivs = {u"4"_s,  u"9"_s, u"009"_s, u"0009"_s, u"12"_s,
                                              u"50"_s, u"3"_s, u"51"_s,  u"9.5"_s,  u"+9"_s,
-                                             u"-9"_s, u"٩"_s, u"1e1"_s, u""_s};
+                                             u"-9"_s, u"٩"_s, u"1e1"_s, u"calc"_s, u""_s};
+    inline static const QStringList kLineCounts = {u"1"_s,   u"2"_s,  u"3"_s,     u"0"_s,
+                                                   u"1,5"_s, u"-2"_s, u"10001"_s, u"99999"_s};
+    inline static const QStringList kPageCounts = {u"1"_s,    u"2"_s,     u"3"_s, u"0"_s,
+                                                   u"9999"_s, u"10000"_s, u"x"_s, u""_s};
     inline static const QStringList kFormats = {
         u"text"_s, u"json"_s,    u"latex"_s, u"koma"_s, u"typst"_s, u"css"_s, u"svg"_s,
         u"pdf"_s,  u"scribus"_s, u"odt"_s,   u"JSON"_s, u"docx"_s,  u""_s};
