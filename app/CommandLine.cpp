@@ -146,8 +146,9 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::spread},
         {u"marks"_s,
          {},
-         u"legt einen Rand von %1 mm mit Schnittmarken um die Seite (%2)"_s.arg(Geometry::kSlug)
-             .arg(Formats::formatNames(Formats::Marks).join(u", "_s)),
+         u"Schnittmarken um die Seite (%1): die Zeichnungen legen dafür einen Rand von %2 mm "
+         u"um sie"_s.arg(Formats::formatNames(Formats::Marks).join(u", "_s))
+             .arg(Geometry::kSlug),
          nullptr,
          &CalculationArguments::marks},
     };
