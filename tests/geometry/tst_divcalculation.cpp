@@ -12,6 +12,7 @@
 
 #include "DivCalculation.h"
 #include "DivConstruction.h"
+#include "LatexProbe.h"
 #include "Length.h"
 #include "PageCalculation.h"
 #include "TestSupport.h"
@@ -179,37 +180,12 @@ QString probeDocument(const Recorded &r)
 
 QMap<QString, QString> runProbe(const QString &document, QString *failure)
 {
-    QTemporaryDir dir;
-    QFile tex(dir.filePath(u"probe.tex"_s));
-    if (!tex.open(QIODevice::WriteOnly) || tex.write(document.toUtf8()) < 0) {
-        *failure = u"cannot write the probe"_s;
-        return {};
-    }
-    tex.close();
-    QProcess latex;
-    latex.setWorkingDirectory(dir.path());
-    latex.start(u"pdflatex"_s,
-                {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"probe.tex"_s});
-    if (!latex.waitForFinished(120000) || latex.exitStatus() != QProcess::NormalExit ||
-        latex.exitCode() != 0) {
-        *failure = QString::fromUtf8(latex.readAllStandardOutput().right(2000));
-        return {};
-    }
-    QFile log(dir.filePath(u"probe.log"_s));
-    if (!log.open(QIODevice::ReadOnly)) {
-        *failure = u"no log"_s;
-        return {};
-    }
-    static const QRegularExpression line(u"^probe (\\w+)=(\\S+)$"_s,
-                                         QRegularExpression::MultilineOption);
+    const QString log = Testing::latexProbeLog(document, failure);
+    QMap<QString, QString> values = Testing::probeValues(log);
     // typearea reports every DIV it settles on; the last is the one after the font was loaded.
     static const QRegularExpression reported(u"^\\(typearea\\)\\s+DIV\\s+= (\\d+)$"_s,
                                              QRegularExpression::MultilineOption);
-    const QString text = QString::fromUtf8(log.readAll());
-    QMap<QString, QString> values;
-    for (const QRegularExpressionMatch &m : line.globalMatch(text))
-        values.insert(m.captured(1), m.captured(2));
-    for (const QRegularExpressionMatch &m : reported.globalMatch(text))
+    for (const QRegularExpressionMatch &m : reported.globalMatch(log))
         values.insert(u"div"_s, m.captured(1));
     return values;
 }

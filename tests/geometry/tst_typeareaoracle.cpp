@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LatexProbe.h"
 #include "Length.h"
 #include "PageCalculation.h"
 #include "TestSupport.h"
@@ -62,33 +63,7 @@ QString probeDocument(const QString &width, const QString &height, int div, cons
 // The probe's log lines "probe key=value".
 QMap<QString, QString> runProbe(const QString &document, QString *failure)
 {
-    QTemporaryDir dir;
-    QFile tex(dir.filePath(u"probe.tex"_s));
-    if (!tex.open(QIODevice::WriteOnly) || tex.write(document.toUtf8()) < 0) {
-        *failure = u"cannot write the probe"_s;
-        return {};
-    }
-    tex.close();
-    QProcess latex;
-    latex.setWorkingDirectory(dir.path());
-    latex.start(u"pdflatex"_s,
-                {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"probe.tex"_s});
-    if (!latex.waitForFinished(120000) || latex.exitStatus() != QProcess::NormalExit ||
-        latex.exitCode() != 0) {
-        *failure = QString::fromUtf8(latex.readAllStandardOutput().right(2000));
-        return {};
-    }
-    QFile log(dir.filePath(u"probe.log"_s));
-    if (!log.open(QIODevice::ReadOnly)) {
-        *failure = u"no log"_s;
-        return {};
-    }
-    static const QRegularExpression line(u"^probe (\\w+)=(\\S+)$"_s,
-                                         QRegularExpression::MultilineOption);
-    QMap<QString, QString> values;
-    for (const QRegularExpressionMatch &m : line.globalMatch(QString::fromUtf8(log.readAll())))
-        values.insert(m.captured(1), m.captured(2));
-    return values;
+    return Testing::probeValues(Testing::latexProbeLog(document, failure));
 }
 
 // A TeX dimension as \the writes it ("13.6pt") in TeX points.
