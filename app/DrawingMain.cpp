@@ -38,6 +38,19 @@ extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabet(const QString &family, long
     }
 }
 
+extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, long double fontSize,
+                                                       long double measure, long double &characters)
+{
+    try {
+        // Provisional until the proof's setter measures the reference text.
+        characters = measure / (Drawing::alphabetWidth(family, fontSize) / 26);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabet), MeasureAlphabet>);
+static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);

@@ -24,3 +24,10 @@ inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";
 // in millimetres; false where the face cannot be measured.
 using MeasureAlphabet = bool(const QString &family, long double fontSize, long double &width);
 inline constexpr char kMeasureAlphabetSymbol[] = "paginorMeasureAlphabet";
+
+// The mean number of characters, spaces included, of the full lines when the built-in reference
+// text is set justified across the measure in the family's regular face at the font size (all in
+// millimetres), as the proof sets it; false where the face cannot be measured.
+using MeasureCharactersPerLine = bool(const QString &family, long double fontSize,
+                                      long double measure, long double &characters);
+inline constexpr char kMeasureCharactersPerLineSymbol[] = "paginorCharactersPerLine";
