@@ -61,7 +61,7 @@ void PagePreview::showDrawing(const Geometry::PageDrawing &drawing)
     m_shown = Shown::Drawing;
     m_drawing = drawing;
     m_table.clear();
-    setAccessibleDescription(drawing.title + u": "_s + drawing.caption);
+    setAccessibleDescription(drawing.caption);
     update();
 }
 
