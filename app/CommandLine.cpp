@@ -94,7 +94,7 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::landscape},
         {u"construction"_s, u"Name"_s,
          u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander, mit "
-         u"--div calc auch das aus der Schrift berechnete"_s,
+         u"--div calc auch der aus der Schrift berechnete DIV"_s,
          &CalculationArguments::construction},
         {u"div"_s, u"N"_s,
          u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
