@@ -427,7 +427,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             prepared.options.divFromFont = request.div;
         // The font's size is the grid's: --font-size, or the leading / 1.2.
         const bool countsCharacters =
-            format.has(Formats::CharactersPerLine) && arguments.font && request.grid;
+            format.has(Formats::Characters) && arguments.font && request.grid;
         const auto charactersAcross = [&](const PageCalculation &c) {
             return charactersPerLine(options.font, request.grid->fontSize,
                                      c.shown.satzspiegelbreite);

@@ -131,7 +131,7 @@ QList<CalculationOption> calculationOptions()
          u"Schriftfamilie des Textes, wie fontconfig sie nennt: --format "_s +
              Formats::formatNames(Formats::FontFamily).join(u", "_s) +
              u" setzen den Text in ihr; mit --leading zählen "_s +
-             Formats::formatNames(Formats::CharactersPerLine).join(u" und "_s) +
+             Formats::formatNames(Formats::Characters).join(u" und "_s) +
              u" die Zeichen je Zeile des Satzspiegels in ihr; auch für --div calc"_s,
          &CalculationArguments::font},
         {u"pages"_s, u"N"_s,

@@ -53,20 +53,20 @@ using SideBySideWriter = QByteArray (*)(const std::vector<Geometry::Construction
                                         const FormatOptions &);
 
 enum Trait : unsigned {
-    PageSetUp = 1u << 0,         // sets up pages: refuses a page that cannot be set
-    Binary = 1u << 1,            // bytes for a file, not text for a terminal
-    Drawing = 1u << 2,           // a drawing of the page: takes --spread
-    Bleed = 1u << 3,             // takes a bleed
-    LinesOnGrid = 1u << 4,       // moves a line taller than the leading down to the next grid line
-    Marks = 1u << 5,             // takes --marks: crop marks outside the trim
-    RunningHeads = 1u << 6,      // places a running head and a page number: takes --head and --foot
-    FontFamily = 1u << 7,        // sets the body text in a font: takes --font
-    PageCount = 1u << 8,         // a document of several pages: takes --pages
-    CharactersPerLine = 1u << 9, // writes the characters per line: takes --font with a grid
+    PageSetUp = 1u << 0,    // sets up pages: refuses a page that cannot be set
+    Binary = 1u << 1,       // bytes for a file, not text for a terminal
+    Drawing = 1u << 2,      // a drawing of the page: takes --spread
+    Bleed = 1u << 3,        // takes a bleed
+    LinesOnGrid = 1u << 4,  // moves a line taller than the leading down to the next grid line
+    Marks = 1u << 5,        // takes --marks: crop marks outside the trim
+    RunningHeads = 1u << 6, // places a running head and a page number: takes --head and --foot
+    FontFamily = 1u << 7,   // sets the body text in a font: takes --font
+    PageCount = 1u << 8,    // a document of several pages: takes --pages
+    Characters = 1u << 9,   // writes the characters per line: takes --font with a line grid
 };
 
 // A format that sets its text in the body font or counts the characters per line in it.
-inline constexpr unsigned kTakesFont = FontFamily | CharactersPerLine;
+inline constexpr unsigned kTakesFont = FontFamily | Characters;
 
 // Throws UnsettablePage for a page set-up the format cannot write.
 using Check = void (*)(const Geometry::PageCalculation &, const FormatOptions &);

@@ -13,8 +13,8 @@ namespace {
 
 // The first is the default.
 const std::array kFormats{
-    Format{u"text", writeText, CharactersPerLine, writeTextSideBySide},
-    Format{u"json", writeJson, RunningHeads | CharactersPerLine, writeJsonSideBySide},
+    Format{u"text", writeText, Characters, writeTextSideBySide},
+    Format{u"json", writeJson, RunningHeads | Characters, writeJsonSideBySide},
     Format{.name = u"latex",
            .write = writeLatex,
            .traits = PageSetUp | RunningHeads,
