@@ -56,14 +56,13 @@ std::optional<double> designSize(FcPattern *face)
 // size, a tie going to the larger: LaTeX's font definitions for Latin Modern switch at the same
 // midpoints (10 pt up to 11 pt, 12 pt from there), all but the one from 12 to 17 pt, which
 // they put at 15 pt. Nullopt for a family with one design for every size.
-std::optional<FaceFile> faceForSize(const FcPattern &regular, long double fontSize)
+std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
 {
     ObjectSet properties(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr),
                          FcObjectSetDestroy);
     if (!properties)
         throw std::bad_alloc();
-    FontSet faces(FcFontList(nullptr, const_cast<FcPattern *>(&regular), properties.get()),
-                  FcFontSetDestroy);
+    FontSet faces(FcFontList(nullptr, regular, properties.get()), FcFontSetDestroy);
     if (!faces)
         throw std::bad_alloc();
     const long double texPoints = fontSize / 25.4L * 72.27L;
@@ -74,7 +73,9 @@ std::optional<FaceFile> faceForSize(const FcPattern &regular, long double fontSi
         if (!size)
             continue;
         const long double distance = std::fabs(*size - texPoints);
-        if (!best || distance < bestDistance || (distance == bestDistance && *size > bestSize)) {
+        // A size halfway reaches here through millimetres, a few digits off in the last place.
+        const bool tie = std::fabs(distance - bestDistance) < 1e-9L;
+        if (!best || (!tie && distance < bestDistance) || (tie && *size > bestSize)) {
             best = faces->fonts[i];
             bestDistance = distance;
             bestSize = *size;
@@ -95,7 +96,7 @@ FaceFile regularFace(const QString &family, long double fontSize)
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
-    if (const std::optional<FaceFile> sized = faceForSize(*pattern, fontSize))
+    if (const std::optional<FaceFile> sized = faceForSize(pattern.get(), fontSize))
         return *sized;
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
