@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "ExportPage.h"
+#include "Failure.h"
+#include "Modules.h"
 
 // The line saying why the dialog does not open.
 inline QString exportFailure(const QString &why)
@@ -16,3 +18,15 @@ inline QString exportFailure(const QString &why)
 // Shows the dialog for the page until it closes; false, and why, where it failed.
 using ShowExportDialog = bool(const Window::ExportPage &page, QWidget *parent, QString &why);
 inline constexpr char kShowExportDialogSymbol[] = "paginorShowExportDialog";
+
+// Loads the module beside the program on the first call and shows the dialog; throws
+// Geometry::Failure, for the window's guard, where it cannot.
+inline void showExportDialog(const QString &modulePath, const Window::ExportPage &page,
+                             QWidget *parent)
+{
+    QString why;
+    auto *show =
+        CommandLine::entryOf<ShowExportDialog>(modulePath, kShowExportDialogSymbol, {}, why);
+    if (!show || !show(page, parent, why))
+        throw Geometry::Failure(exportFailure(why));
+}

@@ -9,25 +9,13 @@
 #include "CommandLine.h"
 #include "DisplayConnection.h"
 #include "ExportModule.h"
-#include "Failure.h"
 #include "FirstPaintReport.h"
-#include "Modules.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
 #include "PreviewWindow.h"
 #include "WindowModule.h"
 
 namespace {
-
-// Loaded when the dialog is first asked for; what fails goes to the window's guard.
-void openExportDialog(const Window::ExportPage &page, QWidget *parent)
-{
-    QString why;
-    auto *show = CommandLine::entryOf<ShowExportDialog>(QStringLiteral(PAGINOR_EXPORT_MODULE),
-                                                        kShowExportDialogSymbol, {}, why);
-    if (!show || !show(page, parent, why))
-        throw Geometry::Failure(exportFailure(why));
-}
 
 int runWindow(int &argc, char **argv)
 {
@@ -42,7 +30,9 @@ int runWindow(int &argc, char **argv)
     fontConfiguration.join();
 
     TFormat format;
-    format.exportOpener = openExportDialog;
+    format.exportOpener = [](const Window::ExportPage &page, QWidget *parent) {
+        showExportDialog(QStringLiteral(PAGINOR_EXPORT_MODULE), page, parent);
+    };
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
     const PreviewWindowOnDemand preview;
     FirstPaintReport::watch(&format);

@@ -1,4 +1,4 @@
-// The built program, its two modules and the core library as the dynamic loader sees them:
+// The built program, its three modules and the core library as the dynamic loader sees them:
 // each module shows its entries alone; the core's code is in the core alone, never copied into
 // the program or a module; what Paginor's own code a binary leaves open, the core defines, and
 // once the binary's libraries are loaded nothing is left open. A run maps the drawing module
@@ -87,6 +87,7 @@ const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
 const QString core = QStringLiteral(PAGINOR_CORE);
 const QString windowModule = QStringLiteral(PAGINOR_WINDOW_MODULE);
 const QString drawingModule = QStringLiteral(PAGINOR_DRAWING_MODULE);
+const QString exportModule = QStringLiteral(PAGINOR_EXPORT_MODULE);
 
 void addTheBinariesBesideTheCore()
 {
@@ -95,6 +96,7 @@ void addTheBinariesBesideTheCore()
     QTest::addRow("program") << program;
     QTest::addRow("window module") << windowModule;
     QTest::addRow("drawing module") << drawingModule;
+    QTest::addRow("export module") << exportModule;
 }
 
 } // namespace
@@ -124,6 +126,7 @@ void TestModules::moduleShowsItsEntryAlone_data()
         << drawingModule
         << QStringList{u"paginorCheckFontFamily"_s, u"paginorMeasureAlphabet"_s,
                        u"paginorWritePdf"_s};
+    QTest::addRow("export module") << exportModule << QStringList{u"paginorShowExportDialog"_s};
 }
 
 void TestModules::moduleShowsItsEntryAlone()
