@@ -24,6 +24,9 @@ namespace Export {
 
 namespace {
 
+constexpr int kFieldWidth = 110;
+constexpr QSize kPreviewSize(260, 320);
+
 QLabel *messageLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -91,6 +94,7 @@ void ExportDialog::buildControls()
         const QString name = QString::fromUtf16(s.label);
         SettingRow r{new QLabel(name, this), new QLineEdit(this), nullptr, messageLabel(this)};
         r.value->setAccessibleName(name);
+        r.value->setMinimumWidth(kFieldWidth);
         r.label->setBuddy(r.value);
         grid->addWidget(r.label, row, 0);
         grid->addWidget(r.value, row, 1);
@@ -117,6 +121,7 @@ void ExportDialog::buildControls()
     preview = new Drawing::PagePreview(this);
     preview->setObjectName(u"preview"_s);
     preview->setAccessibleName(u"Vorschau"_s);
+    preview->setMinimumSize(kPreviewSize);
     columns->addWidget(preview, 1);
 
     commandLine = new QLineEdit(this);
