@@ -65,10 +65,9 @@ QStringList leftOpen(const QString &file)
 
 // The namespaces Paginor's code is written in.
 const QStringList paginorNamespaces = {
-    u"CommandLine"_s,      u"DisplayConnection"_s, u"Drawing"_s,
-    u"FirstPaintReport"_s, u"Formats"_s,           u"Geometry"_s,
-    u"Output"_s,           u"Platform"_s,          u"Translations"_s,
-    u"Window"_s,
+    u"CommandLine"_s,      u"DisplayConnection"_s, u"Drawing"_s,  u"Export"_s,
+    u"FirstPaintReport"_s, u"Formats"_s,           u"Geometry"_s, u"Output"_s,
+    u"Platform"_s,         u"Translations"_s,      u"Window"_s,
 };
 
 // Whether a mangled name is a function, an object, a virtual table or type information in

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include "ExportArguments.h"
 #include "Application.h"
 #include "ExportDialog.h"
@@ -393,19 +395,43 @@ void TestExportDialog::escapeCloses()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
+// WCAG's contrast of two colours: 1 to 21.
+static double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Under a dark desktop every text of the dialog, a refusal's included, stays dark on light.
 void TestExportDialog::lightUnderADarkTheme()
 {
     const QPalette before = QApplication::palette();
     QPalette dark = before;
-    dark.setColor(QPalette::Window, Qt::black);
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Base, Qt::black);
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(0x20, 0x20, 0x20));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xee, 0xee, 0xee));
     QApplication::setPalette(dark);
     ExportDialog dialog(kA5);
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"zwölf"_s, u"pt"_s}}, {});
     QCOMPARE(dialog.palette().color(QPalette::Window),
              Platform::lightPalette().color(QPalette::Window));
-    QCOMPARE(dialog.commandLine->palette().color(QPalette::Base),
-             Platform::lightPalette().color(QPalette::Base));
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        const QPalette &p = w->palette();
+        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QListWidget *>(w);
+        const double ratio =
+            field ? contrast(p.color(QPalette::Text), p.color(QPalette::Base))
+                  : contrast(p.color(QPalette::WindowText), p.color(QPalette::Window));
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(u"%1 %2: %3:1"_s.arg(QLatin1StringView(w->metaObject()->className()),
+                                                 w->objectName(), QString::number(ratio))));
+    }
     QApplication::setPalette(before);
 }
 
