@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPaintDevice>
 #include <QPainter>
 
 #include "QtPagePainter.h"
@@ -37,6 +36,17 @@ QRectF sheetRect(const QSizeF &sheet, const QRectF &area, double devicePixelRati
     return {corner, fitted};
 }
 
+// One device pixel wide, just outside `inside`.
+void drawFrame(QPainter &painter, const QRectF &inside, const QColor &colour)
+{
+    const double pixel = 1 / devicePixelsPerUnit(painter);
+    painter.save();
+    painter.setPen(QPen(colour, pixel));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(inside.adjusted(-pixel / 2, -pixel / 2, pixel / 2, pixel / 2));
+    painter.restore();
+}
+
 } // namespace
 
 PagePreview::PagePreview(QWidget *parent) : QWidget(parent)
@@ -51,7 +61,7 @@ void PagePreview::showDrawing(const Geometry::PageDrawing &drawing)
     m_shown = Shown::Drawing;
     m_drawing = drawing;
     m_table.clear();
-    setAccessibleDescription(drawing.title + u": "_s + drawing.caption);
+    setAccessibleDescription(drawing.caption);
     update();
 }
 
@@ -98,22 +108,16 @@ void PagePreview::paintEvent(QPaintEvent *)
     }
 }
 
-// White paper whatever the desktop's colours, with a frame of the window's shadow colour.
+// White paper whatever the desktop's colours.
 void PagePreview::drawSheet(QPainter &painter) const
 {
-    const double ratio = painter.device()->devicePixelRatioF();
+    const double ratio = devicePixelsPerUnit(painter);
     const QRectF sheet = sheetRect(
         m_drawing.size, QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin), ratio);
     if (sheet.isEmpty())
         return;
     painter.fillRect(sheet, Qt::white);
-    painter.save();
-    // Drawn just outside the sheet, one device pixel wide.
-    const double pixel = 1 / ratio;
-    painter.setPen(QPen(palette().color(QPalette::Dark), pixel));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(sheet.adjusted(-pixel / 2, -pixel / 2, pixel / 2, pixel / 2));
-    painter.restore();
+    drawFrame(painter, sheet, palette().color(QPalette::Dark));
 
     painter.save();
     painter.setClipRect(sheet);
@@ -126,8 +130,12 @@ void PagePreview::drawSheet(QPainter &painter) const
 
 void PagePreview::drawTable(QPainter &painter) const
 {
+    // A field of the dialog's colours, framed like the sheet.
+    const double pixel = 1 / devicePixelsPerUnit(painter);
+    const QRectF field = QRectF(rect()).adjusted(pixel, pixel, -pixel, -pixel);
+    painter.fillRect(field, palette().color(QPalette::Base));
+    drawFrame(painter, field, palette().color(QPalette::Dark));
     const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QStringList lines = m_table.split(u'\n');
     double widest = 0;

@@ -18,13 +18,12 @@ using namespace Geometry;
 struct Scale
 {
     double pixelsPerMillimetre = 1; // logical pixels
-    double devicePixelRatio = 1;
+    double devicePixelsPerMillimetre = 1;
 };
 
-Scale scaleOf(const QPainter &painter)
+double scaleOf(const QTransform &transform)
 {
-    const QTransform t = painter.worldTransform();
-    return {std::sqrt(std::abs(t.determinant())), painter.device()->devicePixelRatioF()};
+    return std::sqrt(std::abs(transform.determinant()));
 }
 
 QColor colourOf(std::uint32_t rgb)
@@ -35,7 +34,7 @@ QColor colourOf(std::uint32_t rgb)
 // Hairlines of the drawing stay visible however far the sheet is scaled down.
 QPen layerPen(const Layer &layer, const Scale &scale)
 {
-    const double devicePixel = 1 / (scale.pixelsPerMillimetre * scale.devicePixelRatio);
+    const double devicePixel = 1 / scale.devicePixelsPerMillimetre;
     QPen pen(colourOf(layer.colour), std::max(layer.strokeWidth, devicePixel));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -110,7 +109,7 @@ struct ShapePainter
 
 void paintDrawing(QPainter &painter, const PageDrawing &drawing)
 {
-    const Scale scale = scaleOf(painter);
+    const Scale scale{scaleOf(painter.worldTransform()), devicePixelsPerUnit(painter)};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -121,6 +120,11 @@ void paintDrawing(QPainter &painter, const PageDrawing &drawing)
             std::visit(ShapePainter{painter, layer, scale}, shape);
     }
     painter.restore();
+}
+
+double devicePixelsPerUnit(const QPainter &painter)
+{
+    return scaleOf(painter.deviceTransform());
 }
 
 } // namespace Drawing

@@ -16,4 +16,9 @@ inline constexpr double kSmallestReadableLabel = 5;
 
 void paintDrawing(QPainter &painter, const Geometry::PageDrawing &drawing);
 
+// How many device pixels a unit of the painter's user space spans: the device pixel ratio
+// where nothing is scaled yet. Asked of the painter, not of its device: a widget rendered into
+// an image of another ratio paints with the widget as its device.
+double devicePixelsPerUnit(const QPainter &painter);
+
 } // namespace Drawing
