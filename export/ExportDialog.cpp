@@ -256,13 +256,14 @@ void ExportDialog::save()
     const std::optional<QString> fileName = m_saveDialog.execute();
     if (!fileName)
         return;
+    // A failed write leaves the settings as they were: another name may do.
     try {
         const CommandLine::Decision written =
             CommandLine::delivered(CommandLine::writtenOrDrawn(*p), *fileName);
         if (written.exitStatus != CommandLine::ExitStatus::Success)
-            showRefusal(refusalText(written));
+            showMessage(message, refusalText(written));
     } catch (const CommandLine::Refusal &refusal) {
-        showRefusal(refusal.message);
+        showMessage(message, refusal.message);
     }
 }
 

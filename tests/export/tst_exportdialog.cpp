@@ -114,9 +114,11 @@ private Q_SLOTS:
     void savesTheProgramsBytes();
     void refusalStandsBesideItsSetting_data();
     void refusalStandsBesideItsSetting();
+    void unwritableFileIsSaidUnderTheList();
     void clipboardTakesTextAlone();
     void byKeyboardAlone();
     void escapeCloses();
+    void startsAfreshEachTime();
     void lightUnderADarkTheme();
 
 private:
@@ -323,6 +325,21 @@ void TestExportDialog::refusalStandsBesideItsSetting()
     QVERIFY(m_dialogs->messages.isEmpty());
 }
 
+void TestExportDialog::unwritableFileIsSaidUnderTheList()
+{
+    ExportDialog dialog(kA5);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString target = QDir(m_folder.path()).filePath(u"fehlt/seite.pdf"_s);
+    m_dialogs->nextSaveFileName = target;
+    QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+    QVERIFY(dialog.message->isVisible());
+    QVERIFY2(dialog.message->text().contains(u"kann nicht erstellt werden"_s),
+             qPrintable(dialog.message->text()));
+    QVERIFY(dialog.saveButton->isEnabled());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
 void TestExportDialog::clipboardTakesTextAlone()
 {
     ExportDialog dialog(kA5);
@@ -409,6 +426,25 @@ static double contrast(QColor a, QColor b)
 }
 
 // Under a dark desktop every text of the dialog, a refusal's included, stays dark on light.
+void TestExportDialog::startsAfreshEachTime()
+{
+    {
+        ExportDialog used(kA5);
+        chooseOutput(used, u"scribus"_s);
+        fillIn(used, {{u"Zeilenabstand"_s, u"12"_s, u"mm"_s}}, {});
+        m_dialogs->nextSaveFileName = QDir(m_folder.path()).filePath(u"erst.sla"_s);
+        QTest::mouseClick(used.saveButton, Qt::LeftButton);
+    }
+    ExportDialog fresh(kA5);
+    QCOMPARE(fresh.outputs->currentRow(), 0);
+    const ExportDialog::SettingRow &leading = fresh.settingRows[rowOf(fresh, u"Zeilenabstand"_s)];
+    QVERIFY(leading.value->text().isEmpty());
+    QCOMPARE(leading.unit->currentText(), u"pt"_s);
+    m_dialogs->nextSaveFileName = QDir(m_folder.path()).filePath(u"zweit.pdf"_s);
+    QTest::mouseClick(fresh.saveButton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->proposedNames, (QStringList{u"*.sla"_s, u"*.pdf"_s}));
+}
+
 void TestExportDialog::lightUnderADarkTheme()
 {
     const QPalette before = QApplication::palette();
