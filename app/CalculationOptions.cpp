@@ -141,7 +141,8 @@ void requireWritable(const QString &option, const QString &text, long double mil
 std::optional<LineGrid> lineGrid(const CalculationArguments &a)
 {
     if (!a.leading) {
-        if (a.fontSize)
+        // With --font alone the size only measures the font; the format decides.
+        if (a.fontSize && !a.font)
             refuse(u"Zu --font-size gehört --leading."_s);
         return std::nullopt;
     }
@@ -278,9 +279,13 @@ void requireTakenBy(const Formats::Format &format, const CalculationArguments &a
             !(o.traits == Formats::kTakesFont && asksForCalc(a)))
             refuse(u"%1 gilt nur für --format %2."_s.arg(
                 QString::fromUtf16(o.name), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
-    // A format that only counts the characters per line needs the font's size.
-    if (a.font && !format.has(Formats::FontFamily) && !a.leading)
-        refuse(u"Zu --font gehört für --format %1 --leading."_s.arg(format.nameText()));
+    // A format that only counts the characters per line needs the font's size; a size
+    // without a grid is only for counting.
+    if (a.font && !format.has(Formats::FontFamily) && !a.leading && !a.fontSize)
+        refuse(u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
+            format.nameText()));
+    if (a.fontSize && !a.leading && !format.has(Formats::Characters))
+        refuse(u"Zu --font-size gehört --leading."_s);
 }
 
 // --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
@@ -372,6 +377,27 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
 }
 
 // What the format is asked for beyond the calculation, as it writes it.
+// The size the font is measured at: the grid's (--font-size, or the leading / 1.2), or
+// --font-size alone; none without --font.
+std::optional<long double> measuredFontSize(const CalculationArguments &a,
+                                            const PageRequest &request)
+{
+    if (!a.font)
+        return std::nullopt;
+    if (request.grid)
+        return request.grid->fontSize;
+    if (!a.fontSize)
+        return std::nullopt;
+    const long double size = readLength(u"--font-size"_s, *a.fontSize, Unitless::Refused);
+    try {
+        requirePositiveFontSize(size);
+    } catch (const LineGridError &e) {
+        refuse(withFullStop(e.message()));
+    }
+    requireWritable(u"--font-size"_s, *a.fontSize, size);
+    return size;
+}
+
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
 {
@@ -444,12 +470,10 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         PreparedCalculation prepared{&format, {}, std::nullopt, options};
         if (asksForCalc(arguments))
             prepared.options.divFromFont = request.div;
-        // The font's size is the grid's: --font-size, or the leading / 1.2.
-        const bool countsCharacters =
-            format.has(Formats::Characters) && arguments.font && request.grid;
+        const std::optional<long double> bodySize = measuredFontSize(arguments, request);
+        const bool countsCharacters = format.has(Formats::Characters) && bodySize;
         const auto charactersAcross = [&](const PageCalculation &c) {
-            return charactersPerLine(options.font, request.grid->fontSize,
-                                     c.shown.satzspiegelbreite);
+            return charactersPerLine(options.font, *bodySize, c.shown.satzspiegelbreite);
         };
         prepared.options.spread = arguments.spread;
         prepared.options.marks = arguments.marks;

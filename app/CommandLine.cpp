@@ -112,7 +112,8 @@ QList<CalculationOption> calculationOptions()
          &CalculationArguments::leading},
         {u"font-size"_s, u"Länge"_s,
          u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
-         u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2)"_s,
+         u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2); ohne --leading nur die Größe, in der "
+         u"text und json die Zeichen je Zeile von --font zählen"_s,
          &CalculationArguments::fontSize},
         {u"bleed"_s, u"Länge"_s,
          u"Anschnitt rings um die Seite, Länge wie bei --width, nur für --format "_s +

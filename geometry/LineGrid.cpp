@@ -42,7 +42,12 @@ void requirePositive(const LineGrid &grid)
 {
     if (!(grid.leading > 0))
         throw LineGridError(QStringLiteral("Der Zeilenabstand muss größer als null sein"));
-    if (!(grid.fontSize > 0))
+    requirePositiveFontSize(grid.fontSize);
+}
+
+void requirePositiveFontSize(long double fontSize)
+{
+    if (!(fontSize > 0))
         throw LineGridError(QStringLiteral("Die Schriftgröße muss größer als null sein"));
 }
 

@@ -42,6 +42,8 @@ public:
 
 // Throws LineGridError for a leading or font size not above zero.
 void requirePositive(const LineGrid &grid);
+// The same for a font size without a grid.
+void requirePositiveFontSize(long double fontSize);
 
 // Throws LineGridError, or ArithmeticFailure where the count of lines overflows.
 FittedTypeArea fitToLineGrid(const TypeArea &typeArea, const LineGrid &grid);

@@ -472,10 +472,10 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
         u"--font gilt nur für --format text, json, typst, css, scribus oder odt."_s);
     row("font for text without a grid", u"--page A4 --font Liberation_Serif"_s, 2,
-        u"Zu --font gehört für --format text --leading."_s);
+        u"Zu --font gehört für --format text --leading oder --font-size."_s);
     row("font for JSON side by side without a grid",
         u"--page A4 --font Liberation_Serif --construction all --format json"_s, 2,
-        u"Zu --font gehört für --format json --leading."_s);
+        u"Zu --font gehört für --format json --leading oder --font-size."_s);
     // fontconfig's matching would put another family in place of any of these.
     row("font not installed", u"--page A4 --font Nichtda --format odt"_s, 1,
         u"Die Schriftfamilie 'Nichtda' ist nicht installiert."_s);
@@ -521,6 +521,10 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("zero font size", u"--page A4 --leading 12pt --font-size 0,0pt"_s, 2,
         u"Die Schriftgröße muss größer als null sein."_s);
     row("font size without leading", u"--page A4 --font-size 10pt"_s, 2,
+        u"Zu --font-size gehört --leading."_s);
+    // Without a grid the size only counts characters; Typst would set the font without it.
+    row("font size without leading for Typst",
+        u"--page A4 --font Liberation_Serif --font-size 10pt --format typst"_s, 2,
         u"Zu --font-size gehört --leading."_s);
     // The results write hundredths of a millimetre; Writer's twips would make 0.005 mm zero.
     row("leading below a hundredth for Writer", u"--page A4 --leading 0.005mm --format odt"_s, 2,
@@ -1013,6 +1017,8 @@ void TestCalculationCommand::countsTheCharactersPerLine_data()
         << QStringList{u"--page"_s,      u"A5"_s,      u"--leading"_s, u"13,6texpt"_s,
                        u"--font-size"_s, u"11texpt"_s, u"--binding"_s, u"8"_s}
         << comma;
+    QTest::addRow("A5, a font size without a grid")
+        << QStringList{u"--page"_s, u"A5"_s, u"--font-size"_s, u"10pt"_s} << point;
     QTest::addRow("DIV from the font")
         << QStringList{u"--page"_s, u"B5"_s, u"--leading"_s, u"12pt"_s, u"--div"_s, u"calc"_s}
         << point;
@@ -1038,16 +1044,21 @@ void TestCalculationCommand::countsTheCharactersPerLine()
     QStringList lines = text.standardOutput.split(u'\n');
     const qsizetype counted = lines.indexOf(u"Zeichen je Zeile: ≈ %1"_s.arg(qRound(characters)));
     QVERIFY2(counted > 0, qPrintable(text.standardOutput));
-    QVERIFY(lines[counted - 1].startsWith(u"Zeilen: "_s));
+    QVERIFY(lines[counted - 1].startsWith(page.contains(u"--leading"_s) ? u"Zeilen: "_s
+                                                                        : u"Außen: "_s));
     lines.removeAt(counted);
     if (page.contains(u"calc"_s)) {
         QCOMPARE(lines[counted],
                  u"DIV: %1 (aus der Schrift berechnet)"_s.arg(result[u"div"_s].toInt()));
         return; // --div calc needs the font
     }
-    const ProgramRun plain = paginor(page, locale);
+    // Without a grid, --font-size only measures the font.
+    QStringList plainPage = page;
+    if (!page.contains(u"--leading"_s))
+        plainPage.remove(plainPage.indexOf(u"--font-size"_s), 2);
+    const ProgramRun plain = paginor(plainPage, locale);
     QCOMPARE(lines.join(u'\n'), plain.standardOutput);
-    const ProgramRun plainJson = paginor(page + QStringList{u"--format"_s, u"json"_s}, locale);
+    const ProgramRun plainJson = paginor(plainPage + QStringList{u"--format"_s, u"json"_s}, locale);
     QVERIFY(!plainJson.standardOutput.contains(u"charactersPerLine"_s));
 }
 
