@@ -5,6 +5,8 @@
 
 #include "Messages.h"
 
+#include <utility>
+
 namespace Platform {
 
 EditField::EditField(QWidget *parent) : QLineEdit(parent)
@@ -22,6 +24,27 @@ void EditField::writeText(const QString &text)
     setText(text);
     if (m_change)
         m_change();
+}
+
+// A field lays its text out again in every font it is given, loading the face first. One out
+// of sight waits until it is shown, so a hidden field never loads a face that nothing shows.
+void EditField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && !isVisible()) {
+        m_fontToLayOut = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void EditField::showEvent(QShowEvent *event)
+{
+    if (std::exchange(m_fontToLayOut, false)) {
+        QEvent fontChange(QEvent::FontChange);
+        QLineEdit::changeEvent(&fontChange);
+    }
+    QLineEdit::showEvent(event);
 }
 
 void EditField::keyPressEvent(QKeyEvent *event)

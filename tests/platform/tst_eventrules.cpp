@@ -42,6 +42,7 @@ private Q_SLOTS:
     void typingRunsTheChangeHandlerPerKeystroke();
     void aFailureInANestedHandlerEndsTheWholeEvent();
     void keyDownSeesTheKeyBeforeTheField();
+    void aFieldGivenAFontWhileHiddenDrawsInItOnceShown();
     void radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange();
     void radioClicksByTheUser();
     void listRowFromCodeRunsNothing();
@@ -111,6 +112,31 @@ void TestEventRules::keyDownSeesTheKeyBeforeTheField()
     QVERIFY(isEnterKey(seen.last().first)); // after the Shift key itself
     QVERIFY(isEnterKey(Qt::Key_Enter));
     QVERIFY(!isEnterKey(Qt::Key_Tab));
+}
+
+// The hidden field is given its font while out of sight, its twin while on screen: shown,
+// both draw alike.
+void TestEventRules::aFieldGivenAFontWhileHiddenDrawsInItOnceShown()
+{
+    QFont large = QApplication::font();
+    large.setPixelSize(24);
+    large.setBold(true);
+    QWidget window;
+    window.resize(200, 100);
+    EditField hidden(&window), seen(&window);
+    for (EditField *field : {&hidden, &seen}) {
+        field->setGeometry(0, 0, 200, 40);
+        field->setText(u"Zwischenablage"_s);
+        field->setFocusPolicy(Qt::NoFocus); // no frame or cursor of focus on either
+    }
+    seen.move(0, 50);
+    hidden.hide();
+    hidden.setFont(large);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    seen.setFont(large);
+    hidden.show();
+    QCOMPARE(hidden.grab().toImage(), seen.grab().toImage());
 }
 
 void TestEventRules::radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange()
