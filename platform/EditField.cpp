@@ -27,7 +27,8 @@ void EditField::writeText(const QString &text)
 }
 
 // A field lays its text out again in every font it is given, loading the face first. One out
-// of sight waits until it is shown, so a hidden field never loads a face that nothing shows.
+// of sight waits until it is shown or painted, so a hidden field never loads a face that
+// nothing shows.
 void EditField::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange && !isVisible()) {
@@ -38,12 +39,17 @@ void EditField::changeEvent(QEvent *event)
     QLineEdit::changeEvent(event);
 }
 
+void EditField::layOutInNewFont()
+{
+    if (!std::exchange(m_fontToLayOut, false))
+        return;
+    QEvent fontChange(QEvent::FontChange);
+    QLineEdit::changeEvent(&fontChange);
+}
+
 void EditField::showEvent(QShowEvent *event)
 {
-    if (std::exchange(m_fontToLayOut, false)) {
-        QEvent fontChange(QEvent::FontChange);
-        QLineEdit::changeEvent(&fontChange);
-    }
+    layOutInNewFont();
     QLineEdit::showEvent(event);
 }
 
@@ -67,6 +73,7 @@ void EditField::setSoftBevel(bool on)
 
 void EditField::paintEvent(QPaintEvent *event)
 {
+    layOutInNewFont(); // painted without being shown, as by grab()
     QLineEdit::paintEvent(event);
     if (!m_softBevel)
         return;

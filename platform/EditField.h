@@ -33,6 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void layOutInNewFont();
+
     bool m_softBevel = false;
     bool m_fontToLayOut = false;
     std::function<void()> m_change;

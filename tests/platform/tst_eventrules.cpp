@@ -42,7 +42,8 @@ private Q_SLOTS:
     void typingRunsTheChangeHandlerPerKeystroke();
     void aFailureInANestedHandlerEndsTheWholeEvent();
     void keyDownSeesTheKeyBeforeTheField();
-    void aFieldGivenAFontWhileHiddenDrawsInItOnceShown();
+    void aFieldGivenAFontOutOfSightDrawsInIt_data();
+    void aFieldGivenAFontOutOfSightDrawsInIt();
     void radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange();
     void radioClicksByTheUser();
     void listRowFromCodeRunsNothing();
@@ -114,29 +115,40 @@ void TestEventRules::keyDownSeesTheKeyBeforeTheField()
     QVERIFY(!isEnterKey(Qt::Key_Tab));
 }
 
-// The hidden field is given its font while out of sight, its twin while on screen: shown,
-// both draw alike.
-void TestEventRules::aFieldGivenAFontWhileHiddenDrawsInItOnceShown()
+// A field is given its font while out of sight, its twin while on screen: once the first is
+// shown, or painted without ever being shown, both draw alike.
+void TestEventRules::aFieldGivenAFontOutOfSightDrawsInIt_data()
 {
+    QTest::addColumn<bool>("shownAfterwards");
+    QTest::addRow("shown afterwards") << true;
+    QTest::addRow("painted unseen") << false;
+}
+
+void TestEventRules::aFieldGivenAFontOutOfSightDrawsInIt()
+{
+    QFETCH(bool, shownAfterwards);
     QFont large = QApplication::font();
     large.setPixelSize(24);
     large.setBold(true);
-    QWidget window;
+    QWidget window, unseenWindow;
+    const auto field = [](QWidget *parent) {
+        auto *f = new EditField(parent);
+        f->setGeometry(0, 0, 200, 40);
+        f->setText(u"Zwischenablage"_s);
+        f->setFocusPolicy(Qt::NoFocus); // no frame or cursor of focus on either
+        return f;
+    };
+    EditField *seen = field(&window);
+    EditField *outOfSight = field(shownAfterwards ? &window : &unseenWindow);
+    outOfSight->move(0, 50);
+    outOfSight->hide();
+    outOfSight->setFont(large);
     window.resize(200, 100);
-    EditField hidden(&window), seen(&window);
-    for (EditField *field : {&hidden, &seen}) {
-        field->setGeometry(0, 0, 200, 40);
-        field->setText(u"Zwischenablage"_s);
-        field->setFocusPolicy(Qt::NoFocus); // no frame or cursor of focus on either
-    }
-    seen.move(0, 50);
-    hidden.hide();
-    hidden.setFont(large);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    seen.setFont(large);
-    hidden.show();
-    QCOMPARE(hidden.grab().toImage(), seen.grab().toImage());
+    seen->setFont(large);
+    outOfSight->show();
+    QCOMPARE(outOfSight->grab().toImage(), seen->grab().toImage());
 }
 
 void TestEventRules::radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange()
