@@ -5,6 +5,8 @@
 
 #include "Messages.h"
 
+#include <utility>
+
 namespace Platform {
 
 EditField::EditField(QWidget *parent) : QLineEdit(parent)
@@ -22,6 +24,33 @@ void EditField::writeText(const QString &text)
     setText(text);
     if (m_change)
         m_change();
+}
+
+// A field lays its text out again in every font it is given, loading the face first. One out
+// of sight waits until it is shown or painted, so a hidden field never loads a face that
+// nothing shows.
+void EditField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && !isVisible()) {
+        m_fontToLayOut = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void EditField::layOutInNewFont()
+{
+    if (!std::exchange(m_fontToLayOut, false))
+        return;
+    QEvent fontChange(QEvent::FontChange);
+    QLineEdit::changeEvent(&fontChange);
+}
+
+void EditField::showEvent(QShowEvent *event)
+{
+    layOutInNewFont();
+    QLineEdit::showEvent(event);
 }
 
 void EditField::keyPressEvent(QKeyEvent *event)
@@ -44,6 +73,7 @@ void EditField::setSoftBevel(bool on)
 
 void EditField::paintEvent(QPaintEvent *event)
 {
+    layOutInNewFont(); // painted without being shown, as by grab()
     QLineEdit::paintEvent(event);
     if (!m_softBevel)
         return;

@@ -27,11 +27,16 @@ public:
     void setSoftBevel(bool on);
 
 protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void layOutInNewFont();
+
     bool m_softBevel = false;
+    bool m_fontToLayOut = false;
     std::function<void()> m_change;
     std::function<void(int, Qt::KeyboardModifiers)> m_keyDown;
 };

@@ -99,11 +99,14 @@ void setBold(QWidget *widget)
     widget->setFont(font);
 }
 
-// Verdana where it is installed, else Arial.
+// Verdana where it is installed, else Arial. Asked once: the answer costs a search through
+// the font configuration, and the face chosen at start-up holds for the whole run.
 QString interfaceFace()
 {
-    return fontFaceAvailable(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                        : QStringLiteral("Arial");
+    static const QString face = fontFaceAvailable(QStringLiteral("Verdana"))
+                                    ? QStringLiteral("Verdana")
+                                    : QStringLiteral("Arial");
+    return face;
 }
 
 QFont interfaceFont(const QString &family)

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void typingRunsTheChangeHandlerPerKeystroke();
     void aFailureInANestedHandlerEndsTheWholeEvent();
     void keyDownSeesTheKeyBeforeTheField();
+    void aFieldGivenAFontOutOfSightDrawsInIt_data();
+    void aFieldGivenAFontOutOfSightDrawsInIt();
     void radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange();
     void radioClicksByTheUser();
     void listRowFromCodeRunsNothing();
@@ -111,6 +113,42 @@ void TestEventRules::keyDownSeesTheKeyBeforeTheField()
     QVERIFY(isEnterKey(seen.last().first)); // after the Shift key itself
     QVERIFY(isEnterKey(Qt::Key_Enter));
     QVERIFY(!isEnterKey(Qt::Key_Tab));
+}
+
+// A field is given its font while out of sight, its twin while on screen: once the first is
+// shown, or painted without ever being shown, both draw alike.
+void TestEventRules::aFieldGivenAFontOutOfSightDrawsInIt_data()
+{
+    QTest::addColumn<bool>("shownAfterwards");
+    QTest::addRow("shown afterwards") << true;
+    QTest::addRow("painted unseen") << false;
+}
+
+void TestEventRules::aFieldGivenAFontOutOfSightDrawsInIt()
+{
+    QFETCH(bool, shownAfterwards);
+    QFont large = QApplication::font();
+    large.setPixelSize(24);
+    large.setBold(true);
+    QWidget window, unseenWindow;
+    const auto field = [](QWidget *parent) {
+        auto *f = new EditField(parent);
+        f->setGeometry(0, 0, 200, 40);
+        f->setText(u"Zwischenablage"_s);
+        f->setFocusPolicy(Qt::NoFocus); // no frame or cursor of focus on either
+        return f;
+    };
+    EditField *seen = field(&window);
+    EditField *outOfSight = field(shownAfterwards ? &window : &unseenWindow);
+    outOfSight->move(0, 50);
+    outOfSight->hide();
+    outOfSight->setFont(large);
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    seen->setFont(large);
+    outOfSight->show();
+    QCOMPARE(outOfSight->grab().toImage(), seen->grab().toImage());
 }
 
 void TestEventRules::radioSelectionFromCodeRunsTheClickHandlerOnlyOnChange()
