@@ -134,6 +134,10 @@ QList<CalculationOption> calculationOptions()
          u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +
              Formats::formatNames(Formats::PageCount).join(u", "_s) + u"; Vorgabe 2)"_s,
          &CalculationArguments::pages},
+        {u"text"_s, u"Datei"_s,
+         u"eigener Text für --format "_s + Formats::formatNames(Formats::ProofText).join(u", "_s) +
+             u" statt des eingebauten: UTF-8, Absätze durch Leerzeilen getrennt"_s,
+         &CalculationArguments::text},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "

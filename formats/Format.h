@@ -37,6 +37,8 @@ struct FormatOptions
     QString page; // "B5"; empty where no page is named
     bool landscape = false;
     QMap<QString, QString> typedLengths;
+
+    QString text; // the proof's own text (--text); empty: the built-in reference text
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -54,6 +56,7 @@ enum Trait : unsigned {
     RunningHeads = 1u << 6, // places a running head and a page number: takes --head and --foot
     FontFamily = 1u << 7,   // sets the body text in a font: takes --font
     PageCount = 1u << 8,    // a document of several pages: takes --pages
+    ProofText = 1u << 9,    // sets running text in the type area: takes --text
 };
 
 // Throws UnsettablePage for a page set-up the format cannot write.
