@@ -122,8 +122,8 @@ void TestModules::moduleShowsItsEntryAlone_data()
     QTest::addRow("window module") << windowModule << QStringList{u"paginorRunWindow"_s};
     QTest::addRow("drawing module")
         << drawingModule
-        << QStringList{u"paginorCheckFontFamily"_s, u"paginorMeasureAlphabet"_s,
-                       u"paginorWritePdf"_s};
+        << QStringList{u"paginorCharactersPerLine"_s, u"paginorCheckFontFamily"_s,
+                       u"paginorMeasureAlphabet"_s, u"paginorWritePdf"_s, u"paginorWriteProof"_s};
 }
 
 void TestModules::moduleShowsItsEntryAlone()
