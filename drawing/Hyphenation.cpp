@@ -6,6 +6,7 @@
 
 #include <hyphen.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -140,6 +141,8 @@ Hyphenator::~Hyphenator() = default;
 
 QList<qsizetype> Hyphenator::points(QStringView word) const
 {
+    if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+        return {};
     qsizetype first = 0, end = word.size();
     while (first < end && !word[first].isLetter())
         ++first;
