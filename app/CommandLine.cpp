@@ -169,6 +169,7 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
   paginor --width 170 --ratio golden --binding 8 --leading 12pt --format scribus --bleed 3 --output buch.sla
   paginor --page A5 --leading 12pt --format odt --output buch.fodt
+  paginor --width 120 --height 190 --font-size 10pt --leading 13pt --format proof --output probe.pdf
   paginor --page B5 --landscape --binding 0,5cm
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8

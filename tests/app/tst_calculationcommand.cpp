@@ -432,7 +432,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
     row("unknown format", u"--page A4 --format docx"_s, 2,
         u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, koma, typst, css, "
-        u"svg, pdf, scribus, odt)."_s);
+        u"svg, pdf, proof, scribus, odt)."_s);
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
@@ -466,7 +466,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--foot gilt nur für --format json, latex, koma, typst, css, svg, pdf, scribus oder "
         u"odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
-        u"--font gilt nur für --format typst, css, scribus oder odt."_s);
+        u"--font gilt nur für --format typst, css, proof, scribus oder odt."_s);
     // fontconfig's matching would put another family in place of any of these.
     row("font not installed", u"--page A4 --font Nichtda --format odt"_s, 1,
         u"Die Schriftfamilie 'Nichtda' ist nicht installiert."_s);
