@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -43,75 +46,116 @@ std::optional<QByteArray> patternSpelling(QStringView word)
     return lower.toLatin1();
 }
 
-QSet<QByteArray> substringsOf(const QStringList &texts)
+// Every substring of every word as the patterns spell it, punctuation and all: a superset of
+// what the automaton meets, closed under prefixes.
+Hyphenator::Substrings substringsOf(const QStringList &texts)
 {
-    static const QRegularExpression blanks(u"[\\s\\-]+"_s);
-    QSet<QByteArray> substrings{"."};
-    QSet<QString> seen;
-    for (const QString &text : texts)
-        for (const QString &token : text.split(blanks, Qt::SkipEmptyParts)) {
-            if (seen.contains(token))
-                continue;
-            seen.insert(token);
-            const QByteArray w = patternSpelling(token).value_or(QByteArray());
-            for (qsizetype from = 0; from < w.size(); ++from)
-                for (qsizetype n = 1; n <= kLongestPattern && from + n <= w.size(); ++n) {
-                    const QByteArray s = w.sliced(from, n);
-                    substrings.insert(s);
-                    substrings.insert('.' + s);
-                    substrings.insert(s + '.');
-                    substrings.insert('.' + s + '.');
-                }
+    Hyphenator::Substrings substrings;
+    std::unordered_set<std::string> seen;
+    std::string word;
+    bool spellable = true;
+    const auto endWord = [&] {
+        if (!word.empty() && spellable && seen.insert(word).second)
+            for (std::size_t from = 0; from < word.size(); ++from)
+                for (std::size_t n = 1; n <= kLongestPattern && from + n <= word.size(); ++n)
+                    if (const std::string_view part = std::string_view(word).substr(from, n);
+                        !substrings.contains(part))
+                        substrings.emplace(part);
+        word.clear();
+        spellable = true;
+    };
+    for (const QString &text : texts) {
+        for (const QChar c : text.toLower()) {
+            if (c.isSpace() || c == u'-')
+                endWord();
+            else if (c.unicode() > 0xff)
+                spellable = false;
+            else
+                word += char(c.unicode());
         }
+        endWord();
+    }
     return substrings;
+}
+
+// A pattern's letters, which may mark the word's start and end with a dot, among the
+// substrings.
+bool among(const Hyphenator::Substrings &substrings, std::string_view key)
+{
+    if (!key.empty() && key.front() == '.')
+        key.remove_prefix(1);
+    if (!key.empty() && key.back() == '.')
+        key.remove_suffix(1);
+    return key.empty() || substrings.contains(key);
 }
 
 // The file cut down to the patterns whose letters are among the substrings, and the prefixes
 // of the others that are, as patterns that break nothing: each level of the file on its own.
-QByteArray patternsAmong(const QSet<QByteArray> &substrings)
+QByteArray patternsAmong(const Hyphenator::Substrings &substrings)
 {
-    const QList<QByteArray> lines = patternFile().split('\n');
-    QByteArray out = lines.front() + '\n'; // the charset
-    QList<QByteArray> kept;
-    QSet<QByteArray> keys, prefixes;
-    QList<QByteArray> prefixOrder;
+    const QByteArray &file = patternFile();
+    QByteArray out;
+    // A key given twice takes its last line, as libhyphen reading the whole file does.
+    std::unordered_map<std::string, std::size_t> keys;
+    Hyphenator::Substrings prefixes;
+    std::vector<std::string> kept, prefixOrder;
     const auto endLevel = [&] {
-        for (const QByteArray &line : kept)
-            out += line + '\n';
-        for (const QByteArray &prefix : prefixOrder)
+        for (const std::string &line : kept)
+            out.append(line.data(), qsizetype(line.size())).append('\n');
+        for (const std::string &prefix : prefixOrder)
             if (!keys.contains(prefix))
-                out += prefix + '\n';
+                out.append(prefix.data(), qsizetype(prefix.size())).append('\n');
         kept.clear();
         keys.clear();
         prefixes.clear();
         prefixOrder.clear();
     };
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
+    std::string key;
+    bool charset = true;
+    for (qsizetype start = 0; start < file.size();) {
+        qsizetype end = file.indexOf('\n', start);
+        if (end < 0)
+            end = file.size();
+        const QByteArrayView line = QByteArrayView(file).sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (std::exchange(charset, false)) {
+            out.append(line).append('\n');
+            continue;
+        }
         if (line.isEmpty() || line.front() == '%' || line.front() == '#')
             continue;
         if (line.front() >= 'A' && line.front() <= 'Z') {
             if (line == "NEXTLEVEL")
                 endLevel();
-            out += line + '\n';
+            out.append(line).append('\n');
             continue;
         }
-        const qsizetype slash = line.indexOf('/');
-        QByteArray key;
-        for (const char c : QByteArrayView(line).first(slash < 0 ? line.size() : slash))
-            if (c < '0' || c > '9')
-                key += c;
-        if (substrings.contains(key)) {
-            kept.append(line);
-            keys.insert(key);
-        }
-        for (qsizetype n = 1; n < key.size(); ++n) {
-            const QByteArray prefix = key.first(n);
-            if (!prefixes.contains(prefix) && substrings.contains(prefix)) {
-                prefixes.insert(prefix);
-                prefixOrder.append(prefix);
+        // The letters, without the digits between them, up to a replacement's slash. The set
+        // is closed under prefixes: the first prefix not in it ends the search.
+        key.clear();
+        bool inSet = true;
+        for (const char c : line) {
+            if (c == '/')
+                break;
+            if (c >= '0' && c <= '9')
+                continue;
+            key += c;
+            if (!among(substrings, key)) {
+                inSet = false;
+                break;
+            }
+            if (!prefixes.contains(std::string_view(key))) {
+                prefixes.emplace(key);
+                prefixOrder.push_back(key);
             }
         }
+        if (!inSet)
+            continue;
+        const auto [found, added] = keys.try_emplace(key, kept.size());
+        if (added)
+            kept.emplace_back(line.data(), size_t(line.size()));
+        else
+            kept[found->second].assign(line.data(), size_t(line.size()));
     }
     endLevel();
     return out;
@@ -132,7 +176,7 @@ _HyphenDict *loaded(QByteArray patterns)
 } // namespace
 
 Hyphenator::Hyphenator(const QStringList &texts, bool wholeFile)
-    : m_substrings(wholeFile ? QSet<QByteArray>() : substringsOf(texts)), m_wholeFile(wholeFile),
+    : m_substrings(wholeFile ? Substrings() : substringsOf(texts)), m_wholeFile(wholeFile),
       m_patterns(loaded(wholeFile ? patternFile() : patternsAmong(m_substrings)), hnj_hyphen_free)
 {
 }
@@ -157,7 +201,8 @@ QList<qsizetype> Hyphenator::points(QStringView word) const
     }
     const std::optional<QByteArray> spelled = patternSpelling(letters);
     if (!lower || !spelled || letters.size() < kLettersBeforeBreak + kLettersAfterBreak ||
-        (!m_wholeFile && !m_substrings.contains(*spelled)))
+        (!m_wholeFile &&
+         !m_substrings.contains(std::string_view(spelled->constData(), size_t(spelled->size())))))
         return {};
     QByteArray hyphens(spelled->size() + 5, '\0');
     char **replacements = nullptr;

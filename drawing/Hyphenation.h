@@ -9,13 +9,15 @@
 // that are substrings of those words. Its automaton never leaves those states on those words,
 // so it breaks them exactly where the whole file would.
 
-#include <QByteArray>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 struct _HyphenDict;
 
@@ -42,8 +44,19 @@ public:
     // not in the hyphenator's texts.
     QList<qsizetype> points(QStringView word) const;
 
+    // Looked up by a view of a line, so the file's many patterns are tested without a copy.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Substrings = std::unordered_set<std::string, Hash, std::equal_to<>>;
+
 private:
-    QSet<QByteArray> m_substrings; // of the texts' words, in the patterns' spelling
+    Substrings m_substrings; // of the texts' words, in the patterns' spelling
     bool m_wholeFile;
     std::unique_ptr<_HyphenDict, void (*)(_HyphenDict *)> m_patterns;
 };

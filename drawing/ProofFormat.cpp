@@ -109,25 +109,48 @@ void showWord(cairo_t *cairo, const SetWord &word, double x, double y, double si
                            cairo_text_cluster_flags_t(0));
 }
 
-// The lines to fill both pages: the user's text as far as it goes, the reference text begun
-// again where it runs out. Hyphenation is prepared for a batch of paragraphs at a time, enough
-// for the pages unless the text sets far looser than a line of quarter-em characters.
-QList<SetLine> setLines(const QString &family, long double fontSize, long double measure,
+// The lines of the proof and the characters per line of its caption.
+struct SetText
+{
+    QList<SetLine> lines;
+    long double charactersPerLine = 0;
+};
+
+// The reference text set whole, as the characters per line are measured on it, and begun
+// again, its first paragraph indented too, where it runs out before both pages are full.
+SetText referenceLines(const QString &family, long double fontSize, long double measure,
+                       qint64 wanted)
+{
+    const QStringList paragraphs = paragraphsOf(referenceText());
+    const TextSetter setter(family, fontSize, measure, paragraphs);
+    SetText set{setter.setText(paragraphs), 0};
+    set.charactersPerLine = meanCharactersPerFullLine(set.lines);
+    if (set.lines.size() < wanted) {
+        const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
+                                           [](const SetLine &l) { return l.lastOfParagraph; });
+        QList<SetLine> again = setter.setParagraph(paragraphs.front(), true);
+        again.append(set.lines.sliced(firstEnd - set.lines.cbegin() + 1));
+        while (set.lines.size() < wanted && again.size() > 0)
+            set.lines += again;
+    }
+    return set;
+}
+
+// The user's text as far as it goes. Hyphenation is prepared for a batch of paragraphs at a
+// time, enough for the pages unless the text sets far looser than a line of quarter-em
+// characters.
+QList<SetLine> ownLines(const QString &family, long double fontSize, long double measure,
                         const QString &text, qint64 wanted)
 {
-    const bool reference = text.isEmpty();
-    const QStringList paragraphs = paragraphsOf(reference ? referenceText() : text);
+    const QStringList paragraphs = paragraphsOf(text);
     const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
     long double budget = wanted * perLine;
     QList<SetLine> lines;
-    for (qsizetype k = 0; lines.size() < wanted && !paragraphs.isEmpty();) {
-        if (!reference && k == paragraphs.size())
-            break;
+    for (qsizetype k = 0; lines.size() < wanted && k < paragraphs.size(); budget *= 2) {
         QStringList batch;
-        for (long double characters = 0; characters < budget && batch.size() < paragraphs.size();) {
-            if (!reference && k + batch.size() == paragraphs.size())
-                break;
-            batch.append(paragraphs[(k + batch.size()) % paragraphs.size()]);
+        for (long double characters = 0;
+             characters < budget && k + batch.size() < paragraphs.size();) {
+            batch.append(paragraphs[k + batch.size()]);
             characters += batch.back().size();
         }
         const TextSetter setter(family, fontSize, measure, batch);
@@ -137,7 +160,6 @@ QList<SetLine> setLines(const QString &family, long double fontSize, long double
             lines += setter.setParagraph(paragraph, k > 0);
             ++k;
         }
-        budget *= 2;
     }
     return lines;
 }
@@ -152,17 +174,22 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const QString family = options.font.isEmpty() ? QString::fromUtf16(kProofFamily) : options.font;
     const Geometry::LineGrid grid = *c.request.grid;
     const Geometry::TypeArea &t = c.shown;
-    const QList<SetLine> lines =
-        setLines(family, grid.fontSize, t.satzspiegelbreite, options.text, 2 * *c.lines);
+    const qint64 wanted = 2 * *c.lines;
+    const SetText set =
+        options.text.isEmpty()
+            ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, wanted)
+            : SetText{ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted),
+                      charactersPerLine(family, grid.fontSize, t.satzspiegelbreite)};
+    const QList<SetLine> &lines = set.lines;
 
     Geometry::DrawingRequest request = Formats::drawingRequest(options);
     request.spread = true;
     request.marks = true;
     Geometry::PageDrawing drawing = Geometry::describePage(c, request);
-    const long double characters = charactersPerLine(family, grid.fontSize, t.satzspiegelbreite);
-    fadeDrawing(drawing, drawing.caption + u" · "_s + family + u' ' +
-                             pointsText(grid.fontSize, options.decimalSeparator) +
-                             u" · ≈ %1 Zeichen je Zeile"_s.arg(qRound64(double(characters))));
+    fadeDrawing(drawing,
+                drawing.caption + u" · "_s + family + u' ' +
+                    pointsText(grid.fontSize, options.decimalSeparator) +
+                    u" · ≈ %1 Zeichen je Zeile"_s.arg(qRound64(double(set.charactersPerLine))));
 
     const double width = double(t.seitenbreite);
     const double left[] = {drawing.trim.left() + width - double(t.innen + t.satzspiegelbreite),

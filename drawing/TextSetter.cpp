@@ -90,8 +90,11 @@ TextSetter::TextSetter(const QString &family, long double fontSize, long double 
 
 SetWord TextSetter::word(const QString &text) const
 {
+    if (const auto found = m_shaped.constFind(text); found != m_shaped.cend())
+        return *found;
     SetWord w{text, m_typeface.shape(text), 0};
     w.width = w.shaped.width * m_fontSize;
+    m_shaped.insert(text, w);
     return w;
 }
 
@@ -172,6 +175,14 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented)
     return lines;
 }
 
+QList<SetLine> TextSetter::setText(const QStringList &paragraphs) const
+{
+    QList<SetLine> lines;
+    for (qsizetype k = 0; k < paragraphs.size(); ++k)
+        lines += setParagraph(paragraphs[k], k > 0);
+    return lines;
+}
+
 QStringList paragraphsOf(const QString &text)
 {
     static const QRegularExpression blankLine(u"\\n[ \\t\\r]*\\n"_s);
@@ -206,12 +217,7 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
 {
     const QStringList paragraphs = paragraphsOf(referenceText());
     const TextSetter setter(family, fontSize, measure, paragraphs);
-    QList<SetLine> lines;
-    bool first = true;
-    for (const QString &p : paragraphs) {
-        lines += setter.setParagraph(p, !first);
-        first = false;
-    }
+    const QList<SetLine> lines = setter.setText(paragraphs);
     return meanCharactersPerFullLine(lines);
 }
 

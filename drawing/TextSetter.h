@@ -6,6 +6,7 @@
 // first line of every paragraph but the first indented by one em, the last line of a paragraph
 // left aligned. No line is wider than the measure. All lengths in millimetres.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,8 @@ public:
                const QStringList &paragraphs);
 
     QList<SetLine> setParagraph(const QString &paragraph, bool indented) const;
+    // Every paragraph but the first indented.
+    QList<SetLine> setText(const QStringList &paragraphs) const;
 
     struct Pending; // a word on its way into a line
 
@@ -62,6 +65,7 @@ private:
 
     Typeface m_typeface;
     Hyphenator m_hyphenator;
+    mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
     long double m_fontSize, m_measure, m_space;
 };
 
