@@ -187,7 +187,8 @@ QString givenSide(const QString &option, const QString &text)
 PageRequest pageRequest(const CalculationArguments &a)
 {
     PageRequest r;
-    if (a.div && a.construction)
+    // Side by side, the DIV chosen from the font stands among the others.
+    if (a.div && a.construction && !(asksForAll(a) && asksForCalc(a)))
         refuse(u"--div und --construction schließen einander aus."_s);
     if (a.construction && !asksForAll(a))
         r.construction = chosenConstruction(*a.construction);
@@ -235,13 +236,13 @@ struct FormatOption
 {
     const char16_t *name;
     std::optional<QString> CalculationArguments::*argument;
-    Formats::Trait trait;
+    unsigned traits; // a format with any of them takes the option
 };
 constexpr FormatOption kFormatOptions[] = {
     {u"--bleed", &CalculationArguments::bleed, Formats::Bleed},
     {u"--head", &CalculationArguments::head, Formats::RunningHeads},
     {u"--foot", &CalculationArguments::foot, Formats::RunningHeads},
-    {u"--font", &CalculationArguments::font, Formats::FontFamily},
+    {u"--font", &CalculationArguments::font, Formats::kTakesFont},
     {u"--pages", &CalculationArguments::pages, Formats::PageCount},
     {u"--text", &CalculationArguments::text, Formats::ProofText},
 };
@@ -257,10 +258,13 @@ void requireTakenBy(const Formats::Format &format, const CalculationArguments &a
 {
     for (const FormatOption &o : kFormatOptions)
         // --div calc measures the font whatever the format.
-        if ((a.*o.argument) && !format.has(o.trait) &&
-            !(o.trait == Formats::FontFamily && asksForCalc(a)))
+        if ((a.*o.argument) && (format.traits & o.traits) == 0 &&
+            !(o.traits == Formats::kTakesFont && asksForCalc(a)))
             refuse(u"%1 gilt nur für --format %2."_s.arg(
-                QString::fromUtf16(o.name), alternatives(Formats::formatNames(o.trait))));
+                QString::fromUtf16(o.name), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
+    // A format that only counts the characters per line needs the font's size.
+    if (a.font && !format.has(Formats::FontFamily) && !a.leading)
+        refuse(u"Zu --font gehört für --format %1 --leading."_s.arg(format.nameText()));
 }
 
 // --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
@@ -356,6 +360,20 @@ int divOfFont(const PageRequest &request, const QString &family)
                          request.grid->leading});
 }
 
+// The characters per line of the reference text across a measure, set by the drawing module,
+// which alone maps the font.
+long double charactersPerLine(const QString &family, long double fontSize, long double measure)
+{
+    QString why;
+    long double characters = 0;
+    auto *set = drawingEntryOf<MeasureCharactersPerLine>(kMeasureCharactersPerLineSymbol, why);
+    if (!set || !set(family, fontSize, measure, characters) || !(characters > 0))
+        refuse(u"Die Zeichen je Zeile in der Schriftfamilie '%1' lassen sich nicht zählen%2."_s.arg(
+                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+               ExitStatus::Failure);
+    return characters;
+}
+
 // What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
@@ -429,12 +447,25 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         if (asksForCalc(arguments))
             request.div = divOfFont(request, options.font);
         PreparedCalculation prepared{&format, {}, std::nullopt, options};
-        prepared.options.divFromFont = asksForCalc(arguments);
+        if (asksForCalc(arguments))
+            prepared.options.divFromFont = request.div;
+        // The font's size is the grid's: --font-size, or the leading / 1.2.
+        const bool countsCharacters =
+            format.has(Formats::Characters) && arguments.font && request.grid;
+        const auto charactersAcross = [&](const PageCalculation &c) {
+            return charactersPerLine(options.font, request.grid->fontSize,
+                                     c.shown.satzspiegelbreite);
+        };
         prepared.options.spread = arguments.spread;
         prepared.options.marks = arguments.marks;
         prepared.options.decimalSeparator = localeDecimalSeparator();
         if (sideBySide) {
             prepared.everyConstruction = calculateEveryConstruction(request);
+            if (countsCharacters)
+                for (const ConstructionResult &r : *prepared.everyConstruction)
+                    prepared.options.charactersPerLineOfEach.push_back(
+                        r.calculation ? std::optional(charactersAcross(*r.calculation))
+                                      : std::nullopt);
             return prepared;
         }
         prepared.calculation = calculatePage(request);
@@ -442,6 +473,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         Formats::requireSettable(format, prepared.calculation, prepared.options);
         if (format.has(Formats::Drawing))
             requireDrawable(prepared.calculation);
+        if (countsCharacters)
+            prepared.options.charactersPerLine = charactersAcross(prepared.calculation);
         return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());

@@ -93,7 +93,8 @@ QList<CalculationOption> calculationOptions()
          nullptr,
          &CalculationArguments::landscape},
         {u"construction"_s, u"Name"_s,
-         u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander"_s,
+         u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander, mit "
+         u"--div calc auch der aus der Schrift berechnete DIV"_s,
          &CalculationArguments::construction},
         {u"div"_s, u"N"_s,
          u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
@@ -127,8 +128,11 @@ QList<CalculationOption> calculationOptions()
          u"unter ihm; mit --leading ist eine Zahl ohne Einheit eine Zahl von Zeilen"_s,
          &CalculationArguments::foot},
         {u"font"_s, u"Familie"_s,
-         u"Schriftfamilie des Textes, wie fontconfig sie nennt (nur für --format "_s +
-             Formats::formatNames(Formats::FontFamily).join(u", "_s) + u" und --div calc)"_s,
+         u"Schriftfamilie des Textes, wie fontconfig sie nennt: --format "_s +
+             Formats::formatNames(Formats::FontFamily).join(u", "_s) +
+             u" setzen den Text in ihr; mit --leading zählen "_s +
+             Formats::formatNames(Formats::Characters).join(u" und "_s) +
+             u" die Zeichen je Zeile des Satzspiegels in ihr; auch für --div calc"_s,
          &CalculationArguments::font},
         {u"pages"_s, u"N"_s,
          u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +

@@ -6,7 +6,8 @@ namespace Drawing {
 
 long double alphabetWidth(const QString &family, long double fontSize)
 {
-    return Typeface(family).shape(QString::fromLatin1(kLowercaseAlphabet)).width * fontSize;
+    return Typeface(family, fontSize).shape(QString::fromLatin1(kLowercaseAlphabet)).width *
+           fontSize;
 }
 
 } // namespace Drawing

@@ -1,7 +1,8 @@
 #pragma once
 
 // The width a font's lowercase alphabet takes when set, as the measure of its body text that
-// chooses a DIV: fontconfig picks the family's upright regular face, HarfBuzz shapes the
+// chooses a DIV: fontconfig picks the family's upright regular face (of the design size
+// nearest the font size, where the family is cut for several sizes), HarfBuzz shapes the
 // alphabet with the font's own advances and kerning, unhinted, as typesetting programs set it.
 
 #include <QString>

@@ -196,7 +196,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                            drawing.trim.left() + width + double(t.innen)};
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
-    const FontFace face = cairoFace(Typeface(family).file());
+    const FontFace face = cairoFace(Typeface(family, grid.fontSize).file());
     return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);

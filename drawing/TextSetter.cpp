@@ -83,8 +83,8 @@ qsizetype SetLine::characters() const
 
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
                        const QStringList &paragraphs)
-    : m_typeface(family), m_hyphenator(paragraphs), m_fontSize(fontSize), m_measure(measure),
-      m_space(m_typeface.shape(u" ").width * fontSize)
+    : m_typeface(family, fontSize), m_hyphenator(paragraphs), m_fontSize(fontSize),
+      m_measure(measure), m_space(m_typeface.shape(u" ").width * fontSize)
 {
 }
 

@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 
+#include <cmath>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace Drawing {
@@ -11,10 +13,68 @@ namespace Drawing {
 namespace {
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+using ObjectSet = std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)>;
+using FontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 using Buffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
 
-// The body text's face: upright and of regular weight, as fontconfig matches it.
-FaceFile regularFace(const QString &family)
+FaceFile faceFile(FcPattern *face)
+{
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch)
+        throw std::runtime_error("no face of the family");
+    FaceFile f{QByteArray(reinterpret_cast<const char *>(file)), 0};
+    FcPatternGetInteger(face, FC_INDEX, 0, &f.index);
+    return f;
+}
+
+// A family cut for several sizes, as Latin Modern Roman is, names each face's design size in
+// TeX points at the head of its style: "12 Regular".
+std::optional<double> designSize(FcPattern *face)
+{
+    FcChar8 *style = nullptr;
+    if (FcPatternGetString(face, FC_STYLE, 0, &style) != FcResultMatch)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(style));
+    bool isNumber = false;
+    const double size = text.section(u' ', 0, 0).toDouble(&isNumber);
+    return isNumber && size > 0 ? std::optional(size) : std::nullopt;
+}
+
+// Of a family cut for several sizes, the regular face whose design size lies nearest the font
+// size, a tie going to the larger: LaTeX's font definitions for Latin Modern switch at the same
+// midpoints (10 pt up to 11 pt, 12 pt from there), all but the one from 12 to 17 pt, which
+// they put at 15 pt. Nullopt for a family with one design for every size.
+std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
+{
+    ObjectSet properties(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr),
+                         FcObjectSetDestroy);
+    if (!properties)
+        throw std::bad_alloc();
+    FontSet faces(FcFontList(nullptr, regular, properties.get()), FcFontSetDestroy);
+    if (!faces)
+        throw std::bad_alloc();
+    const long double texPoints = fontSize / 25.4L * 72.27L;
+    FcPattern *best = nullptr;
+    long double bestDistance = 0, bestSize = 0;
+    for (int i = 0; i < faces->nfont; ++i) {
+        const std::optional<double> size = designSize(faces->fonts[i]);
+        if (!size)
+            continue;
+        const long double distance = std::fabs(*size - texPoints);
+        // A size halfway reaches here through millimetres, a few digits off in the last place.
+        const bool tie = std::fabs(distance - bestDistance) < 1e-9L;
+        if (!best || (!tie && distance < bestDistance) || (tie && *size > bestSize)) {
+            best = faces->fonts[i];
+            bestDistance = distance;
+            bestSize = *size;
+        }
+    }
+    return best ? std::optional(faceFile(best)) : std::nullopt;
+}
+
+// The body text's face: upright and of regular weight, of the design for the font size where
+// the family has several, otherwise as fontconfig matches it.
+FaceFile regularFace(const QString &family, long double fontSize)
 {
     const QByteArray name = family.toUtf8();
     Pattern pattern(FcPatternCreate(), FcPatternDestroy);
@@ -24,22 +84,21 @@ FaceFile regularFace(const QString &family)
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    if (const std::optional<FaceFile> sized = faceForSize(pattern.get(), fontSize))
+        return *sized;
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     Pattern match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
-    FcChar8 *file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+    if (!match)
         throw std::runtime_error("no face of the family");
-    FaceFile face{QByteArray(reinterpret_cast<const char *>(file)), 0};
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
-    return face;
+    return faceFile(match.get());
 }
 
 } // namespace
 
-Typeface::Typeface(const QString &family)
-    : m_file(regularFace(family)),
+Typeface::Typeface(const QString &family, long double fontSize)
+    : m_file(regularFace(family, fontSize)),
       m_blob(hb_blob_create_from_file_or_fail(m_file.path.constData()), hb_blob_destroy),
       m_face(nullptr, hb_face_destroy), m_font(nullptr, hb_font_destroy)
 {

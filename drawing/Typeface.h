@@ -1,7 +1,8 @@
 #pragma once
 
 // A family's body face as typesetting programs set it: fontconfig picks the upright regular
-// face, HarfBuzz shapes text with the font's own advances and kerning, unhinted, at the face's
+// face (of the design size nearest the font size, where the family is cut for several sizes),
+// HarfBuzz shapes text with the font's own advances and kerning, unhinted, at the face's
 // design units. The alphabet's measure and the proof's setter both read their widths here.
 
 #include <QByteArray>
@@ -44,7 +45,7 @@ class Typeface
 public:
     // Throws std::runtime_error where no face of the family can be opened, std::bad_alloc when
     // memory runs out.
-    explicit Typeface(const QString &family);
+    Typeface(const QString &family, long double fontSize);
     ~Typeface();
     Typeface(const Typeface &) = delete;
     Typeface &operator=(const Typeface &) = delete;

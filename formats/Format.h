@@ -15,7 +15,9 @@
 #include "RunningLines.h"
 
 #include <limits>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace Formats {
 
@@ -29,7 +31,13 @@ struct FormatOptions
     Geometry::RunningLines runningLines; // the running head's and the page number's places
     QString font;                        // the body font's family; empty: the format's own
     int pages = 2;                       // the pages of a document that has pages
-    bool divFromFont = false;            // the DIV was chosen from the body font's alphabet
+    std::optional<int> divFromFont;      // the DIV chosen from the body font's alphabet
+    // The mean characters of a full line of the reference text across the type area in the
+    // body font, unrounded; side by side, one for each construction in its order, nullopt
+    // where it has no type area. Measured only with --font, a line grid and a format that
+    // writes it.
+    std::optional<long double> charactersPerLine;
+    std::vector<std::optional<long double>> charactersPerLineOfEach;
 
     // The input as typed, for a format that echoes it. A B format or a turned page is no row
     // of the window's list, so its name is kept here; each length given on the command line
@@ -56,8 +64,12 @@ enum Trait : unsigned {
     RunningHeads = 1u << 6, // places a running head and a page number: takes --head and --foot
     FontFamily = 1u << 7,   // sets the body text in a font: takes --font
     PageCount = 1u << 8,    // a document of several pages: takes --pages
-    ProofText = 1u << 9,    // sets running text in the type area: takes --text
+    Characters = 1u << 9,   // writes the characters per line: takes --font with a line grid
+    ProofText = 1u << 10,   // sets running text in the type area: takes --text
 };
+
+// A format that sets its text in the body font or counts the characters per line in it.
+inline constexpr unsigned kTakesFont = FontFamily | Characters;
 
 // Throws UnsettablePage for a page set-up the format cannot write.
 using Check = void (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -84,6 +96,8 @@ std::span<const Format> allFormats();
 const Format *formatNamed(QStringView name);
 // The formats with every one of these traits, in the table's order.
 QStringList formatNames(unsigned traits = 0);
+// The formats with at least one of these traits, in the table's order.
+QStringList formatNamesWithAnyOf(unsigned traits);
 // The formats that write constructions side by side.
 QStringList sideBySideFormatNames();
 

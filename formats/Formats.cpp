@@ -13,8 +13,8 @@ namespace {
 
 // The first is the default.
 const std::array kFormats{
-    Format{u"text", writeText, 0, writeTextSideBySide},
-    Format{u"json", writeJson, RunningHeads, writeJsonSideBySide},
+    Format{u"text", writeText, Characters, writeTextSideBySide},
+    Format{u"json", writeJson, RunningHeads | Characters, writeJsonSideBySide},
     Format{.name = u"latex",
            .write = writeLatex,
            .traits = PageSetUp | RunningHeads,
@@ -62,6 +62,15 @@ QStringList formatNames(unsigned traits)
     QStringList names;
     for (const Format &f : kFormats)
         if ((f.traits & traits) == traits)
+            names.append(f.nameText());
+    return names;
+}
+
+QStringList formatNamesWithAnyOf(unsigned traits)
+{
+    QStringList names;
+    for (const Format &f : kFormats)
+        if ((f.traits & traits) != 0)
             names.append(f.nameText());
     return names;
 }

@@ -121,9 +121,12 @@ QJsonObject results(const Geometry::PageCalculation &c, const FormatOptions &opt
                   onGrid ? unrounded(lastBaseline(c)) : QJsonValue(QJsonValue::Null));
     result.insert(QStringLiteral("headBaseline"), baseline(running.head, headBaseline));
     result.insert(QStringLiteral("footBaseline"), baseline(running.foot, footBaseline));
-    // Only where it was chosen: elsewhere the input says it, or no DIV made the page.
-    if (options.divFromFont && c.request.div)
+    // Only where it was chosen: elsewhere the input says it, or no DIV made the page. Side by
+    // side, this marks the row of the chosen DIV.
+    if (options.divFromFont && c.request.div == options.divFromFont)
         result.insert(QStringLiteral("div"), *c.request.div);
+    if (options.charactersPerLine)
+        result.insert(QStringLiteral("charactersPerLine"), unrounded(*options.charactersPerLine));
     return result;
 }
 
@@ -148,10 +151,14 @@ QByteArray writeJsonSideBySide(const std::vector<Geometry::ConstructionResult> &
                                const FormatOptions &options)
 {
     QJsonArray rows;
-    for (const Geometry::ConstructionResult &r : results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const Geometry::ConstructionResult &r = results[i];
         QJsonObject row{{QStringLiteral("construction"), Geometry::constructionName(r.request)}};
         if (r.calculation) {
-            const QJsonObject m = Formats::results(*r.calculation, options);
+            FormatOptions own = options;
+            if (!options.charactersPerLineOfEach.empty())
+                own.charactersPerLine = options.charactersPerLineOfEach.at(i);
+            const QJsonObject m = Formats::results(*r.calculation, own);
             for (auto it = m.begin(); it != m.end(); ++it)
                 row.insert(it.key(), it.value());
             row.insert(QStringLiteral("share"), rounded(r.share));

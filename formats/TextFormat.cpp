@@ -1,11 +1,13 @@
 // The window's six-line result text, with line feeds and the locale's decimal separator; with
-// a line grid a seventh line counts the lines, and a DIV chosen from the font is named last.
-// Side by side, an aligned table.
+// a line grid a seventh line counts the lines, with the body font the characters per line
+// follow, and a DIV chosen from the font is named last. Side by side, an aligned table.
 
 #include "Writers.h"
 
 #include "Margins.h"
 #include "MillimetreText.h"
+
+#include <cmath>
 
 namespace Formats {
 
@@ -19,6 +21,19 @@ QString gridLine(const Geometry::PageCalculation &c)
         .arg(Geometry::millimetreText(grid.leading), Geometry::millimetreText(grid.fontSize));
 }
 
+// "≈ 66": the mean of the full lines, which a reader counts in whole characters.
+QString aboutCharacters(long double characters)
+{
+    return QStringLiteral("≈ %1").arg(std::llround(characters));
+}
+
+QString divLine(int div)
+{
+    return QStringLiteral("DIV: %1 (aus der Schrift berechnet)\n").arg(div);
+}
+
+const QString kCharactersPerLine = QStringLiteral("Zeichen je Zeile");
+
 } // namespace
 
 QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &options)
@@ -26,13 +41,16 @@ QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &op
     QString text = Geometry::BuildResultText(c.fields, c.shown).replace(u'\r', u'\n') + u'\n';
     if (c.lines)
         text += gridLine(c);
-    if (options.divFromFont && c.request.div)
-        text += QStringLiteral("DIV: %1 (aus der Schrift berechnet)\n").arg(*c.request.div);
+    if (options.charactersPerLine)
+        text += kCharactersPerLine + QStringLiteral(": ") +
+                aboutCharacters(*options.charactersPerLine) + u'\n';
+    if (options.divFromFont)
+        text += divLine(*options.divFromFont);
     return text.toUtf8();
 }
 
 QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &results,
-                               const FormatOptions &)
+                               const FormatOptions &options)
 {
     using namespace Geometry;
     const PageRequest &page = results.front().request;
@@ -43,8 +61,12 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
     head << QStringLiteral("Breite") << QStringLiteral("Höhe") << QStringLiteral("Anteil");
     if (withLines)
         head.append(QStringLiteral("Zeilen"));
+    const std::vector<std::optional<long double>> &characters = options.charactersPerLineOfEach;
+    if (!characters.empty())
+        head.append(kCharactersPerLine);
     QList<QStringList> rows{head};
-    for (const ConstructionResult &r : results) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ConstructionResult &r = results[i];
         QStringList row{constructionLabel(r.request)};
         if (r.calculation) {
             const TypeArea &t = r.calculation->shown;
@@ -55,6 +77,8 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
             row.append(millimetreText(r.share) + QStringLiteral(" %"));
             if (withLines)
                 row.append(QString::number(*r.calculation->lines));
+            if (!characters.empty())
+                row.append(aboutCharacters(characters.at(i).value()));
         } else {
             row.append(r.error);
         }
@@ -81,6 +105,8 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
                     (row.size() < rows.front().size() ? row[i] : row[i].rightJustified(widths[i]));
         text += line + u'\n';
     }
+    if (options.divFromFont)
+        text += divLine(*options.divFromFont);
     return text.toUtf8();
 }
 

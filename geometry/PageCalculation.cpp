@@ -5,6 +5,8 @@
 #include "MillimetreText.h"
 #include "PageProportion.h"
 
+#include <algorithm>
+
 namespace Geometry {
 
 namespace {
@@ -106,7 +108,10 @@ std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &re
         r.div.reset();
         requests.push_back(r);
     }
-    for (int div : kSideBySideDivs) {
+    std::vector<int> divs(std::begin(kSideBySideDivs), std::end(kSideBySideDivs));
+    if (request.div && std::find(divs.begin(), divs.end(), *request.div) == divs.end())
+        divs.insert(std::upper_bound(divs.begin(), divs.end(), *request.div), *request.div);
+    for (int div : divs) {
         PageRequest r = request;
         r.div = div;
         requests.push_back(r);

@@ -78,10 +78,10 @@ struct ConstructionResult
     QString error;         // as a sentence
 };
 
-// The three constructions, then DIV 6 to 15, for one page. A construction that fails for
-// this page (ArithmeticFailure, LineGridError, also in its share) is a row with its
-// message; what fails for every construction (an unreadable side, the binding) is thrown as
-// by calculatePage, and so is the first construction's ArithmeticFailure when every one
+// The three constructions, then DIV 6 to 15 with the request's own DIV among them, for one page. A
+// construction that fails for this page (ArithmeticFailure, LineGridError, also in its share) is a
+// row with its message; what fails for every construction (an unreadable side, the binding) is
+// thrown as by calculatePage, and so is the first construction's ArithmeticFailure when every one
 // ends in one, as on a page of no area: the page then fails as it does with one construction.
 std::vector<ConstructionResult> calculateEveryConstruction(const PageRequest &request);
 

@@ -42,6 +42,10 @@ private Q_SLOTS:
     void quotesHostileValuesOnOneLine();
     void sideBySideRowsAreTheSingleRuns_data();
     void sideBySideRowsAreTheSingleRuns();
+    void countsTheCharactersPerLine_data();
+    void countsTheCharactersPerLine();
+    void sideBySideCountsEachConstructionsCharacters_data();
+    void sideBySideCountsEachConstructionsCharacters();
 };
 
 void TestCalculationCommand::printsTheResult_data()
@@ -466,7 +470,12 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--foot gilt nur für --format json, latex, koma, typst, css, svg, pdf, scribus oder "
         u"odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
-        u"--font gilt nur für --format typst, css, proof, scribus oder odt."_s);
+        u"--font gilt nur für --format text, json, typst, css, proof, scribus oder odt."_s);
+    row("font for text without a grid", u"--page A4 --font Liberation_Serif"_s, 2,
+        u"Zu --font gehört für --format text --leading."_s);
+    row("font for JSON side by side without a grid",
+        u"--page A4 --font Liberation_Serif --construction all --format json"_s, 2,
+        u"Zu --font gehört für --format json --leading."_s);
     // fontconfig's matching would put another family in place of any of these.
     row("font not installed", u"--page A4 --font Nichtda --format odt"_s, 1,
         u"Die Schriftfamilie 'Nichtda' ist nicht installiert."_s);
@@ -991,6 +1000,137 @@ void TestCalculationCommand::sideBySideRowsAreTheSingleRuns()
             (typeArea[u"height"_s].toDouble() / input[u"height"_s].toDouble());
         QVERIFY2(qAbs(share - expectedShare) <= 0.005 + 1e-9, qPrintable(names[i]));
     }
+}
+
+void TestCalculationCommand::countsTheCharactersPerLine_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("locale");
+
+    QTest::addRow("A4, the font size from the leading")
+        << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s} << point;
+    QTest::addRow("A5 at 11 texpt with binding, decimal comma")
+        << QStringList{u"--page"_s,      u"A5"_s,      u"--leading"_s, u"13,6texpt"_s,
+                       u"--font-size"_s, u"11texpt"_s, u"--binding"_s, u"8"_s}
+        << comma;
+    QTest::addRow("DIV from the font")
+        << QStringList{u"--page"_s, u"B5"_s, u"--leading"_s, u"12pt"_s, u"--div"_s, u"calc"_s}
+        << point;
+}
+
+// The count stands in the text after the lines and before a chosen DIV, rounded from the
+// number JSON gives; without --font, the text is what it was, line for line.
+void TestCalculationCommand::countsTheCharactersPerLine()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, locale);
+    const QStringList font = {u"--font"_s, u"Liberation Serif"_s};
+
+    const ProgramRun json = paginor(page + font + QStringList{u"--format"_s, u"json"_s}, locale);
+    QCOMPARE(json.standardError, QString());
+    const QJsonObject result =
+        QJsonDocument::fromJson(json.standardOutput.toUtf8())[u"result"_s].toObject();
+    const double characters = result[u"charactersPerLine"_s].toDouble();
+    QVERIFY2(characters > 20 && characters < 200, qPrintable(json.standardOutput));
+
+    const ProgramRun text = paginor(page + font, locale);
+    QCOMPARE(text.standardError, QString());
+    QStringList lines = text.standardOutput.split(u'\n');
+    const qsizetype counted = lines.indexOf(u"Zeichen je Zeile: ≈ %1"_s.arg(qRound(characters)));
+    QVERIFY2(counted > 0, qPrintable(text.standardOutput));
+    QVERIFY(lines[counted - 1].startsWith(u"Zeilen: "_s));
+    lines.removeAt(counted);
+    if (page.contains(u"calc"_s)) {
+        QCOMPARE(lines[counted],
+                 u"DIV: %1 (aus der Schrift berechnet)"_s.arg(result[u"div"_s].toInt()));
+        return; // --div calc needs the font
+    }
+    const ProgramRun plain = paginor(page, locale);
+    QCOMPARE(lines.join(u'\n'), plain.standardOutput);
+    const ProgramRun plainJson = paginor(page + QStringList{u"--format"_s, u"json"_s}, locale);
+    QVERIFY(!plainJson.standardOutput.contains(u"charactersPerLine"_s));
+}
+
+void TestCalculationCommand::sideBySideCountsEachConstructionsCharacters_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<bool>("divFromFont");
+
+    QTest::addRow("A4 at 12 pt") << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s}
+                                 << false;
+    QTest::addRow("A5 with binding, DIV from the font")
+        << QStringList{u"--page"_s,      u"A5"_s,      u"--leading"_s, u"13.6texpt"_s,
+                       u"--font-size"_s, u"11texpt"_s, u"--binding"_s, u"8"_s}
+        << true;
+    // A large font on a large page: typearea's calculation goes beyond DIV 15.
+    QTest::addRow("A3 at 24 pt, DIV from the font beyond 15")
+        << QStringList{u"--page"_s, u"A3"_s, u"--leading"_s, u"28pt"_s, u"--font-size"_s, u"24pt"_s}
+        << true;
+}
+
+// Side by side, each construction counts what its own run counts, the text rounds what JSON
+// gives, a wider type area holds more characters, and a DIV chosen from the font is the one
+// marked among the rows.
+void TestCalculationCommand::sideBySideCountsEachConstructionsCharacters()
+{
+    QFETCH(QStringList, page);
+    QFETCH(bool, divFromFont);
+    page << u"--font"_s << u"Liberation Serif"_s;
+    const QStringList json = {u"--format"_s, u"json"_s};
+    const QStringList all = QStringList{u"--construction"_s, u"all"_s} +
+                            (divFromFont ? QStringList{u"--div"_s, u"calc"_s} : QStringList());
+
+    std::optional<int> chosen;
+    if (divFromFont) {
+        const ProgramRun calc = paginor(page + json + QStringList{u"--div"_s, u"calc"_s});
+        QCOMPARE(calc.exitCode, 0);
+        chosen =
+            QJsonDocument::fromJson(calc.standardOutput.toUtf8())[u"result"_s][u"div"_s].toInt();
+    }
+    const ProgramRun sideBySide = paginor(page + json + all);
+    QCOMPARE(sideBySide.standardError, QString());
+    const QJsonArray rows =
+        QJsonDocument::fromJson(sideBySide.standardOutput.toUtf8())[u"results"_s].toArray();
+    QStringList names = {u"paginor"_s, u"a"_s, u"b"_s};
+    for (int div = 6; div <= std::max(15, chosen.value_or(0)); ++div)
+        if (div <= 15 || div == chosen)
+            names.append(u"div%1"_s.arg(div));
+    QCOMPARE(rows.size(), names.size());
+
+    QMap<double, double> charactersByWidth;
+    QList<double> characters;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        const QString name = row.take(u"construction"_s).toString();
+        QCOMPARE(name, names[i]);
+        row.remove(u"share"_s);
+        const int div = name.startsWith(u"div"_s) ? name.mid(3).toInt() : 0;
+        QCOMPARE(row.take(u"div"_s).toInt(), div == chosen ? div : 0);
+        const ProgramRun single = paginor(page + json +
+                                          (div ? QStringList{u"--div"_s, QString::number(div)}
+                                               : QStringList{u"--construction"_s, name}));
+        QCOMPARE(row,
+                 QJsonDocument::fromJson(single.standardOutput.toUtf8())[u"result"_s].toObject());
+        const double width = row[u"typeArea"_s][u"width"_s].toDouble();
+        characters.append(row[u"charactersPerLine"_s].toDouble());
+        QVERIFY(characters.back() > 0);
+        if (charactersByWidth.contains(width))
+            QCOMPARE(characters.back(), charactersByWidth.value(width));
+        charactersByWidth.insert(width, characters.back());
+    }
+    // Far apart, the measures differ by a dozen characters at least.
+    QVERIFY(charactersByWidth.last() > charactersByWidth.first() + 12);
+
+    const ProgramRun text = paginor(page + all);
+    QCOMPARE(text.standardError, QString());
+    QStringList lines = text.standardOutput.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines[1].endsWith(u"  Zeichen je Zeile"_s));
+    if (chosen)
+        QCOMPARE(lines.takeLast(), u"DIV: %1 (aus der Schrift berechnet)"_s.arg(*chosen));
+    QCOMPARE(lines.size(), 2 + characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        QVERIFY2(lines[2 + i].endsWith(u"  ≈ %1"_s.arg(qRound(characters[i]))),
+                 qPrintable(lines[2 + i]));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestCalculationCommand)

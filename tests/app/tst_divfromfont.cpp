@@ -1,17 +1,19 @@
 // --div calc held against typearea's DIV=calc, run live: the same fonts, sizes and papers
 // through pdflatex with KOMA-Script and through the program, which measures the alphabet in the
-// installed OpenType face of the family.
+// installed OpenType face of the family. Both must choose the same DIV and lay out the same
+// two-sided page. One pdflatex run per font and size lets typearea lay out every paper in turn.
 
-#include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "ProgramRun.h"
 #include "TestSupport.h"
+#include "geometry/LatexProbe.h"
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using Testing::paginor;
@@ -26,35 +28,103 @@ struct BodyFont
 
 struct Paper
 {
-    const char *name;
+    const char *name;  // a word of letters and digits: it names the probe's lines
     int width, height; // millimetres
 };
 
-// KOMA-Script's body sizes with their \baselineskip, in TeX points.
-struct BodySize
-{
-    int size;
-    const char *leading;
-};
+const BodyFont kFonts[] = {{"lmodern", "Latin Modern Roman"},
+                           {"tgpagella", "TeX Gyre Pagella"},
+                           {"tgtermes", "TeX Gyre Termes"},
+                           {"tgheros", "TeX Gyre Heros"}};
+const int kClassSizes[] = {10, 11, 12}; // KOMA-Script's fontsize option in TeX points
+const Paper kPapers[] = {
+    {"A4", 210, 297}, {"A5", 148, 210}, {"B5", 176, 250}, {"170x240", 170, 240}};
+const int kBindings[] = {0, 8};
 
-QString documentFor(const BodyFont &font, int size, const Paper &paper, int binding)
+// typearea settles one DIV off its own rule here, the binding aside: where the height's limit
+// lies just above the line's it takes the height's (lmodern 12 pt on B5, tgtermes 12 pt on
+// 170 x 240), and where the line comes within a few hundredths of a character of its limit it
+// takes one less (tgpagella 11 pt on B5).
+struct KnownMiss
+{
+    const char *package;
+    int classSize;
+    const char *paper;
+};
+const KnownMiss kKnownMisses[] = {
+    {"lmodern", 12, "B5"}, {"tgpagella", 11, "B5"}, {"tgtermes", 12, "170x240"}};
+
+bool isKnownMiss(const BodyFont &font, int classSize, const Paper &paper)
+{
+    for (const KnownMiss &m : kKnownMisses)
+        if (qstrcmp(m.package, font.package) == 0 && m.classSize == classSize &&
+            qstrcmp(m.paper, paper.name) == 0)
+            return true;
+    return false;
+}
+
+QString caseName(const Paper &paper, int binding)
+{
+    return u"%1b%2"_s.arg(QLatin1StringView(paper.name)).arg(binding);
+}
+
+// Every paper and binding in turn, each laid out two-sided from DIV=calc, in one document.
+QString probeDocument(const BodyFont &font, int classSize)
 {
     // Heros is a sans serif: the body font only once it is the default family.
     const QString sans = qstrcmp(font.package, "tgheros") == 0
                              ? u"\\renewcommand*\\familydefault{\\sfdefault}"_s
                              : QString();
-    return uR"(\documentclass[fontsize=%1pt,paper=%2mm:%3mm,BCOR=%4mm]{scrartcl}
+    QString cases;
+    for (const Paper &paper : kPapers)
+        for (const int binding : kBindings)
+            cases += u"\\probecase{%1}{%2}{%3}{%4}\n"_s.arg(caseName(paper, binding))
+                         .arg(paper.width)
+                         .arg(paper.height)
+                         .arg(binding);
+    return uR"(\documentclass[fontsize=%1pt,twoside]{scrartcl}
 \usepackage[T1]{fontenc}
-\usepackage{%5}%6
-\KOMAoptions{DIV=calc}
+\usepackage{%2}%3
+\makeatletter
+\newcommand*\probe[2]{\typeout{probe #1=\number\dimexpr #2\relax}}
+\newcommand*\probecase[4]{%
+  \KOMAoptions{paper=#2mm:#3mm,BCOR=#4mm,DIV=calc}%
+  \typeout{probe #1div=\the\ta@div}%
+  \probe{#1paperheight}{\paperheight}%
+  \probe{#1top}{1in+\topmargin+\headheight+\headsep}%
+  \probe{#1inner}{1in+\oddsidemargin}%
+  \probe{#1outer}{1in+\evensidemargin}%
+  \probe{#1textwidth}{\textwidth}%
+  \probe{#1textheight}{\textheight}%
+  \probe{#1topskip}{\topskip}%
+  \probe{#1baselineskip}{\baselineskip}}
+\typeout{probe size=\f@size}
+%4\makeatother
 \begin{document}
-\makeatletter\typeout{chosen DIV=\the\ta@div}\makeatother
 \end{document}
-)"_s.arg(size)
-        .arg(paper.width)
-        .arg(paper.height)
-        .arg(binding)
-        .arg(QString::fromLatin1(font.package), sans);
+)"_s.arg(classSize)
+        .arg(QLatin1StringView(font.package), sans, cases);
+}
+
+// A font's and size's probe, run once for all its rows; empty with the failure said.
+QMap<QString, QString> probeFor(const BodyFont &font, int classSize, QString *failure)
+{
+    static QHash<QString, QMap<QString, QString>> probes;
+    static QHash<QString, QString> failures;
+    const QString key = u"%1 %2"_s.arg(QLatin1StringView(font.package)).arg(classSize);
+    if (!probes.contains(key)) {
+        QString why;
+        probes.insert(key, Testing::probeValues(
+                               Testing::latexProbeLog(probeDocument(font, classSize), &why)));
+        failures.insert(key, why);
+    }
+    *failure = failures.value(key);
+    return probes.value(key);
+}
+
+long double millimetresFromScaledPoints(qint64 sp)
+{
+    return static_cast<long double>(sp) / 65536.0L * 25.4L / 72.27L;
 }
 
 } // namespace
@@ -64,65 +134,94 @@ class TestDivFromFont : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void choosesTypeareasDiv_data();
-    void choosesTypeareasDiv();
+    void initTestCase();
+    void choosesTypeareasDivAndPage_data();
+    void choosesTypeareasDivAndPage();
 };
 
-void TestDivFromFont::choosesTypeareasDiv_data()
-{
-    QTest::addColumn<QString>("document");
-    QTest::addColumn<QStringList>("arguments");
-
-    const BodyFont fonts[] = {{"tgpagella", "TeX Gyre Pagella"},
-                              {"tgtermes", "TeX Gyre Termes"},
-                              {"tgheros", "TeX Gyre Heros"}};
-    const BodySize sizes[] = {{10, "12"}, {11, "13.6"}, {12, "14.5"}};
-    const Paper papers[] = {{"A4", 210, 297}, {"A5", 148, 210}};
-    for (const BodyFont &font : fonts)
-        for (const BodySize &size : sizes)
-            for (const Paper &paper : papers)
-                for (const int binding : {0, 8})
-                    QTest::addRow("%s %dpt %s BCOR %d", font.package, size.size, paper.name,
-                                  binding)
-                        << documentFor(font, size.size, paper, binding)
-                        << QStringList{
-                               u"--page"_s,      QString::fromLatin1(paper.name),
-                               u"--binding"_s,   QString::number(binding),
-                               u"--div"_s,       u"calc"_s,
-                               u"--font"_s,      QString::fromLatin1(font.family),
-                               u"--leading"_s,   QString::fromLatin1(size.leading) + u"texpt"_s,
-                               u"--font-size"_s, QString::number(size.size) + u"texpt"_s,
-                               u"--format"_s,    u"json"_s};
-}
-
-void TestDivFromFont::choosesTypeareasDiv()
+void TestDivFromFont::initTestCase()
 {
     if (QStandardPaths::findExecutable(u"pdflatex"_s).isEmpty())
         QSKIP("pdflatex is missing: ./dev installs texlive-latex-recommended with typearea");
-    QFETCH(QString, document);
-    QFETCH(QStringList, arguments);
+}
 
-    QTemporaryDir dir;
-    QFile tex(dir.filePath(u"probe.tex"_s));
-    QVERIFY(tex.open(QIODevice::WriteOnly) && tex.write(document.toUtf8()) > 0);
-    tex.close();
-    const Testing::ProgramRun latex = Testing::runTool(
-        u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"probe.tex"_s},
-        dir.path());
-    if (latex.standardOutput.contains(u".sty' not found"_s))
+void TestDivFromFont::choosesTypeareasDivAndPage_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("classSize");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("binding");
+
+    for (int f = 0; f < int(std::size(kFonts)); ++f)
+        for (const int size : kClassSizes)
+            for (int p = 0; p < int(std::size(kPapers)); ++p)
+                for (const int binding : kBindings)
+                    QTest::addRow("%s %dpt %s BCOR %d", kFonts[f].package, size, kPapers[p].name,
+                                  binding)
+                        << f << size << p << binding;
+}
+
+// The program is given what typearea sets: the paper, the binding, the family, the leading
+// (\baselineskip) and the size the font is set in, which at 11 pt is 10.95 pt.
+void TestDivFromFont::choosesTypeareasDivAndPage()
+{
+    QFETCH(int, font);
+    QFETCH(int, classSize);
+    QFETCH(int, paper);
+    QFETCH(int, binding);
+    const BodyFont &body = kFonts[font];
+    const Paper &page = kPapers[paper];
+
+    QString failure;
+    const QMap<QString, QString> tex = probeFor(body, classSize, &failure);
+    if (failure.contains(u".sty' not found"_s))
         QSKIP("a font package is missing");
-    QVERIFY2(latex.exitCode == 0, qPrintable(latex.standardOutput.right(2000)));
-    static const QRegularExpression chosen(u"^chosen DIV=(\\d+)$"_s,
-                                           QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch typearea = chosen.match(latex.standardOutput);
-    QVERIFY2(typearea.hasMatch(), qPrintable(latex.standardOutput.right(2000)));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString name = caseName(page, binding);
+    const auto texValue = [&](const char *key) {
+        return tex.value(name + QLatin1StringView(key)).toLongLong();
+    };
+    const auto mm = [&](const char *key) { return millimetresFromScaledPoints(texValue(key)); };
+    QVERIFY2(texValue("paperheight") > 0, qPrintable(QStringList(tex.keys()).join(u' ')));
+    const QString size = tex.value(u"size"_s);
 
-    const Testing::ProgramRun r = paginor(arguments);
+    const Testing::ProgramRun r =
+        paginor({u"--width"_s, QString::number(page.width), u"--height"_s,
+                 QString::number(page.height), u"--binding"_s, QString::number(binding), u"--div"_s,
+                 u"calc"_s, u"--font"_s, QString::fromLatin1(body.family), u"--leading"_s,
+                 QString::number(texValue("baselineskip") / 65536.0, 'g', 12) + u"texpt"_s,
+                 u"--font-size"_s, size + u"texpt"_s, u"--format"_s, u"json"_s});
     QCOMPARE(r.standardError, QString());
     QCOMPARE(r.exitCode, 0);
-    const QJsonObject json = QJsonDocument::fromJson(r.standardOutput.toUtf8()).object();
-    QCOMPARE(json[u"input"_s].toObject()[u"div"_s].toString(), u"calc"_s);
-    QCOMPARE(json[u"result"_s].toObject()[u"div"_s].toInt(), typearea.captured(1).toInt());
+    const QJsonObject result =
+        QJsonDocument::fromJson(r.standardOutput.toUtf8())[u"result"_s].toObject();
+
+    if (isKnownMiss(body, classSize, page))
+        QEXPECT_FAIL("", "typearea settles one DIV off its rule here", Abort);
+    QCOMPARE(result[u"div"_s].toInt(), int(texValue("div")));
+
+    // typearea's first baseline lies \topskip below the type area's top (11 pt at 11 pt), the
+    // program's one font size (10.95 pt): the type area's height differs by what they differ.
+    const long double fontSize = size.toDouble() * 25.4L / 72.27L;
+    const long double height = mm("textheight") - mm("topskip") + fontSize;
+    const struct
+    {
+        const char *what;
+        double paginor;
+        long double typearea;
+    } lengths[] = {
+        {"top", result[u"top"_s].toDouble(), mm("top")},
+        {"inner", result[u"inner"_s].toDouble(), mm("inner")},
+        {"outer", result[u"outer"_s].toDouble(), mm("outer")},
+        {"bottom", result[u"bottom"_s].toDouble(), mm("paperheight") - mm("top") - height},
+        {"type area width", result[u"typeArea"_s][u"width"_s].toDouble(), mm("textwidth")},
+        {"type area height", result[u"typeArea"_s][u"height"_s].toDouble(), height},
+    };
+    for (const auto &l : lengths)
+        QVERIFY2(std::fabs(l.paginor - l.typearea) < 0.01L,
+                 qPrintable(u"%1: Paginor %2 mm, typearea %3 mm"_s.arg(QLatin1StringView(l.what))
+                                .arg(l.paginor, 0, 'f', 2)
+                                .arg(double(l.typearea), 0, 'f', 4)));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestDivFromFont)

@@ -210,6 +210,10 @@ void TestModules::runMapsTheDrawingModuleOnlyWhenAsked_data()
     QTest::addRow("text with a DIV") << text + QStringList{u"--div"_s, u"10"_s} << false;
     QTest::addRow("text with the DIV from the font")
         << text + QStringList{u"--div"_s, u"calc"_s, u"--font"_s, u"Liberation Serif"_s} << true;
+    const QStringList sideBySide = text + QStringList{u"--construction"_s, u"all"_s};
+    QTest::addRow("side by side") << sideBySide << false;
+    QTest::addRow("side by side counting the characters per line")
+        << sideBySide + QStringList{u"--font"_s, u"Liberation Serif"_s} << true;
 }
 
 // The dynamic loader's own account (LD_DEBUG=files) of every file it maps for a run. Qt Gui is

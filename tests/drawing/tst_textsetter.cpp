@@ -132,7 +132,7 @@ void TestTextSetter::linesFillTheMeasure()
     const QStringList paragraphs = referenceParagraphs();
     const Drawing::TextSetter setter(family, size, measure, paragraphs);
     const Drawing::Hyphenator hyphenator(paragraphs);
-    const long double space = Drawing::Typeface(family).shape(u" ").width * size;
+    const long double space = Drawing::Typeface(family, size).shape(u" ").width * size;
     qsizetype breaks = 0;
     for (qsizetype k = 0; k < paragraphs.size(); ++k) {
         const QList<Drawing::SetLine> lines = setter.setParagraph(paragraphs[k], k > 0);
