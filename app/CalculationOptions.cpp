@@ -254,6 +254,25 @@ QString alternatives(QStringList names)
     return names.isEmpty() ? last : names.join(u", "_s) + u" oder "_s + last;
 }
 
+// The switches only some formats take, and the trait of those that do.
+struct FormatFlag
+{
+    bool CalculationArguments::*flag;
+    Formats::Trait trait;
+};
+constexpr FormatFlag kFormatFlags[] = {
+    {&CalculationArguments::spread, Formats::Drawing},
+    {&CalculationArguments::marks, Formats::Marks},
+};
+
+Formats::Trait traitOf(bool CalculationArguments::*flag)
+{
+    for (const FormatFlag &f : kFormatFlags)
+        if (f.flag == flag)
+            return f.trait;
+    return {};
+}
+
 void requireTakenBy(const Formats::Format &format, const CalculationArguments &a)
 {
     for (const FormatOption &o : kFormatOptions)
@@ -427,12 +446,12 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
     if (sideBySide && !format.writeSideBySide)
         refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
             Formats::sideBySideFormatNames().join(u" oder "_s)));
-    if (!format.has(Formats::Drawing) && arguments.spread)
+    if (!formatTakes(format, &CalculationArguments::spread) && arguments.spread)
         refuse(u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
-            Formats::formatNames(Formats::Drawing).join(u" und "_s)));
-    if (!format.has(Formats::Marks) && arguments.marks)
+            Formats::formatNames(traitOf(&CalculationArguments::spread)).join(u" und "_s)));
+    if (!formatTakes(format, &CalculationArguments::marks) && arguments.marks)
         refuse(u"--marks gilt nur für --format %1."_s.arg(
-            alternatives(Formats::formatNames(Formats::Marks))));
+            alternatives(Formats::formatNames(traitOf(&CalculationArguments::marks)))));
     PageRequest request = pageRequest(arguments);
     if (format.has(Formats::LinesOnGrid) && request.grid &&
         request.grid->fontSize > request.grid->leading)
@@ -496,6 +515,44 @@ QByteArray written(const PreparedCalculation &prepared)
     if (prepared.everyConstruction)
         return prepared.format->writeSideBySide(*prepared.everyConstruction, prepared.options);
     return prepared.format->write(prepared.calculation, prepared.options);
+}
+
+QByteArray drawn(const char *writer, const QString &formatName, const PageCalculation &calculation,
+                 const Formats::FormatOptions &options)
+{
+    QString why;
+    auto *write = drawingEntryOf<WriteWithGui>(writer, why);
+    if (!write)
+        refuse(u"%1 kann nicht geschrieben werden: %2"_s.arg(formatName.toUpper(), why),
+               ExitStatus::Failure);
+    QByteArray bytes = write(calculation, options);
+    if (bytes.isEmpty())
+        refuse(u"%1 kann nicht gezeichnet werden."_s.arg(formatName.toUpper()),
+               ExitStatus::Failure);
+    return bytes;
+}
+
+QByteArray writtenOrDrawn(const PreparedCalculation &prepared)
+{
+    const Formats::Format &format = *prepared.format;
+    if (format.needsGui())
+        return drawn(format.guiWriter, format.nameText(), prepared.calculation, prepared.options);
+    return written(prepared);
+}
+
+bool formatTakes(const Formats::Format &format,
+                 std::optional<QString> CalculationArguments::*argument)
+{
+    for (const FormatOption &o : kFormatOptions)
+        if (o.argument == argument)
+            return format.has(o.trait);
+    return true;
+}
+
+bool formatTakes(const Formats::Format &format, bool CalculationArguments::*flag)
+{
+    const Formats::Trait trait = traitOf(flag);
+    return !trait || format.has(trait);
 }
 
 QByteArray calculationOutput(const CalculationArguments &arguments)

@@ -44,6 +44,19 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments);
 
 // The bytes a format written with Qt Core writes for the prepared calculation.
 QByteArray written(const PreparedCalculation &prepared);
+// The bytes the drawing module's function `writer` draws for a format that needs it. Throws
+// Refusal where the module cannot be loaded or draws nothing.
+QByteArray drawn(const char *writer, const QString &formatName,
+                 const Geometry::PageCalculation &calculation,
+                 const Formats::FormatOptions &options);
+// The prepared calculation's bytes, however its format is written. Throws Refusal.
+QByteArray writtenOrDrawn(const PreparedCalculation &prepared);
+
+// Whether a format takes the option that fills this argument or flag: every format takes those
+// no trait of a format restricts.
+bool formatTakes(const Formats::Format &format,
+                 std::optional<QString> CalculationArguments::*argument);
+bool formatTakes(const Formats::Format &format, bool CalculationArguments::*flag);
 // The same from the arguments. Throws Refusal.
 QByteArray calculationOutput(const CalculationArguments &arguments);
 

@@ -332,6 +332,34 @@ int endWithCurrentException() noexcept
     }
 }
 
+QStringList argumentsOf(const CalculationArguments &arguments)
+{
+    QStringList line;
+    for (const CalculationOption &o : calculationOptions()) {
+        if (o.flag && arguments.*o.flag)
+            line.append(u"--"_s + o.name);
+        if (o.argument && arguments.*o.argument)
+            line.append({u"--"_s + o.name, *(arguments.*o.argument)});
+    }
+    return line;
+}
+
+QString optionName(std::optional<QString> CalculationArguments::*argument)
+{
+    for (const CalculationOption &o : calculationOptions())
+        if (o.argument == argument)
+            return u"--"_s + o.name;
+    return {};
+}
+
+QString optionName(bool CalculationArguments::*flag)
+{
+    for (const CalculationOption &o : calculationOptions())
+        if (o.flag == flag)
+            return u"--"_s + o.name;
+    return {};
+}
+
 Reading read(const QStringList &arguments)
 {
     Reading reading{.arguments = arguments};

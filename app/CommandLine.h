@@ -68,6 +68,13 @@ Decision failed(const QString &message);
 // German line that says what kind of failure it was, never the C++ runtime's own text.
 Decision failedWithCurrentException();
 
+// The command line that asks for these arguments, the program's name left out: each option
+// given, in the order --help lists them ("--width", "148,5", …, "--spread").
+QStringList argumentsOf(const CalculationArguments &arguments);
+// "--leading" for the argument or the flag it fills.
+QString optionName(std::optional<QString> CalculationArguments::*argument);
+QString optionName(bool CalculationArguments::*flag);
+
 // The last guard of main() and of a module's entry, in a catch block: says the caught failure
 // as failedWithCurrentException() does and returns the exit status. Throws nothing.
 int endWithCurrentException() noexcept;

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "DisplayConnection.h"
+#include "ExportModule.h"
 #include "FirstPaintReport.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
@@ -29,6 +30,9 @@ int runWindow(int &argc, char **argv)
     fontConfiguration.join();
 
     TFormat format;
+    format.exportOpener = [](const Window::ExportPage &page, QWidget *parent) {
+        showExportDialog(QStringLiteral(PAGINOR_EXPORT_MODULE), page, parent);
+    };
     QApplication::setWindowIcon(format.windowIcon()); // for the preview, read once
     const PreviewWindowOnDemand preview;
     FirstPaintReport::watch(&format);

@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 
 #include "CommandLine.h"
-#include "DrawingModule.h"
 #include "Modules.h"
 #include "StandardStreams.h"
 #include "Translations.h"
@@ -46,16 +45,13 @@ CommandLine::Decision answer(int argc, char **argv, const CommandLine::Reading &
 
 CommandLine::Decision writeWithGui(const CommandLine::GuiOutput &output)
 {
-    QString why;
-    auto *write = CommandLine::drawingEntryOf<WriteWithGui>(output.writer, why);
-    if (!write)
-        return CommandLine::failed(QStringLiteral("%1 kann nicht geschrieben werden: %2")
-                                       .arg(output.format.toUpper(), why));
-    const QByteArray bytes = write(output.calculation, output.options);
-    if (bytes.isEmpty())
-        return CommandLine::failed(
-            QStringLiteral("%1 kann nicht gezeichnet werden.").arg(output.format.toUpper()));
-    return CommandLine::delivered(bytes, output.outputFile);
+    try {
+        return CommandLine::delivered(
+            CommandLine::drawn(output.writer, output.format, output.calculation, output.options),
+            output.outputFile);
+    } catch (const CommandLine::Refusal &refusal) {
+        return CommandLine::failed(refusal.message);
+    }
 }
 
 int run(int argc, char **argv)

@@ -49,7 +49,7 @@ void TFormat::Button1Click()
         0, QStringLiteral("Satzspiegel: ") + millimetreTextWithUnit(t.satzspiegelbreite) +
                QStringLiteral(" × ") + millimetreTextWithUnit(t.satzspiegelhoehe));
     for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
-                          GrafikalsDateiabspeichern1})
+                          GrafikalsDateiabspeichern1, Satzspiegelexportieren1})
         item->setEnabled(true);
     PopupMenu1->setAutoPopup(true);
     setShowHint(true);

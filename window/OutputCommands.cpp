@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ComboList.h"
+#include "Construction.h"
 #include "EditField.h"
 #include "JpegExport.h"
 #include "Environment.h"
@@ -75,6 +76,18 @@ void TFormat::GrafikalsDateiabspeichern1Click()
     const QImage picture = RenderResultSheet(ReadResultFields(fields), fields, sheetContext());
     if (const std::optional<QString> fileName = SaveDialog1->execute())
         writeJpegFile(picture, *fileName);
+}
+
+void TFormat::Satzspiegelexportieren1Click()
+{
+    const ResultFields fields = resultFields();
+    // The same refusal as every output command's while the fields hold captions.
+    ReadResultFields(fields);
+    const Construction construction = constructionForListRow(ComboBox2->itemIndex());
+    const Window::ExportPage page{fields.seitenbreite, fields.seitenhoehe,
+                                  QString::fromUtf16(nameOf(construction).name)};
+    if (exportOpener)
+        exportOpener(page, this);
 }
 
 void TFormat::SeitenlayoutVorschauproportional1Click()

@@ -260,6 +260,9 @@ void TFormat::buildMenus()
     SeitenlayoutVorschauproportional1 =
         item(PopupMenu1, "SeitenlayoutVorschauproportional1",
              QStringLiteral("Seitenlayout Vorschau (proportional)"));
+    PopupMenu1->addSeparator();
+    Satzspiegelexportieren1 =
+        item(PopupMenu1, "Satzspiegelexportieren1", QStringLiteral("Satzspiegel exportieren …"));
 
     PopupMenu2 = new PopupMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -301,6 +304,7 @@ void TFormat::connectHandlers()
     onTriggered(GrafikalsDateiabspeichern1, [this] { GrafikalsDateiabspeichern1Click(); });
     onTriggered(SeitenlayoutVorschauproportional1,
                 [this] { SeitenlayoutVorschauproportional1Click(); });
+    onTriggered(Satzspiegelexportieren1, [this] { Satzspiegelexportieren1Click(); });
     onTriggered(WerteinZwischenablage1, [this] { WerteinZwischenablage1Click(); });
 }
 
@@ -314,7 +318,7 @@ void TFormat::FormCreate()
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
     for (QAction *action : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
-                            GrafikalsDateiabspeichern1})
+                            GrafikalsDateiabspeichern1, Satzspiegelexportieren1})
         action->setEnabled(false);
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);

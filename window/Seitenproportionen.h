@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Construction.h"
+#include "ExportPage.h"
 #include "Margins.h"
 #include "ResultFields.h"
 #include "ResultSheet.h"
@@ -72,10 +73,12 @@ public:
 
     Platform::PopupMenu *PopupMenu1;
     QAction *WerteinZwischenablagealsText1, *WerteinZwischenablagealsGrafik1,
-        *GrafikalsDateiabspeichern1, *SeitenlayoutVorschauproportional1;
+        *GrafikalsDateiabspeichern1, *SeitenlayoutVorschauproportional1, *Satzspiegelexportieren1;
     Platform::PopupMenu *PopupMenu2;
     QAction *WerteinZwischenablage1;
     std::unique_ptr<Platform::SaveDialog> SaveDialog1;
+    // Opens the export dialog; empty in a test that does not ask for it.
+    Window::ExportOpener exportOpener;
 
     bool showHint() const { return m_showHint; }
     void setShowHint(bool on) { m_showHint = on; }
@@ -102,6 +105,7 @@ public:
     void WerteinZwischenablagealsGrafik1Click();
     void GrafikalsDateiabspeichern1Click();
     void SeitenlayoutVorschauproportional1Click();
+    void Satzspiegelexportieren1Click();
     void WerteinZwischenablage1Click();
 
     // What the output commands read back from the window.

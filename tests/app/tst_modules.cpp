@@ -1,4 +1,4 @@
-// The built program, its two modules and the core library as the dynamic loader sees them:
+// The built program, its three modules and the core library as the dynamic loader sees them:
 // each module shows its entries alone; the core's code is in the core alone, never copied into
 // the program or a module; what Paginor's own code a binary leaves open, the core defines, and
 // once the binary's libraries are loaded nothing is left open. A run maps the drawing module
@@ -65,10 +65,9 @@ QStringList leftOpen(const QString &file)
 
 // The namespaces Paginor's code is written in.
 const QStringList paginorNamespaces = {
-    u"CommandLine"_s,      u"DisplayConnection"_s, u"Drawing"_s,
-    u"FirstPaintReport"_s, u"Formats"_s,           u"Geometry"_s,
-    u"Output"_s,           u"Platform"_s,          u"Translations"_s,
-    u"Window"_s,
+    u"CommandLine"_s,      u"DisplayConnection"_s, u"Drawing"_s,  u"Export"_s,
+    u"FirstPaintReport"_s, u"Formats"_s,           u"Geometry"_s, u"Output"_s,
+    u"Platform"_s,         u"Translations"_s,      u"Window"_s,
 };
 
 // Whether a mangled name is a function, an object, a virtual table or type information in
@@ -87,6 +86,7 @@ const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
 const QString core = QStringLiteral(PAGINOR_CORE);
 const QString windowModule = QStringLiteral(PAGINOR_WINDOW_MODULE);
 const QString drawingModule = QStringLiteral(PAGINOR_DRAWING_MODULE);
+const QString exportModule = QStringLiteral(PAGINOR_EXPORT_MODULE);
 
 void addTheBinariesBesideTheCore()
 {
@@ -95,6 +95,7 @@ void addTheBinariesBesideTheCore()
     QTest::addRow("program") << program;
     QTest::addRow("window module") << windowModule;
     QTest::addRow("drawing module") << drawingModule;
+    QTest::addRow("export module") << exportModule;
 }
 
 } // namespace
@@ -124,6 +125,7 @@ void TestModules::moduleShowsItsEntryAlone_data()
         << drawingModule
         << QStringList{u"paginorCharactersPerLine"_s, u"paginorCheckFontFamily"_s,
                        u"paginorMeasureAlphabet"_s, u"paginorWritePdf"_s, u"paginorWriteProof"_s};
+    QTest::addRow("export module") << exportModule << QStringList{u"paginorShowExportDialog"_s};
 }
 
 void TestModules::moduleShowsItsEntryAlone()

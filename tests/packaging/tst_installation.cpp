@@ -28,6 +28,7 @@ const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
 const QString coreLibrary = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/libpaginor-core.so"_s;
 const QString windowModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-window.so"_s;
 const QString drawingModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-drawing.so"_s;
+const QString exportModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-export.so"_s;
 
 QString installed(const QString &path)
 {
@@ -149,6 +150,7 @@ void TestInstallation::filesLandWherePackagersExpectThem()
         coreLibrary.mid(1),
         windowModule.mid(1),
         drawingModule.mid(1),
+        exportModule.mid(1),
         u"usr/share/applications/%1.desktop"_s.arg(appId),
         u"usr/share/metainfo/%1.metainfo.xml"_s.arg(appId),
         u"usr/share/man/man1/paginor.1.gz"_s,
@@ -284,6 +286,9 @@ void TestInstallation::onlyTheModulesLoadTheirLibraries_data()
         << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
     QTest::addRow("drawing module")
         << root + drawingModule << QStringList{u"libcairo.so.2"_s, u"libqpdf.so.29"_s};
+    QTest::addRow("export module")
+        << root + exportModule
+        << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
 }
 
 // A run that only prints must not pay for loading Qt's GUI, nor one without a PDF for cairo

@@ -313,7 +313,9 @@ private:
     {
         TFormat &form = *m_f.form;
         const QPoint at(10 + draw(600), 100 + draw(440));
-        QAction *item = pickOne(form.PopupMenu1->actions());
+        QList<QAction *> items = form.PopupMenu1->actions();
+        items.removeIf([](const QAction *a) { return a->isSeparator(); });
+        QAction *item = pickOne(items);
         QString answer;
         if (item == form.GrafikalsDateiabspeichern1 && item->isEnabled() &&
             form.PopupMenu1->autoPopup())

@@ -166,6 +166,7 @@ void TestConstructionChoice::throwsShownResultsAwayButKeepsHints()
         QVERIFY(!f.form->PopupMenu1->autoPopup());
         QVERIFY(f.form->showHint());
         QVERIFY(f.form->WerteinZwischenablagealsText1->isEnabled());
+        QVERIFY(f.form->Satzspiegelexportieren1->isEnabled());
     }
 }
 

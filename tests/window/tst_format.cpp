@@ -227,15 +227,19 @@ void TestFormat::fontsAndColours()
 void TestFormat::menusStartLocked()
 {
     TFormat format;
-    const QList<QAction *> items = format.PopupMenu1->actions();
-    QCOMPARE(items.size(), 4);
+    QList<QAction *> items = format.PopupMenu1->actions();
+    QCOMPARE(items.size(), 6);
+    // A separator sets the export apart from the four commands.
+    QVERIFY(items.takeAt(4)->isSeparator());
     const QStringList captions = {
         u"Werte in Zwischenablage als Text"_s, u"Werte in Zwischenablage als Grafik"_s,
-        u"Werte als Grafikdatei abspeichern"_s, u"Seitenlayout Vorschau (proportional)"_s};
+        u"Werte als Grafikdatei abspeichern"_s, u"Seitenlayout Vorschau (proportional)"_s,
+        u"Satzspiegel exportieren …"_s};
     const QStringList names = {
         u"WerteinZwischenablagealsText1"_s, u"WerteinZwischenablagealsGrafik1"_s,
-        u"GrafikalsDateiabspeichern1"_s, u"SeitenlayoutVorschauproportional1"_s};
-    for (int i = 0; i < 4; ++i) {
+        u"GrafikalsDateiabspeichern1"_s, u"SeitenlayoutVorschauproportional1"_s,
+        u"Satzspiegelexportieren1"_s};
+    for (int i = 0; i < 5; ++i) {
         QCOMPARE(items[i]->text(), captions[i]);
         QCOMPARE(items[i]->objectName(), names[i]);
         QCOMPARE(items[i]->isEnabled(), i == 3);

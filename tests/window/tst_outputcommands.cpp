@@ -39,6 +39,8 @@ private Q_SLOTS:
     void theProposedPatternIsNeverWritten();
     void unwritableTargetIsReported();
     void zeroHeightPageCannotBeDrawn();
+    void exportStartsFromThePageAndConstructionInForce_data();
+    void exportStartsFromThePageAndConstructionInForce();
     void previewShowsThePageToScale_data();
     void previewShowsThePageToScale();
     void longLegendWidensThePreview();
@@ -173,9 +175,13 @@ void TestOutputCommands::unreadableResultsLeaveTheClipboardAlone()
         [&] { m_f->form->WerteinZwischenablagealsText1Click(); },
         [&] { m_f->form->WerteinZwischenablagealsGrafik1Click(); },
         [&] { m_f->form->GrafikalsDateiabspeichern1Click(); },
+        [&] { m_f->form->Satzspiegelexportieren1Click(); },
     };
+    bool exportOpened = false;
+    m_f->form->exportOpener = [&](const Window::ExportPage &, QWidget *) { exportOpened = true; };
     for (const auto &command : commands)
         run(command);
+    QVERIFY(!exportOpened);
     for (const Testing::ShownMessage &m : m_f->dialogs.messages)
         QCOMPARE(m, errorBox(u"'In' ist kein gültiger Gleitkommawert."_s));
     QCOMPARE(m_f->dialogs.messages.size(), std::size(commands));
@@ -289,6 +295,43 @@ void TestOutputCommands::zeroHeightPageCannotBeDrawn()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
     QVERIFY(m_f->dialogs.proposedNames.isEmpty());
     QVERIFY(!m_preview->isVisible());
+}
+
+void TestOutputCommands::exportStartsFromThePageAndConstructionInForce_data()
+{
+    QTest::addColumn<int>("construction");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("paginor, decimal comma kept") << 0 << u"148,5"_s << u"210"_s << u"paginor"_s;
+    QTest::addRow("construction a, height derived") << 1 << u"120"_s << u"180"_s << u"a"_s;
+    QTest::addRow("construction b") << 2 << u"170"_s << u"240"_s << u"b"_s;
+}
+
+void TestOutputCommands::exportStartsFromThePageAndConstructionInForce()
+{
+    QFETCH(int, construction);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, name);
+
+    QList<Window::ExportPage> opened;
+    m_f->form->exportOpener = [&](const Window::ExportPage &page, QWidget *parent) {
+        QCOMPARE(parent, m_f->form.get());
+        opened.append(page);
+    };
+    m_f->pick(m_f->form->ComboBox2, construction);
+    m_f->enterSides(width, height);
+    m_f->calculate();
+    QVERIFY(m_f->form->Satzspiegelexportieren1->isEnabled());
+    run([&] { m_f->form->Satzspiegelexportieren1Click(); });
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0].width, width);
+    QCOMPARE(opened[0].height, m_f->form->Seitenhoehe->text());
+    QCOMPARE(opened[0].height, height);
+    QCOMPARE(opened[0].construction, name);
+    QVERIFY(m_f->dialogs.messages.isEmpty());
 }
 
 void TestOutputCommands::previewShowsThePageToScale_data()

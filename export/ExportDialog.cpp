@@ -1,0 +1,282 @@
+#include "ExportDialog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CommandLine.h"
+#include "Failure.h"
+#include "LightPalette.h"
+#include "PageDrawing.h"
+#include "PagePreview.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Export {
+
+namespace {
+
+constexpr int kFieldWidth = 110;
+constexpr QSize kPreviewSize(260, 320);
+
+QLabel *messageLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    label->setPalette(red);
+    label->hide();
+    return label;
+}
+
+void showMessage(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+// The line the command line writes on standard error, without the program's name.
+QString refusalText(const CommandLine::Decision &decision)
+{
+    QString text = decision.standardError.trimmed();
+    const QString program = u"paginor: "_s;
+    return text.startsWith(program) ? text.mid(program.size()) : text;
+}
+
+} // namespace
+
+ExportDialog::ExportDialog(const Window::ExportPage &page, QWidget *parent)
+    : QDialog(parent), m_page(page), m_outputs(offeredOutputs())
+{
+    setObjectName(u"Satzspiegelexportieren"_s);
+    setWindowTitle(u"Satzspiegel exportieren"_s);
+    setPalette(Platform::lightPalette());
+    setAutoFillBackground(true);
+    buildControls();
+    connectControls();
+    outputs->setCurrentRow(0);
+    outputs->setFocus();
+    showChoices();
+}
+
+void ExportDialog::buildControls()
+{
+    auto *columns = new QHBoxLayout;
+
+    auto *left = new QVBoxLayout;
+    auto *outputsLabel = new QLabel(u"&Ausgabe"_s, this);
+    outputs = new QListWidget(this);
+    outputs->setObjectName(u"outputs"_s);
+    outputs->setAccessibleName(u"Ausgabe"_s);
+    for (const Output &o : m_outputs)
+        outputs->addItem(
+            u"%1 (.%2)"_s.arg(QString::fromUtf16(o.label), QString::fromUtf16(o.suffix)));
+    outputsLabel->setBuddy(outputs);
+    message = messageLabel(this);
+    message->setObjectName(u"message"_s);
+    left->addWidget(outputsLabel);
+    left->addWidget(outputs, 1);
+    left->addWidget(message);
+    columns->addLayout(left);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const Setting &s : settings()) {
+        const QString name = QString::fromUtf16(s.label);
+        SettingRow r{new QLabel(name, this), new QLineEdit(this), nullptr, messageLabel(this)};
+        r.value->setAccessibleName(name);
+        r.value->setMinimumWidth(kFieldWidth);
+        r.label->setBuddy(r.value);
+        grid->addWidget(r.label, row, 0);
+        grid->addWidget(r.value, row, 1);
+        if (s.entry != Entry::Text) {
+            r.unit = new QComboBox(this);
+            r.unit->addItems(unitsFor(s.entry));
+            r.unit->setCurrentText(QString::fromUtf16(s.unit));
+            r.unit->setAccessibleName(u"Einheit: "_s + name);
+            grid->addWidget(r.unit, row, 2);
+        }
+        grid->addWidget(r.message, ++row, 0, 1, 3);
+        ++row;
+        settingRows.append(r);
+    }
+    for (const Switch &s : switches()) {
+        SwitchRow r{new QCheckBox(QString::fromUtf16(s.label), this), messageLabel(this)};
+        grid->addWidget(r.box, row++, 0, 1, 3);
+        grid->addWidget(r.message, row++, 0, 1, 3);
+        switchRows.append(r);
+    }
+    grid->setRowStretch(row, 1);
+    columns->addLayout(grid);
+
+    preview = new Drawing::PagePreview(this);
+    preview->setObjectName(u"preview"_s);
+    preview->setAccessibleName(u"Vorschau"_s);
+    preview->setMinimumSize(kPreviewSize);
+    columns->addWidget(preview, 1);
+
+    commandLine = new QLineEdit(this);
+    commandLine->setObjectName(u"commandLine"_s);
+    commandLine->setReadOnly(true);
+    commandLine->setAccessibleName(u"Befehlszeile"_s);
+    auto *commandLabel = new QLabel(u"&Befehlszeile"_s, this);
+    commandLabel->setBuddy(commandLine);
+
+    saveButton = new QPushButton(u"Speichern …"_s, this);
+    saveButton->setDefault(true);
+    clipboardButton = new QPushButton(u"In die Zwischenablage"_s, this);
+    closeButton = new QPushButton(u"Schließen"_s, this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton *b : {saveButton, clipboardButton, closeButton})
+        buttons->addWidget(b);
+
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(columns, 1);
+    all->addWidget(commandLabel);
+    all->addWidget(commandLine);
+    all->addLayout(buttons);
+}
+
+void ExportDialog::connectControls()
+{
+    connect(outputs, &QListWidget::currentRowChanged, this, [this] { showChoices(); });
+    for (const SettingRow &r : std::as_const(settingRows)) {
+        connect(r.value, &QLineEdit::textChanged, this, [this] { showChoices(); });
+        if (r.unit)
+            connect(r.unit, &QComboBox::currentIndexChanged, this, [this] { showChoices(); });
+    }
+    for (const SwitchRow &r : std::as_const(switchRows))
+        connect(r.box, &QCheckBox::toggled, this, [this] { showChoices(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(clipboardButton, &QPushButton::clicked, this, [this] { copyToClipboard(); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+const Output &ExportDialog::chosenOutput() const
+{
+    return m_outputs.at(std::max(0, outputs->currentRow()));
+}
+
+Choices ExportDialog::choices() const
+{
+    Choices c;
+    c.format = QString::fromUtf16(chosenOutput().format);
+    for (const SettingRow &r : settingRows) {
+        c.values.append(r.value->text());
+        c.units.append(r.unit ? r.unit->currentText() : QString());
+    }
+    for (const SwitchRow &r : switchRows)
+        c.flags.append(r.box->isChecked());
+    return c;
+}
+
+void ExportDialog::clearRefusals()
+{
+    showMessage(message, {});
+    for (const SettingRow &r : std::as_const(settingRows))
+        showMessage(r.message, {});
+    for (const SwitchRow &r : std::as_const(switchRows))
+        showMessage(r.message, {});
+}
+
+void ExportDialog::showRefusal(const QString &text)
+{
+    const int cause = causeNamedIn(text);
+    const qsizetype settingCount = settingRows.size();
+    QLabel *where = cause < 0              ? message
+                    : cause < settingCount ? settingRows[cause].message
+                                           : switchRows[cause - settingCount].message;
+    showMessage(where, text);
+    saveButton->setEnabled(false);
+    clipboardButton->setEnabled(false);
+    preview->showNothing();
+}
+
+std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
+{
+    clearRefusals();
+    try {
+        return CommandLine::prepareCalculation(argumentsFor(m_page, choices()));
+    } catch (const CommandLine::Refusal &refusal) {
+        showRefusal(refusal.message);
+    } catch (const Geometry::Failure &failure) {
+        showRefusal(Geometry::withFullStop(failure.message()));
+    }
+    return std::nullopt;
+}
+
+void ExportDialog::showChoices()
+{
+    const Formats::Format &format = *Formats::formatNamed(QStringView(chosenOutput().format));
+    const Choices c = choices();
+    for (qsizetype i = 0; i < settingRows.size(); ++i) {
+        const bool taken = takes(format, settings()[i], c);
+        for (QWidget *w : {static_cast<QWidget *>(settingRows[i].label),
+                           static_cast<QWidget *>(settingRows[i].value),
+                           static_cast<QWidget *>(settingRows[i].unit)})
+            if (w)
+                w->setEnabled(taken);
+    }
+    for (qsizetype i = 0; i < switchRows.size(); ++i)
+        switchRows[i].box->setEnabled(takes(format, switches()[i].flag));
+
+    commandLine->setText(commandText(argumentsFor(m_page, c)));
+    const std::optional<CommandLine::PreparedCalculation> p = prepared();
+    if (!p)
+        return;
+    saveButton->setEnabled(true);
+    clipboardButton->setEnabled(!format.has(Formats::Binary));
+    preview->showDrawing(
+        Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+}
+
+void ExportDialog::save()
+{
+    const std::optional<CommandLine::PreparedCalculation> p = prepared();
+    if (!p)
+        return;
+    const Output &o = chosenOutput();
+    const QString suffix = QString::fromUtf16(o.suffix);
+    m_saveDialog.filterName = QString::fromUtf16(o.filter);
+    m_saveDialog.filterPattern = u"*."_s + suffix;
+    if (Platform::isFilePattern(m_saveDialog.fileName))
+        m_saveDialog.fileName = m_saveDialog.filterPattern;
+    m_saveDialog.defaultExtension = suffix;
+    m_saveDialog.confirmOverwrite = true;
+    const std::optional<QString> fileName = m_saveDialog.execute();
+    if (!fileName)
+        return;
+    // A failed write leaves the settings as they were: another name may do.
+    try {
+        const CommandLine::Decision written =
+            CommandLine::delivered(CommandLine::writtenOrDrawn(*p), *fileName);
+        if (written.exitStatus != CommandLine::ExitStatus::Success)
+            showMessage(message, refusalText(written));
+    } catch (const CommandLine::Refusal &refusal) {
+        showMessage(message, refusal.message);
+    }
+}
+
+void ExportDialog::copyToClipboard()
+{
+    const std::optional<CommandLine::PreparedCalculation> p = prepared();
+    if (!p || p->format->has(Formats::Binary))
+        return;
+    try {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(CommandLine::written(*p)));
+    } catch (const Geometry::Failure &failure) {
+        showRefusal(Geometry::withFullStop(failure.message()));
+    }
+}
+
+} // namespace Export

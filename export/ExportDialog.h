@@ -1,0 +1,76 @@
+#pragma once
+
+// The dialog "Satzspiegel exportieren": the window's page and the settings typed here become
+// the command line's arguments; the command line's preparation checks and calculates them, and
+// what it refuses stands beside the setting it names. Saving writes the bytes the command line
+// writes for the command line shown.
+
+#include <QDialog>
+
+#include <optional>
+
+#include "CalculationOptions.h"
+#include "ExportArguments.h"
+#include "ExportPage.h"
+#include "SaveDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace Drawing {
+class PagePreview;
+}
+
+namespace Export {
+
+class ExportDialog : public QDialog
+{
+public:
+    explicit ExportDialog(const Window::ExportPage &page, QWidget *parent = nullptr);
+
+    struct SettingRow
+    {
+        QLabel *label;
+        QLineEdit *value;
+        QComboBox *unit; // nullptr for plain text
+        QLabel *message; // the refusal this setting caused
+    };
+    struct SwitchRow
+    {
+        QCheckBox *box;
+        QLabel *message;
+    };
+
+    QListWidget *outputs;
+    QLabel *message; // a refusal that names no setting
+    QList<SettingRow> settingRows;
+    QList<SwitchRow> switchRows;
+    Drawing::PagePreview *preview;
+    QLineEdit *commandLine;
+    QPushButton *saveButton, *clipboardButton, *closeButton;
+
+    void save();
+    void copyToClipboard();
+
+private:
+    void buildControls();
+    void connectControls();
+    const Output &chosenOutput() const;
+    Choices choices() const;
+    // Shows which settings the chosen output takes, the command line and the drawing, or
+    // beside its cause why the settings are refused.
+    void showChoices();
+    std::optional<CommandLine::PreparedCalculation> prepared();
+    void showRefusal(const QString &text);
+    void clearRefusals();
+
+    Window::ExportPage m_page;
+    QList<Output> m_outputs;
+    Platform::SaveDialog m_saveDialog;
+};
+
+} // namespace Export

@@ -1,0 +1,475 @@
+// The export dialog as a person uses it: the outputs of the format table, the settings each
+// output takes, a refusal beside its setting, and a save that writes what the program writes
+// for the command line the dialog shows.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include "ExportArguments.h"
+#include "Application.h"
+#include "ExportDialog.h"
+#include "Format.h"
+#include "LightPalette.h"
+#include "TestDialogs.h"
+#include "TestSupport.h"
+
+using namespace Qt::StringLiterals;
+using Export::ExportDialog;
+
+namespace {
+
+const Window::ExportPage kA5{u"148,5"_s, u"210"_s, u"b"_s};
+
+// A setting by its label, typed as "12" with its unit "pt" chosen, or "DejaVu Sans" as text.
+struct Typed
+{
+    QString label, value, unit;
+};
+using TypedList = QList<Typed>;
+
+int rowOf(const ExportDialog &dialog, const QString &label)
+{
+    for (qsizetype i = 0; i < dialog.settingRows.size(); ++i)
+        if (dialog.settingRows[i].label->text() == label)
+            return int(i);
+    return -1;
+}
+
+void chooseOutput(ExportDialog &dialog, const QString &format)
+{
+    const QList<Export::Output> outputs = Export::offeredOutputs();
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        if (QStringView(outputs[i].format) == format)
+            dialog.outputs->setCurrentRow(int(i));
+}
+
+void fillIn(ExportDialog &dialog, const TypedList &typed, const QStringList &switches)
+{
+    for (const Typed &t : typed) {
+        const int row = rowOf(dialog, t.label);
+        QVERIFY2(row >= 0, qPrintable(t.label));
+        const ExportDialog::SettingRow &r = dialog.settingRows[row];
+        if (r.unit && !t.unit.isEmpty())
+            r.unit->setCurrentText(t.unit);
+        r.value->setText(t.value);
+    }
+    for (const ExportDialog::SwitchRow &r : dialog.switchRows)
+        r.box->setChecked(switches.contains(r.box->text()));
+}
+
+QByteArray contentOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// The command line as the dialog shows it, run by a shell with the built program in place
+// of "paginor", in a German locale as the dialog runs in.
+QByteArray programOutput(const QString &commandLine, const QString &outputFile)
+{
+    const QString prefix = u"paginor "_s;
+    if (!commandLine.startsWith(prefix))
+        return "(no command line)";
+    const QString script = Export::shellQuoted(QStringLiteral(PAGINOR_EXECUTABLE)) + u' ' +
+                           commandLine.mid(prefix.size()) + u" --output "_s +
+                           Export::shellQuoted(outputFile);
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"LC_ALL"_s, u"de_DE.UTF-8"_s);
+    shell.setProcessEnvironment(environment);
+    shell.start(u"/bin/sh"_s, {u"-c"_s, script});
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        return "(failed) " + shell.readAllStandardError();
+    return contentOf(outputFile);
+}
+
+} // namespace
+
+class TestExportDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_dialogs = std::make_unique<Testing::RecordingDialogs>(); }
+    void cleanup() { m_dialogs.reset(); }
+    void everyFormatHasOneOutput();
+    void settingsFollowTheOutput_data();
+    void settingsFollowTheOutput();
+    void savesTheProgramsBytes_data();
+    void savesTheProgramsBytes();
+    void refusalStandsBesideItsSetting_data();
+    void refusalStandsBesideItsSetting();
+    void unwritableFileIsSaidUnderTheList();
+    void clipboardTakesTextAlone();
+    void byKeyboardAlone();
+    void escapeCloses();
+    void startsAfreshEachTime();
+    void lightUnderADarkTheme();
+
+private:
+    std::unique_ptr<Testing::RecordingDialogs> m_dialogs;
+    QTemporaryDir m_folder;
+};
+
+// A format added to the table is offered once it has its row, and no row names a format the
+// table does not have.
+void TestExportDialog::everyFormatHasOneOutput()
+{
+    QStringList offered;
+    for (const Export::Output &o : Export::offeredOutputs())
+        offered.append(QString::fromUtf16(o.format));
+    QStringList formats = Formats::formatNames();
+    formats.sort();
+    offered.sort();
+    QCOMPARE(offered, formats);
+
+    ExportDialog dialog(kA5);
+    QCOMPARE(dialog.outputs->count(), offered.size());
+    QCOMPARE(dialog.outputs->item(0)->text(), u"PDF-Zeichnung (.pdf)"_s);
+}
+
+void TestExportDialog::settingsFollowTheOutput_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<TypedList>("typed");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+
+    const QString grid = u"Zeilenabstand"_s, bleed = u"Beschnitt"_s, font = u"Schrift"_s,
+                  head = u"Kolumnentitel"_s, pages = u"Seiten"_s, spread = u"Doppelseite"_s,
+                  marks = u"Schnittmarken"_s;
+    QTest::addRow("pdf: a drawing with bleed and marks")
+        << u"pdf"_s << TypedList{} << QStringList{grid, bleed, head, spread, marks}
+        << QStringList{font, pages};
+    QTest::addRow("scribus: pages in a font, no marks")
+        << u"scribus"_s << TypedList{} << QStringList{grid, bleed, font, pages}
+        << QStringList{spread, marks};
+    QTest::addRow("text: the grid alone") << u"text"_s << TypedList{} << QStringList{grid}
+                                          << QStringList{bleed, font, head, pages, spread, marks};
+    QTest::addRow("pdf with DIV calc: the font measured")
+        << u"pdf"_s << TypedList{{u"DIV"_s, u"calc"_s, {}}} << QStringList{font}
+        << QStringList{pages};
+}
+
+void TestExportDialog::settingsFollowTheOutput()
+{
+    QFETCH(QString, format);
+    QFETCH(TypedList, typed);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+
+    ExportDialog dialog(kA5);
+    chooseOutput(dialog, format);
+    fillIn(dialog, typed, {});
+    const auto isEnabled = [&](const QString &label) {
+        const int row = rowOf(dialog, label);
+        if (row >= 0)
+            return dialog.settingRows[row].value->isEnabled();
+        for (const ExportDialog::SwitchRow &r : dialog.switchRows)
+            if (r.box->text() == label)
+                return r.box->isEnabled();
+        return false;
+    };
+    for (const QString &label : enabled)
+        QVERIFY2(isEnabled(label), qPrintable(label));
+    for (const QString &label : disabled)
+        QVERIFY2(!isEnabled(label), qPrintable(label));
+}
+
+void TestExportDialog::savesTheProgramsBytes_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<TypedList>("typed");
+    QTest::addColumn<QStringList>("switches");
+
+    const QStringList both{u"Doppelseite"_s, u"Schnittmarken"_s};
+    QTest::addRow("pdf, spread with marks and bleed")
+        << u"pdf"_s << TypedList{{u"Beschnitt"_s, u"3"_s, u"mm"_s}} << both;
+    QTest::addRow("svg on a grid, head two lines up")
+        << u"svg"_s
+        << TypedList{{u"Zeilenabstand"_s, u"12"_s, u"pt"_s},
+                     {u"Kolumnentitel"_s, u"2"_s, u"Zeilen"_s}}
+        << QStringList{u"Schnittmarken"_s};
+    QTest::addRow("scribus in a named font, three pages")
+        << u"scribus"_s
+        << TypedList{{u"Zeilenabstand"_s, u"4,2"_s, u"mm"_s},
+                     {u"Schrift"_s, u"DejaVu Serif"_s, {}},
+                     {u"Seiten"_s, u"3"_s, {}}}
+        << QStringList{};
+    QTest::addRow("odt with font size and leading")
+        << u"odt"_s
+        << TypedList{{u"Zeilenabstand"_s, u"13,6texpt"_s, {}},
+                     {u"Schriftgrad"_s, u"11"_s, u"texpt"_s}}
+        << QStringList{};
+    QTest::addRow("latex with binding")
+        << u"latex"_s << TypedList{{u"Bundzugabe"_s, u"0,8"_s, u"cm"_s}} << QStringList{};
+    QTest::addRow("koma with DIV 12")
+        << u"koma"_s << TypedList{{u"DIV"_s, u"12"_s, {}}} << QStringList{};
+    QTest::addRow("typst with a font and a foot")
+        << u"typst"_s
+        << TypedList{{u"Schrift"_s, u"DejaVu Sans"_s, {}}, {u"Pagina"_s, u"10"_s, u"mm"_s}}
+        << QStringList{};
+    QTest::addRow("css with marks and bleed")
+        << u"css"_s << TypedList{{u"Beschnitt"_s, u"0,125"_s, u"in"_s}}
+        << QStringList{u"Schnittmarken"_s};
+    QTest::addRow("json with a head")
+        << u"json"_s << TypedList{{u"Kolumnentitel"_s, u"8"_s, u"mm"_s}} << QStringList{};
+    QTest::addRow("text, the window's construction") << u"text"_s << TypedList{} << QStringList{};
+    QTest::addRow("text, DIV calc from the font")
+        << u"text"_s
+        << TypedList{{u"DIV"_s, u"calc"_s, {}},
+                     {u"Zeilenabstand"_s, u"12"_s, u"pt"_s},
+                     {u"Schrift"_s, u"DejaVu Serif"_s, {}}}
+        << QStringList{};
+}
+
+// Two saves write the same bytes, and the program writes them too for the command line shown.
+void TestExportDialog::savesTheProgramsBytes()
+{
+    QFETCH(QString, format);
+    QFETCH(TypedList, typed);
+    QFETCH(QStringList, switches);
+
+    ExportDialog dialog(kA5);
+    chooseOutput(dialog, format);
+    fillIn(dialog, typed, switches);
+    QVERIFY2(dialog.saveButton->isEnabled(), qPrintable(dialog.message->text()));
+    const QDir folder(m_folder.path());
+    const QString first = folder.filePath(format + u"-1.out"_s),
+                  second = folder.filePath(format + u"-2.out"_s);
+    for (const QString &name : {first, second}) {
+        m_dialogs->nextSaveFileName = name;
+        QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+    }
+    const QByteArray saved = contentOf(first);
+    QVERIFY(saved.size() > 50);
+    QCOMPARE(contentOf(second), saved);
+    QCOMPARE(programOutput(dialog.commandLine->text(), folder.filePath(format + u"-program"_s)),
+             saved);
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExportDialog::refusalStandsBesideItsSetting_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<TypedList>("typed");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("no length") << u"pdf"_s << TypedList{{u"Zeilenabstand"_s, u"zwölf"_s, u"pt"_s}}
+                               << u"Zeilenabstand"_s << u"Falsche Eingabe in --leading: "_s;
+    QTest::addRow("font size without a leading")
+        << u"svg"_s << TypedList{{u"Schriftgrad"_s, u"10"_s, u"pt"_s}} << u"Schriftgrad"_s
+        << u"Zu --font-size gehört --leading."_s;
+    QTest::addRow("font size above the grid in scribus")
+        << u"scribus"_s
+        << TypedList{{u"Zeilenabstand"_s, u"10"_s, u"pt"_s}, {u"Schriftgrad"_s, u"12"_s, u"pt"_s}}
+        << u"Schriftgrad"_s << u"Für --format scribus darf --font-size nicht größer sein"_s;
+    QTest::addRow("DIV out of range") << u"koma"_s << TypedList{{u"DIV"_s, u"3"_s, {}}} << u"DIV"_s
+                                      << u"Falsche Eingabe in --div: '3'"_s;
+    // The message names no option: it stands under the list.
+    QTest::addRow("a font not installed")
+        << u"typst"_s << TypedList{{u"Schrift"_s, u"Keine Solche Schrift"_s, {}}} << QString()
+        << u"Die Schriftfamilie 'Keine Solche Schrift' ist nicht installiert."_s;
+    QTest::addRow("negative bleed, no option named")
+        << u"css"_s << TypedList{{u"Beschnitt"_s, u"-1"_s, u"mm"_s}} << QString()
+        << u"Der Anschnitt darf nicht negativ sein."_s;
+}
+
+// The message stands under the setting, no box opens, and Return writes nothing.
+void TestExportDialog::refusalStandsBesideItsSetting()
+{
+    QFETCH(QString, format);
+    QFETCH(TypedList, typed);
+    QFETCH(QString, where);
+    QFETCH(QString, message);
+
+    ExportDialog dialog(kA5);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    chooseOutput(dialog, format);
+    fillIn(dialog, typed, {});
+    QLabel *expected =
+        where.isEmpty() ? dialog.message : dialog.settingRows[rowOf(dialog, where)].message;
+    QVERIFY(expected->isVisible());
+    QVERIFY2(expected->text().startsWith(message), qPrintable(expected->text()));
+    int shown = dialog.message->isVisible() ? 1 : 0;
+    for (const ExportDialog::SettingRow &r : dialog.settingRows)
+        shown += r.message->isVisible() ? 1 : 0;
+    QCOMPARE(shown, 1);
+    QVERIFY(!dialog.saveButton->isEnabled());
+    QVERIFY(!dialog.clipboardButton->isEnabled());
+
+    const QString target = QDir(m_folder.path()).filePath(u"refused"_s);
+    m_dialogs->nextSaveFileName = target;
+    QLineEdit *field = dialog.settingRows[rowOf(dialog, typed.first().label)].value;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(m_dialogs->proposedNames.isEmpty());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExportDialog::unwritableFileIsSaidUnderTheList()
+{
+    ExportDialog dialog(kA5);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString target = QDir(m_folder.path()).filePath(u"fehlt/seite.pdf"_s);
+    m_dialogs->nextSaveFileName = target;
+    QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+    QVERIFY(dialog.message->isVisible());
+    QVERIFY2(dialog.message->text().contains(u"kann nicht erstellt werden"_s),
+             qPrintable(dialog.message->text()));
+    QVERIFY(dialog.saveButton->isEnabled());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void TestExportDialog::clipboardTakesTextAlone()
+{
+    ExportDialog dialog(kA5);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    chooseOutput(dialog, u"pdf"_s);
+    QVERIFY(!dialog.clipboardButton->isEnabled());
+    chooseOutput(dialog, u"json"_s);
+    QVERIFY(dialog.clipboardButton->isEnabled());
+    QTest::mouseClick(dialog.clipboardButton, Qt::LeftButton);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(u'{'));
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"148.5"_s));
+}
+
+// Tab reaches every setting, each with a name a screen reader says; a leading typed with a
+// comma and Return saves.
+void TestExportDialog::byKeyboardAlone()
+{
+    ExportDialog dialog(kA5);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    chooseOutput(dialog, u"svg"_s);
+    QCOMPARE(QApplication::focusWidget(), dialog.outputs);
+
+    QList<QWidget *> reached;
+    for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const ExportDialog::SettingRow &r : dialog.settingRows) {
+        if (!r.value->isEnabled())
+            continue;
+        QVERIFY2(reached.contains(r.value), qPrintable(r.label->text()));
+        QVERIFY(r.unit == nullptr || reached.contains(r.unit));
+    }
+    for (const ExportDialog::SwitchRow &r : dialog.switchRows)
+        QVERIFY(!r.box->isEnabled() || reached.contains(r.box));
+    for (QWidget *w :
+         {static_cast<QWidget *>(dialog.commandLine), static_cast<QWidget *>(dialog.saveButton),
+          static_cast<QWidget *>(dialog.closeButton)})
+        QVERIFY(reached.contains(w));
+    for (QWidget *w : reached)
+        QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+                 w->metaObject()->className());
+
+    QLineEdit *leading = dialog.settingRows[rowOf(dialog, u"Zeilenabstand"_s)].value;
+    while (QApplication::focusWidget() != leading)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(leading, u"4,2"_s);
+    QTest::keyClick(leading, Qt::Key_Tab);
+    QComboBox *unit = dialog.settingRows[rowOf(dialog, u"Zeilenabstand"_s)].unit;
+    QCOMPARE(QApplication::focusWidget(), unit);
+    QCOMPARE(unit->currentText(), u"pt"_s);
+    QVERIFY(dialog.commandLine->text().contains(u" --leading 4,2pt"_s));
+    const QString target = QDir(m_folder.path()).filePath(u"tastatur"_s);
+    m_dialogs->nextSaveFileName = target;
+    QTest::keyClick(unit, Qt::Key_Return);
+    QCOMPARE(m_dialogs->proposedNames, QStringList{u"*.svg"_s});
+    QVERIFY(contentOf(target + u".svg"_s).startsWith("<?xml"));
+}
+
+void TestExportDialog::escapeCloses()
+{
+    ExportDialog dialog(kA5);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+// WCAG's contrast of two colours: 1 to 21.
+static double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Under a dark desktop every text of the dialog, a refusal's included, stays dark on light.
+void TestExportDialog::startsAfreshEachTime()
+{
+    {
+        ExportDialog used(kA5);
+        chooseOutput(used, u"scribus"_s);
+        fillIn(used, {{u"Zeilenabstand"_s, u"12"_s, u"mm"_s}}, {});
+        m_dialogs->nextSaveFileName = QDir(m_folder.path()).filePath(u"erst.sla"_s);
+        QTest::mouseClick(used.saveButton, Qt::LeftButton);
+    }
+    ExportDialog fresh(kA5);
+    QCOMPARE(fresh.outputs->currentRow(), 0);
+    const ExportDialog::SettingRow &leading = fresh.settingRows[rowOf(fresh, u"Zeilenabstand"_s)];
+    QVERIFY(leading.value->text().isEmpty());
+    QCOMPARE(leading.unit->currentText(), u"pt"_s);
+    m_dialogs->nextSaveFileName = QDir(m_folder.path()).filePath(u"zweit.pdf"_s);
+    QTest::mouseClick(fresh.saveButton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->proposedNames, (QStringList{u"*.sla"_s, u"*.pdf"_s}));
+}
+
+void TestExportDialog::lightUnderADarkTheme()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, QColor(0x20, 0x20, 0x20));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    ExportDialog dialog(kA5);
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"zwölf"_s, u"pt"_s}}, {});
+    QCOMPARE(dialog.palette().color(QPalette::Window),
+             Platform::lightPalette().color(QPalette::Window));
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        const QPalette &p = w->palette();
+        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QListWidget *>(w);
+        const double ratio =
+            field ? contrast(p.color(QPalette::Text), p.color(QPalette::Base))
+                  : contrast(p.color(QPalette::WindowText), p.color(QPalette::Window));
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(u"%1 %2: %3:1"_s.arg(QLatin1StringView(w->metaObject()->className()),
+                                                 w->objectName(), QString::number(ratio))));
+    }
+    QApplication::setPalette(before);
+}
+
+PAGINOR_TEST_MAIN_WIDGETS(TestExportDialog)
+#include "tst_exportdialog.moc"
