@@ -545,7 +545,7 @@ bool formatTakes(const Formats::Format &format,
 {
     for (const FormatOption &o : kFormatOptions)
         if (o.argument == argument)
-            return format.has(o.trait);
+            return (format.traits & o.traits) != 0;
     return true;
 }
 

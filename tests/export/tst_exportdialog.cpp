@@ -159,8 +159,9 @@ void TestExportDialog::settingsFollowTheOutput_data()
     QTest::addRow("scribus: pages in a font, no marks")
         << u"scribus"_s << TypedList{} << QStringList{grid, bleed, font, pages}
         << QStringList{spread, marks};
-    QTest::addRow("text: the grid alone") << u"text"_s << TypedList{} << QStringList{grid}
-                                          << QStringList{bleed, font, head, pages, spread, marks};
+    QTest::addRow("text: the grid and its font")
+        << u"text"_s << TypedList{} << QStringList{grid, font}
+        << QStringList{bleed, head, pages, spread, marks};
     QTest::addRow("pdf with DIV calc: the font measured")
         << u"pdf"_s << TypedList{{u"DIV"_s, u"calc"_s, {}}} << QStringList{font}
         << QStringList{pages};
@@ -229,6 +230,11 @@ void TestExportDialog::savesTheProgramsBytes_data()
         << QStringList{u"Schnittmarken"_s};
     QTest::addRow("json with a head")
         << u"json"_s << TypedList{{u"Kolumnentitel"_s, u"8"_s, u"mm"_s}} << QStringList{};
+    QTest::addRow("json, characters per line in a font")
+        << u"json"_s
+        << TypedList{{u"Schrift"_s, u"Liberation Serif"_s, {}},
+                     {u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}
+        << QStringList{};
     QTest::addRow("text, the window's construction") << u"text"_s << TypedList{} << QStringList{};
     QTest::addRow("text, DIV calc from the font")
         << u"text"_s
