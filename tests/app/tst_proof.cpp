@@ -210,6 +210,11 @@ void TestProof::setOnTheGrid_data()
         << QStringList{u"--page"_s, u"A4"_s,          u"--div"_s, u"12"_s,        u"--binding"_s,
                        u"8"_s,      u"--font-size"_s, u"11pt"_s,  u"--leading"_s, u"13.6pt"_s}
         << u"Liberation Serif"_s << u"LiberationSerif"_s << false;
+    // The design for 12 pt, as LaTeX takes it at 11 pt and as the measure does.
+    QTest::addRow("A4 DIV calc, Latin Modern Roman 11 on 13.6 pt")
+        << QStringList{u"--page"_s,      u"A4"_s,   u"--div"_s,     u"calc"_s,
+                       u"--font-size"_s, u"11pt"_s, u"--leading"_s, u"13.6pt"_s}
+        << u"Latin Modern Roman"_s << u"LMRoman12-Regular"_s << false;
     QTest::addRow("60 mm type area, TeX Gyre Pagella 9 on 11 pt")
         << QStringList{u"--width"_s,     u"90"_s,  u"--height"_s,  u"140"_s,
                        u"--font-size"_s, u"9pt"_s, u"--leading"_s, u"11pt"_s}
@@ -223,13 +228,13 @@ void TestProof::setOnTheGrid()
     QFETCH(QString, postScript);
     QFETCH(bool, narrow);
 
+    if (!family.isEmpty())
+        page += {u"--font"_s, family};
     const Page p = pageOf(page);
     QVERIFY(p.areaWidth > 0);
     const QString pdf = m_folder.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
-    QStringList arguments = page + QStringList{u"--format"_s, u"proof"_s, u"--output"_s, pdf};
-    if (!family.isEmpty())
-        arguments += {u"--font"_s, family};
-    const ProgramRun run = Testing::paginor(arguments);
+    const ProgramRun run =
+        Testing::paginor(page + QStringList{u"--format"_s, u"proof"_s, u"--output"_s, pdf});
     QCOMPARE(run.standardError, QString());
     QCOMPARE(run.exitCode, 0);
 
