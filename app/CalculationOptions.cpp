@@ -1,6 +1,8 @@
 #include "CalculationOptions.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include "CommandLine.h"
 #include "Construction.h"
@@ -243,6 +245,7 @@ constexpr FormatOption kFormatOptions[] = {
     {u"--foot", &CalculationArguments::foot, Formats::RunningHeads},
     {u"--font", &CalculationArguments::font, Formats::kTakesFont},
     {u"--pages", &CalculationArguments::pages, Formats::PageCount},
+    {u"--text", &CalculationArguments::text, Formats::ProofText},
 };
 
 // "a, b oder c"
@@ -312,6 +315,25 @@ int pageCount(const QString &text)
         refuse(u"Falsche Eingabe in --pages: '%1' ist keine ganze Zahl von 1 bis 9999."_s.arg(
             quotedValue(text)));
     return pages;
+}
+
+// The proof's own text: a file of UTF-8, read whole.
+QString textOfFile(const QString &fileName)
+{
+    const QString name = quotedValue(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        refuse(u"Datei %1 kann nicht gelesen werden."_s.arg(name), ExitStatus::Failure);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        refuse(u"Datei %1 kann nicht gelesen werden."_s.arg(name), ExitStatus::Failure);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        refuse(u"Datei %1 ist kein UTF-8-Text."_s.arg(name), ExitStatus::Failure);
+    if (text.trimmed().isEmpty())
+        refuse(u"Datei %1 enthält keinen Text."_s.arg(name), ExitStatus::Failure);
+    return text;
 }
 
 // The length options by the name the formats give their lengths.
@@ -425,6 +447,8 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
             options.typedLengths.insert(QString::fromUtf16(l.name), *text);
     if (a.font)
         options.font = installedFamily(options.font);
+    if (a.text)
+        options.text = textOfFile(*a.text);
     return options;
 }
 

@@ -20,7 +20,7 @@ namespace CommandLine {
 struct CalculationArguments
 {
     std::optional<QString> width, height, ratio, page, construction, div, binding, leading,
-        fontSize, bleed, head, foot, font, pages, format, output;
+        fontSize, bleed, head, foot, font, pages, format, output, text;
     bool spread = false, marks = false, landscape = false;
 };
 

@@ -139,6 +139,10 @@ QList<CalculationOption> calculationOptions()
          u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +
              Formats::formatNames(Formats::PageCount).join(u", "_s) + u"; Vorgabe 2)"_s,
          &CalculationArguments::pages},
+        {u"text"_s, u"Datei"_s,
+         u"eigener Text für --format "_s + Formats::formatNames(Formats::ProofText).join(u", "_s) +
+             u" statt des eingebauten: UTF-8, Absätze durch Leerzeilen getrennt"_s,
+         &CalculationArguments::text},
         {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
         {u"output"_s, u"Datei"_s,
          u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
@@ -170,6 +174,7 @@ Beispiele, eines je Ausgabe:
   paginor --width 170 --ratio golden --binding 8 --format pdf --output seite.pdf
   paginor --width 170 --ratio golden --binding 8 --leading 12pt --format scribus --bleed 3 --output buch.sla
   paginor --page A5 --leading 12pt --format odt --output buch.fodt
+  paginor --width 120 --height 190 --font-size 10pt --leading 13pt --format proof --output probe.pdf
   paginor --page B5 --landscape --binding 0,5cm
 DIV-Teilung, Zeilenraster und alle Konstruktionen nebeneinander:
   paginor --page A4 --div 12 --binding 8

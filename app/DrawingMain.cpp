@@ -4,6 +4,8 @@
 #include "DrawingModule.h"
 #include "FontCatalogue.h"
 #include "PdfFormat.h"
+#include "ProofFormat.h"
+#include "TextSetter.h"
 
 extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
                                                     const Formats::FormatOptions &options)
@@ -12,6 +14,16 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculat
         return Drawing::writePdf(c, options);
     } catch (...) {
         // Nothing leaves the module: no bytes say that the drawing failed.
+        return {};
+    }
+}
+
+extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalculation &c,
+                                                      const Formats::FormatOptions &options)
+{
+    try {
+        return Drawing::writeProof(c, options);
+    } catch (...) {
         return {};
     }
 }
@@ -42,8 +54,10 @@ extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, lo
                                                        long double measure, long double &characters)
 {
     try {
-        // Provisional until the proof's setter measures the reference text.
-        characters = measure / (Drawing::alphabetWidth(family, fontSize) / 26);
+        // Without a family, the proof's own.
+        characters = Drawing::charactersPerLine(
+            family.isEmpty() ? QString::fromUtf16(Drawing::kProofFamily) : family, fontSize,
+            measure);
         return true;
     } catch (...) {
         return false;
@@ -51,6 +65,7 @@ extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, lo
 }
 
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
+static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabet), MeasureAlphabet>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);

@@ -11,6 +11,7 @@
 #include "Units.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -81,10 +82,9 @@ QByteArray withPrintBoxes(const QByteArray &bytes, const Geometry::PageDrawing &
 
 } // namespace
 
-QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOptions &options)
+QByteArray writeDrawingPdf(const Geometry::PageDrawing &drawing,
+                           const std::function<void(cairo_t *)> &paint)
 {
-    const Geometry::PageDrawing drawing =
-        Geometry::describePage(c, Formats::drawingRequest(options));
     QByteArray bytes;
     Surface pdf(cairo_pdf_surface_create_for_stream(
                     appendTo, &bytes, double(Geometry::pointsFromMillimetres(drawing.size.width())),
@@ -97,7 +97,7 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
         Context cairo(cairo_create(pdf.get()), cairo_destroy);
         const double scale = double(Geometry::pointsFromMillimetres(1));
         cairo_scale(cairo.get(), scale, scale);
-        paintDrawing(cairo.get(), drawing);
+        paint(cairo.get());
         // A context that fails stops drawing without telling its surface.
         status = cairo_status(cairo.get());
     }
@@ -119,6 +119,13 @@ QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOpt
     } catch (const std::exception &) {
         return {};
     }
+}
+
+QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOptions &options)
+{
+    const Geometry::PageDrawing drawing =
+        Geometry::describePage(c, Formats::drawingRequest(options));
+    return writeDrawingPdf(drawing, [&drawing](cairo_t *cairo) { paintDrawing(cairo, drawing); });
 }
 
 } // namespace Drawing

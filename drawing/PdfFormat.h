@@ -6,12 +6,22 @@
 
 #include <QByteArray>
 
+#include <cairo.h>
+
 #include "Format.h"
+#include "PageDrawing.h"
+
+#include <functional>
 
 namespace Drawing {
 
 // Empty when cairo or qpdf cannot write the file; throws std::bad_alloc when memory runs out.
 QByteArray writePdf(const Geometry::PageCalculation &calculation,
                     const Formats::FormatOptions &options);
+
+// A drawing's sheet and boxes as such a PDF, its content painted by `paint` on a context whose
+// user space is the sheet's millimetres; empty and throwing as writePdf().
+QByteArray writeDrawingPdf(const Geometry::PageDrawing &drawing,
+                           const std::function<void(cairo_t *)> &paint);
 
 } // namespace Drawing

@@ -45,6 +45,8 @@ struct FormatOptions
     QString page; // "B5"; empty where no page is named
     bool landscape = false;
     QMap<QString, QString> typedLengths;
+
+    QString text; // the proof's own text (--text); empty: the built-in reference text
 };
 
 using Writer = QByteArray (*)(const Geometry::PageCalculation &, const FormatOptions &);
@@ -63,6 +65,7 @@ enum Trait : unsigned {
     FontFamily = 1u << 7,   // sets the body text in a font: takes --font
     PageCount = 1u << 8,    // a document of several pages: takes --pages
     Characters = 1u << 9,   // writes the characters per line: takes --font with a line grid
+    ProofText = 1u << 10,   // sets running text in the type area: takes --text
 };
 
 // A format that sets its text in the body font or counts the characters per line in it.

@@ -436,7 +436,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Unbekannter Wert für --construction: 'c' (möglich: paginor, a, b, all)."_s);
     row("unknown format", u"--page A4 --format docx"_s, 2,
         u"Unbekannter Wert für --format: 'docx' (möglich: text, json, latex, koma, typst, css, "
-        u"svg, pdf, scribus, odt)."_s);
+        u"svg, pdf, proof, scribus, odt)."_s);
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
@@ -470,7 +470,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"--foot gilt nur für --format json, latex, koma, typst, css, svg, pdf, scribus oder "
         u"odt."_s);
     row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
-        u"--font gilt nur für --format text, json, typst, css, scribus oder odt."_s);
+        u"--font gilt nur für --format text, json, typst, css, proof, scribus oder odt."_s);
     row("font for text without a grid", u"--page A4 --font Liberation_Serif"_s, 2,
         u"Zu --font gehört für --format text --leading oder --font-size."_s);
     row("font for JSON side by side without a grid",

@@ -84,7 +84,8 @@ void TestDocumentedExamples::examplesPrintWhatTheySay_data()
                                u"--format css"_s,  u"--format svg"_s,   u"--format pdf"_s,
                                u"--spread"_s,      u"--marks"_s,        u"--format scribus"_s,
                                u"--format odt"_s,  u"--bleed"_s,        u"--div"_s,
-                               u"--leading"_s,     u"--font-size"_s,    u"--construction all"_s};
+                               u"--leading"_s,     u"--font-size"_s,    u"--construction all"_s,
+                               u"--format proof"_s};
     for (const auto &[document, found] : documents) {
         const auto exemplified = [&found](const std::function<bool(const QString &)> &show) {
             return std::any_of(found.begin(), found.end(),

@@ -1,0 +1,64 @@
+#pragma once
+
+// Where a German word may be broken, as libhyphen finds it with the hyphen-de patterns of the
+// reformed spelling. A word keeps at least two letters before a break and three after it, the
+// way German books are set; a word with a digit or set all in capitals stays whole.
+//
+// libhyphen takes seconds to build its automaton from all of hyph_de_DE.dic. A hyphenator
+// builds it only from what the words of its text can meet: the patterns and pattern prefixes
+// that are substrings of those words. Its automaton never leaves those states on those words,
+// so it breaks them exactly where the whole file would.
+
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+struct _HyphenDict;
+
+namespace Drawing {
+
+// The patterns the words are hyphenated with.
+inline constexpr char kGermanPatterns[] = "/usr/share/hyphen/hyph_de_DE.dic";
+inline constexpr int kLettersBeforeBreak = 2;
+inline constexpr int kLettersAfterBreak = 3;
+
+class Hyphenator
+{
+public:
+    // For the words of these texts, or with `wholeFile` for every word, as slowly as libhyphen
+    // reads it. Throws std::runtime_error where the patterns cannot be read.
+    explicit Hyphenator(const QStringList &texts, bool wholeFile = false);
+    ~Hyphenator();
+    Hyphenator(const Hyphenator &) = delete;
+    Hyphenator &operator=(const Hyphenator &) = delete;
+
+    // The positions in the word (in UTF-16 units, counted from its start) at which a line may
+    // be broken with a hyphen added, ascending. Punctuation around the word is not part of it;
+    // a word the patterns cannot spell (outside Latin-1) has none, and so has a word that is
+    // not in the hyphenator's texts.
+    QList<qsizetype> points(QStringView word) const;
+
+    // Looked up by a view of a line, so the file's many patterns are tested without a copy.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Substrings = std::unordered_set<std::string, Hash, std::equal_to<>>;
+
+private:
+    Substrings m_substrings; // of the texts' words, in the patterns' spelling
+    bool m_wholeFile;
+    std::unique_ptr<_HyphenDict, void (*)(_HyphenDict *)> m_patterns;
+};
+
+} // namespace Drawing

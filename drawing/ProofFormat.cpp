@@ -1,0 +1,222 @@
+#include "ProofFormat.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include "PagePainter.h"
+#include "PdfFormat.h"
+#include "ReferenceText.h"
+#include "TextSetter.h"
+#include "Units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace Drawing {
+
+namespace {
+
+using FontFace = std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)>;
+
+// The calculation as the proof sets it: without a grid of its own, on the default one, as many
+// lines as the type area holds below its top.
+Geometry::PageCalculation onGrid(Geometry::PageCalculation c)
+{
+    if (c.request.grid && c.lines)
+        return c;
+    const Geometry::LineGrid grid{Geometry::millimetresFromPoints(kProofLeadingPoints),
+                                  Geometry::millimetresFromPoints(kProofFontSizePoints)};
+    const long double below = c.shown.satzspiegelhoehe - grid.fontSize;
+    // A hair's tolerance, so that a type area of exactly n lines holds them all.
+    c.lines = below < 0 ? 0 : qint64(std::floor(below / grid.leading + 1e-9L)) + 1;
+    c.request.grid = grid;
+    return c;
+}
+
+// "10 pt", "10,5 pt": the font size as a typesetter names it, to the tenth of a point.
+QString pointsText(long double millimetres, QChar separator)
+{
+    QString text = QString::number(double(Geometry::pointsFromMillimetres(millimetres)), 'f', 1);
+    if (text.endsWith(u".0"_s))
+        text.chop(2);
+    return text.replace(u'.', separator) + u" pt"_s;
+}
+
+// The drawing under the text, in light grey but for the page's edge and the crop marks, and
+// the caption naming the setting.
+void fadeDrawing(Geometry::PageDrawing &drawing, const QString &caption)
+{
+    constexpr std::uint32_t kFaint = 0xc8c8c8;
+    for (Geometry::Layer &layer : drawing.layers) {
+        if (layer.id == u"caption"_s) {
+            for (Geometry::Shape &shape : layer.shapes)
+                if (auto *label = std::get_if<Geometry::Label>(&shape)) {
+                    label->text = caption;
+                    label->ground = QRectF();
+                }
+        } else if (layer.id != u"page"_s && layer.id != u"marks"_s) {
+            layer.colour = kFaint;
+        }
+    }
+    drawing.caption = caption;
+}
+
+// The family's regular face for cairo, from the same file HarfBuzz shaped with. A pattern that
+// names the file is opened at once; cairo keeps no copy of it.
+FontFace cairoFace(const FaceFile &file)
+{
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        throw std::bad_alloc();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.path.constData()));
+    FcPatternAddInteger(pattern, FC_INDEX, file.index);
+    FontFace face(cairo_ft_font_face_create_for_pattern(pattern), cairo_font_face_destroy);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+// The word's glyphs where HarfBuzz placed them, with the clusters that tie them to its text, so
+// that a reader copies the words out of the file.
+void showWord(cairo_t *cairo, const SetWord &word, double x, double y, double size)
+{
+    const ShapedText &shaped = word.shaped;
+    if (shaped.glyphs.isEmpty())
+        return;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::vector<unsigned> starts;
+    double pen = x;
+    for (const ShapedGlyph &g : shaped.glyphs) {
+        glyphs.push_back({g.index, pen + g.xOffset * size, y - g.yOffset * size});
+        pen += g.advance * size;
+        if (starts.empty() || starts.back() != g.cluster) {
+            starts.push_back(g.cluster);
+            clusters.push_back({0, 0});
+        }
+        ++clusters.back().num_glyphs;
+    }
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const unsigned end = i + 1 < starts.size() ? starts[i + 1] : unsigned(shaped.utf8.size());
+        clusters[i].num_bytes = int(end - starts[i]);
+    }
+    cairo_show_text_glyphs(cairo, shaped.utf8.constData(), int(shaped.utf8.size()), glyphs.data(),
+                           int(glyphs.size()), clusters.data(), int(clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+}
+
+// The lines of the proof and the characters per line of its caption.
+struct SetText
+{
+    QList<SetLine> lines;
+    long double charactersPerLine = 0;
+};
+
+// The reference text set whole, as the characters per line are measured on it, and begun
+// again, its first paragraph indented too, where it runs out before both pages are full.
+SetText referenceLines(const QString &family, long double fontSize, long double measure,
+                       qint64 wanted)
+{
+    const QStringList paragraphs = paragraphsOf(referenceText());
+    const TextSetter setter(family, fontSize, measure, paragraphs);
+    SetText set{setter.setText(paragraphs), 0};
+    set.charactersPerLine = meanCharactersPerFullLine(set.lines);
+    if (set.lines.size() < wanted) {
+        const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
+                                           [](const SetLine &l) { return l.lastOfParagraph; });
+        QList<SetLine> again = setter.setParagraph(paragraphs.front(), true);
+        again.append(set.lines.sliced(firstEnd - set.lines.cbegin() + 1));
+        while (set.lines.size() < wanted && again.size() > 0)
+            set.lines += again;
+    }
+    return set;
+}
+
+// The user's text as far as it goes. Hyphenation is prepared for a batch of paragraphs at a
+// time, enough for the pages unless the text sets far looser than a line of quarter-em
+// characters.
+QList<SetLine> ownLines(const QString &family, long double fontSize, long double measure,
+                        const QString &text, qint64 wanted)
+{
+    const QStringList paragraphs = paragraphsOf(text);
+    const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
+    long double budget = wanted * perLine;
+    QList<SetLine> lines;
+    for (qsizetype k = 0; lines.size() < wanted && k < paragraphs.size(); budget *= 2) {
+        QStringList batch;
+        for (long double characters = 0;
+             characters < budget && k + batch.size() < paragraphs.size();) {
+            batch.append(paragraphs[k + batch.size()]);
+            characters += batch.back().size();
+        }
+        const TextSetter setter(family, fontSize, measure, batch);
+        for (const QString &paragraph : batch) {
+            if (lines.size() >= wanted)
+                break;
+            lines += setter.setParagraph(paragraph, k > 0);
+            ++k;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+QByteArray writeProof(const Geometry::PageCalculation &calculation,
+                      const Formats::FormatOptions &options)
+{
+    const Geometry::PageCalculation c = onGrid(calculation);
+    Geometry::requireDrawable(c);
+    const QString family = options.font.isEmpty() ? QString::fromUtf16(kProofFamily) : options.font;
+    const Geometry::LineGrid grid = *c.request.grid;
+    const Geometry::TypeArea &t = c.shown;
+    const qint64 wanted = 2 * *c.lines;
+    const SetText set =
+        options.text.isEmpty()
+            ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, wanted)
+            : SetText{ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted),
+                      charactersPerLine(family, grid.fontSize, t.satzspiegelbreite)};
+    const QList<SetLine> &lines = set.lines;
+
+    Geometry::DrawingRequest request = Formats::drawingRequest(options);
+    request.spread = true;
+    request.marks = true;
+    Geometry::PageDrawing drawing = Geometry::describePage(c, request);
+    fadeDrawing(drawing,
+                drawing.caption + u" · "_s + family + u' ' +
+                    pointsText(grid.fontSize, options.decimalSeparator) +
+                    u" · ≈ %1 Zeichen je Zeile"_s.arg(qRound64(double(set.charactersPerLine))));
+
+    const double width = double(t.seitenbreite);
+    const double left[] = {drawing.trim.left() + width - double(t.innen + t.satzspiegelbreite),
+                           drawing.trim.left() + width + double(t.innen)};
+    const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
+    const double size = double(grid.fontSize);
+    const FontFace face = cairoFace(Typeface(family, grid.fontSize).file());
+    return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
+        paintDrawing(cairo, drawing);
+        cairo_set_source_rgb(cairo, 0, 0, 0);
+        cairo_set_font_face(cairo, face.get());
+        cairo_set_font_size(cairo, size);
+        cairo_font_options_t *fontOptions = cairo_font_options_create();
+        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cairo, fontOptions);
+        cairo_font_options_destroy(fontOptions);
+        for (qsizetype i = 0; i < lines.size() && i < 2 * *c.lines; ++i) {
+            const SetLine &line = lines[i];
+            const double y = firstBaseline + double(i % *c.lines * grid.leading);
+            double x = left[i / *c.lines] + double(line.indent);
+            for (const SetWord &word : line.words) {
+                showWord(cairo, word, x, y, size);
+                x += double(word.width + line.space);
+            }
+        }
+    });
+}
+
+} // namespace Drawing

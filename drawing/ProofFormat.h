@@ -1,0 +1,26 @@
+#pragma once
+
+// The proof: the double-page spread at true size in a slug with crop marks, the page's drawing
+// faint under it, both type areas set with text on the line grid. The reference text, or the
+// user's, is set by the TextSetter; the lines fill the left page, then the right, and stop when
+// both are full. A caption under the spread names the page, its construction, the grid, the font
+// and the characters per line. Written as the pdf format writes its file: same boxes, no time.
+
+#include <QByteArray>
+
+#include "Format.h"
+
+namespace Drawing {
+
+// The proof's body font and grid where the run names none: 10 pt on 12 pt.
+inline constexpr char16_t kProofFamily[] = u"Liberation Serif";
+inline constexpr int kProofFontSizePoints = 10;
+inline constexpr int kProofLeadingPoints = 12;
+
+// Empty when cairo or qpdf cannot write the file; throws std::runtime_error where the font or
+// the hyphenation patterns cannot be read, Geometry::UndrawablePage for a grid of more lines
+// than a drawing holds, std::bad_alloc when memory runs out.
+QByteArray writeProof(const Geometry::PageCalculation &calculation,
+                      const Formats::FormatOptions &options);
+
+} // namespace Drawing

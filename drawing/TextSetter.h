@@ -1,0 +1,82 @@
+#pragma once
+
+// Paragraphs set justified across a measure, the way the proof prints them: each word shaped in
+// the family's regular face (Typeface), lines filled first come first served, a word broken at a
+// German hyphenation point only where the line's spaces would otherwise stretch too far, the
+// first line of every paragraph but the first indented by one em, the last line of a paragraph
+// left aligned. No line is wider than the measure. All lengths in millimetres.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "Hyphenation.h"
+#include "Typeface.h"
+
+namespace Drawing {
+
+// A word, or the part of one before or after a break; a hyphen added at a break is part of it.
+struct SetWord
+{
+    QString text;
+    ShapedText shaped;
+    long double width = 0;
+};
+
+struct SetLine
+{
+    QList<SetWord> words;
+    long double indent = 0;
+    long double space = 0; // between two words: stretched or shrunk to justify the line
+    bool hyphenated = false;
+    bool lastOfParagraph = false;
+
+    long double width() const;
+    // Code points, spaces and an added hyphen included, the indent not.
+    qsizetype characters() const;
+};
+
+// A space shrinks to this share of its natural width to take one more word, and stretches
+// to this share before a word is broken instead.
+inline constexpr long double kTightestSpace = 0.8L;
+inline constexpr long double kLoosestSpace = 1.4L;
+
+class TextSetter
+{
+public:
+    // For the paragraphs given: a word of another is never broken at a hyphenation point.
+    // Throws as Typeface and Hyphenator do.
+    TextSetter(const QString &family, long double fontSize, long double measure,
+               const QStringList &paragraphs);
+
+    QList<SetLine> setParagraph(const QString &paragraph, bool indented) const;
+    // Every paragraph but the first indented.
+    QList<SetLine> setText(const QStringList &paragraphs) const;
+
+    struct Pending; // a word on its way into a line
+
+    long double fontSize() const { return m_fontSize; }
+    const Typeface &typeface() const { return m_typeface; }
+
+private:
+    SetWord word(const QString &text) const;
+    Pending pending(const QString &word) const;
+
+    Typeface m_typeface;
+    Hyphenator m_hyphenator;
+    mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
+    long double m_fontSize, m_measure, m_space;
+};
+
+// A text as paragraphs: blank lines separate them, the lines of one are joined with a space.
+QStringList paragraphsOf(const QString &text);
+
+// The full lines of a setting: every line but the last of its paragraph.
+long double meanCharactersPerFullLine(const QList<SetLine> &lines);
+
+// The mean characters of the full lines when the reference text is set across the measure,
+// every paragraph but the first indented. Throws as TextSetter does.
+long double charactersPerLine(const QString &family, long double fontSize, long double measure);
+
+} // namespace Drawing

@@ -1,0 +1,409 @@
+// The proof where it ends up: pdffonts finds the body font embedded, pdftotext reads the words
+// back with their boxes. From the boxes and the font's ascent and descent in the file follow
+// the baselines, which must lie on the grid the JSON output gives, and the line ends, which must
+// meet the type area's edges; the characters of the full lines must agree with the measure the
+// drawing module gives for the type area.
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "Failure.h"
+#include "ProgramRun.h"
+#include "TestSupport.h"
+#include "TextSetter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using Testing::ProgramRun;
+
+namespace {
+
+constexpr double kPointsPerMillimetre = 72 / 25.4;
+constexpr double kSlug = 10;
+
+// The proof's grid where the run names none.
+constexpr double kDefaultLeading = 12 / kPointsPerMillimetre;
+constexpr double kDefaultFontSize = 10 / kPointsPerMillimetre;
+
+struct Page
+{
+    double width, top, inner, areaWidth, areaHeight; // millimetres
+    qint64 lines;
+    double leading, fontSize;
+};
+
+Page pageOf(const QStringList &arguments)
+{
+    const QJsonObject o =
+        QJsonDocument::fromJson(Testing::paginor(arguments + QStringList{u"--format"_s, u"json"_s})
+                                    .standardOutput.toUtf8())
+            .object();
+    const QJsonObject in = o[u"input"_s].toObject(), out = o[u"result"_s].toObject();
+    const QJsonObject area = out[u"typeArea"_s].toObject();
+    Page p{in[u"width"_s].toDouble(),   out[u"top"_s].toDouble(),     out[u"inner"_s].toDouble(),
+           area[u"width"_s].toDouble(), area[u"height"_s].toDouble(), out[u"lines"_s].toInteger(),
+           in[u"leading"_s].toDouble(), in[u"fontSize"_s].toDouble()};
+    if (p.lines == 0) {
+        p.leading = kDefaultLeading;
+        p.fontSize = kDefaultFontSize;
+        p.lines = qint64(std::floor((p.areaHeight - p.fontSize) / p.leading + 1e-9)) + 1;
+    }
+    return p;
+}
+
+struct Word
+{
+    QString text;
+    QRectF box; // millimetres on the sheet
+};
+
+QList<Word> wordsOf(const QString &bboxLayout)
+{
+    QList<Word> words;
+    QXmlStreamReader xml(bboxLayout);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"word")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto mm = [&a](const QString &name) {
+            return a.value(name).toDouble() / kPointsPerMillimetre;
+        };
+        const QPointF from(mm(u"xMin"_s), mm(u"yMin"_s)), to(mm(u"xMax"_s), mm(u"yMax"_s));
+        // Ligatures come back as one character; counted as the letters they join.
+        words.append(
+            {xml.readElementText().normalized(QString::NormalizationForm_KC), QRectF(from, to)});
+    }
+    return words;
+}
+
+// A face's ascent and descent in ems, as the file's font descriptor gives them to pdftotext.
+struct Metrics
+{
+    double ascent = 0, descent = 0;
+};
+
+Metrics metricsOf(const QByteArray &pdf, const QString &postScriptName)
+{
+    static const QRegularExpression descriptor(u"<<([^<>]*/Type /FontDescriptor[^<>]*)>>"_s);
+    const QRegularExpression name(u"/FontName /[A-Z]{6}\\+"_s +
+                                  QRegularExpression::escape(postScriptName) + u"[\\s/]"_s);
+    static const QRegularExpression ascent(u"/Ascent (-?[0-9.]+)"_s);
+    static const QRegularExpression descent(u"/Descent (-?[0-9.]+)"_s);
+    for (const QRegularExpressionMatch &m : descriptor.globalMatch(QString::fromLatin1(pdf))) {
+        const QString dict = m.captured(1);
+        if (name.match(dict).hasMatch())
+            return {ascent.match(dict).captured(1).toDouble() / 1000,
+                    descent.match(dict).captured(1).toDouble() / 1000};
+    }
+    return {};
+}
+
+// A line of the proof as pdftotext finds it.
+struct Line
+{
+    int page = 0; // 0 left, 1 right
+    double baseline = 0;
+    QList<Word> words;
+
+    QString text() const
+    {
+        QStringList texts;
+        for (const Word &w : words)
+            texts.append(w.text);
+        return texts.join(u' ');
+    }
+};
+
+// The body text's lines in reading order: the words set at the body's size (the margins'
+// labels and the caption are set in another face and size), grouped by page and baseline.
+QList<Line> bodyLines(const QList<Word> &words, const Metrics &metrics, const Page &p)
+{
+    const double height = (metrics.ascent - metrics.descent) * p.fontSize;
+    std::map<std::pair<int, qint64>, Line> lines;
+    for (const Word &w : words) {
+        if (std::abs(w.box.height() - height) > 0.01)
+            continue;
+        const int page = w.box.center().x() < kSlug + p.width ? 0 : 1;
+        const double baseline = w.box.bottom() + metrics.descent * p.fontSize;
+        Line &line = lines[{page, std::llround(baseline * 10)}];
+        line.page = page;
+        line.baseline = baseline;
+        line.words.append(w);
+    }
+    QList<Line> ordered;
+    for (auto &[key, line] : lines) {
+        std::sort(line.words.begin(), line.words.end(),
+                  [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        ordered.append(line);
+    }
+    return ordered;
+}
+
+double areaLeft(const Page &p, int page)
+{
+    return page == 0 ? kSlug + p.width - p.inner - p.areaWidth : kSlug + p.width + p.inner;
+}
+
+// The text of lines read back as it was written: a word broken with a hyphen joined again.
+QStringList wordsRead(const QList<Line> &lines)
+{
+    QStringList words;
+    bool broken = false;
+    for (const Line &line : lines)
+        for (qsizetype i = 0; i < line.words.size(); ++i) {
+            const QString &text = line.words[i].text;
+            if (broken)
+                words.back() = words.back().chopped(1) + text;
+            else
+                words.append(text);
+            broken = i + 1 == line.words.size() && text.endsWith(u'-');
+        }
+    return words;
+}
+
+const QString kFixture = u"Erste Zeile des ersten Absatzes,\n"
+                         u"zweite Zeile desselben Absatzes mit Größe und Maß.\n"
+                         u"\n  \n"
+                         u"Der zweite Absatz beginnt eingezogen.\n"_s;
+
+} // namespace
+
+class TestProof : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void setOnTheGrid_data();
+    void setOnTheGrid();
+    void sameBytesEveryRun();
+    void ownTextReadBack();
+    void textRefused_data();
+    void textRefused();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TestProof::setOnTheGrid_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QString>("family");     // empty: the proof's own
+    QTest::addColumn<QString>("postScript"); // the embedded font's name
+    QTest::addColumn<bool>("narrow");        // a measure that needs hyphenation
+
+    QTest::addRow("120 x 190, TeX Gyre Pagella 10 on 13 pt")
+        << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"190"_s,
+                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
+        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+    QTest::addRow("A5 construction a, Liberation Serif on the default grid")
+        << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString()
+        << u"LiberationSerif"_s << false;
+    QTest::addRow("A4 DIV 12 with binding, Liberation Serif 11 on 13.6 pt")
+        << QStringList{u"--page"_s, u"A4"_s,          u"--div"_s, u"12"_s,        u"--binding"_s,
+                       u"8"_s,      u"--font-size"_s, u"11pt"_s,  u"--leading"_s, u"13.6pt"_s}
+        << u"Liberation Serif"_s << u"LiberationSerif"_s << false;
+    // The design for 12 pt, as LaTeX takes it at 11 pt and as the measure does.
+    QTest::addRow("A4 DIV calc, Latin Modern Roman 11 on 13.6 pt")
+        << QStringList{u"--page"_s,      u"A4"_s,   u"--div"_s,     u"calc"_s,
+                       u"--font-size"_s, u"11pt"_s, u"--leading"_s, u"13.6pt"_s}
+        << u"Latin Modern Roman"_s << u"LMRoman12-Regular"_s << false;
+    QTest::addRow("60 mm type area, TeX Gyre Pagella 9 on 11 pt")
+        << QStringList{u"--width"_s,     u"90"_s,  u"--height"_s,  u"140"_s,
+                       u"--font-size"_s, u"9pt"_s, u"--leading"_s, u"11pt"_s}
+        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << true;
+}
+
+void TestProof::setOnTheGrid()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QString, family);
+    QFETCH(QString, postScript);
+    QFETCH(bool, narrow);
+
+    if (!family.isEmpty())
+        page += {u"--font"_s, family};
+    const Page p = pageOf(page);
+    QVERIFY(p.areaWidth > 0);
+    const QString pdf = m_folder.filePath(QString::fromUtf8(QTest::currentDataTag()) + u".pdf"_s);
+    const ProgramRun run =
+        Testing::paginor(page + QStringList{u"--format"_s, u"proof"_s, u"--output"_s, pdf});
+    QCOMPARE(run.standardError, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, m_folder.path());
+    static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
+    QStringList embeddedFonts;
+    for (const QString &row : fonts.standardOutput.split(u'\n'))
+        if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
+            embeddedFonts.append(m.captured(1));
+    QVERIFY2(embeddedFonts.contains(postScript), qPrintable(fonts.standardOutput));
+
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Metrics metrics = metricsOf(file.readAll(), postScript);
+    QVERIFY(metrics.ascent > 0 && metrics.descent < 0);
+    const ProgramRun text = Testing::runTool(QStringLiteral(PDFTOTEXT),
+                                             {u"-bbox-layout"_s, pdf, u"-"_s}, m_folder.path());
+    QCOMPARE(text.exitCode, 0);
+    const QList<Word> words = wordsOf(text.standardOutput);
+    const QList<Line> lines = bodyLines(words, metrics, p);
+
+    // Both pages full, every line on the grid and within the type area.
+    QCOMPARE(lines.size(), 2 * p.lines);
+    QVERIFY(lines.front().text().startsWith(u"Wer ein Buch"_s));
+    const double top = kSlug + p.top + p.fontSize;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const qint64 row = i % p.lines;
+        QCOMPARE(line.page, int(i / p.lines));
+        const double expected = top + row * p.leading;
+        QVERIFY2(
+            std::abs(line.baseline - expected) < 0.05,
+            qPrintable(
+                u"line %1 at %2 mm, the grid at %3 mm"_s.arg(i).arg(line.baseline).arg(expected)));
+        const double left = areaLeft(p, line.page);
+        QVERIFY2(line.words.front().box.left() > left - 0.3 &&
+                     line.words.back().box.right() < left + p.areaWidth + 0.3,
+                 qPrintable(line.text()));
+    }
+
+    // A full line runs from edge to edge; a paragraph's first line stands one em in, and
+    // only the line before it may end short.
+    const double em = p.fontSize;
+    qsizetype fullLines = 0, characters = 0, hyphenated = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const double left = areaLeft(p, line.page);
+        const double start = line.words.front().box.left() - left;
+        const bool indented = std::abs(start - em) < 0.3;
+        QVERIFY2(indented || std::abs(start) < 0.3, qPrintable(line.text()));
+        QVERIFY(i > 0 || !indented);
+        if (i + 1 == lines.size())
+            break;
+        const double nextStart =
+            lines[i + 1].words.front().box.left() - areaLeft(p, lines[i + 1].page);
+        if (std::abs(nextStart - em) < 0.3)
+            continue; // the last line of its paragraph
+        QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth)) < 0.3,
+                 qPrintable(line.text()));
+        ++fullLines;
+        characters += line.text().toUcs4().size();
+        hyphenated += line.text().endsWith(u'-') ? 1 : 0;
+    }
+    QVERIFY(fullLines > p.lines);
+    QVERIFY(!narrow || hyphenated > 0);
+
+    const long double estimate = Drawing::charactersPerLine(
+        family.isEmpty() ? u"Liberation Serif"_s : family, p.fontSize, p.areaWidth);
+    const double measured = double(characters) / double(fullLines);
+    QVERIFY2(std::abs(measured / double(estimate) - 1) < 0.03,
+             qPrintable(u"%1 characters per full line, the measure says %2"_s.arg(measured).arg(
+                 double(estimate))));
+    QString all;
+    for (const Word &w : words)
+        all += w.text + u' ';
+    QVERIFY2(all.contains(u"≈ %1 Zeichen je Zeile"_s.arg(qRound64(double(estimate)))),
+             qPrintable(all.right(200)));
+}
+
+void TestProof::sameBytesEveryRun()
+{
+    const QStringList arguments{u"--width"_s,  u"120"_s,   u"--height"_s, u"190"_s,
+                                u"--format"_s, u"proof"_s, u"--font"_s,   u"TeX Gyre Pagella"_s};
+    const ProgramRun first =
+        Testing::paginor(arguments + QStringList{u"--output"_s, m_folder.filePath(u"1.pdf"_s)});
+    const ProgramRun second =
+        Testing::paginor(arguments + QStringList{u"--output"_s, m_folder.filePath(u"2.pdf"_s)});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(second.exitCode, 0);
+    QFile a(m_folder.filePath(u"1.pdf"_s)), b(m_folder.filePath(u"2.pdf"_s));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QVERIFY(bytes == b.readAll());
+}
+
+// The user's paragraphs, and nothing else: a blank line parts them, a line feed within one is a
+// space, and the second begins one em in.
+void TestProof::ownTextReadBack()
+{
+    const QString fixture = m_folder.filePath(u"eigener-text.txt"_s);
+    QFile file(fixture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kFixture.toUtf8());
+    file.close();
+    const QStringList page{u"--page"_s, u"A5"_s};
+    const Page p = pageOf(page);
+    const QString pdf = m_folder.filePath(u"eigener-text.pdf"_s);
+    const ProgramRun run = Testing::paginor(
+        page + QStringList{u"--format"_s, u"proof"_s, u"--text"_s, fixture, u"--output"_s, pdf});
+    QCOMPARE(run.standardError, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const Metrics metrics = metricsOf(written.readAll(), u"LiberationSerif"_s);
+    const ProgramRun text = Testing::runTool(QStringLiteral(PDFTOTEXT),
+                                             {u"-bbox-layout"_s, pdf, u"-"_s}, m_folder.path());
+    const QList<Line> lines = bodyLines(wordsOf(text.standardOutput), metrics, p);
+    QCOMPARE(wordsRead(lines), kFixture.simplified().split(u' '));
+    const auto second = std::find_if(
+        lines.begin(), lines.end(), [](const Line &l) { return l.words.front().text == u"Der"_s; });
+    QVERIFY(second != lines.end());
+    QVERIFY(std::abs(second->words.front().box.left() - areaLeft(p, 0) - p.fontSize) < 0.3);
+}
+
+void TestProof::textRefused_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // %1: the file
+
+    QTest::addRow("no such file") << QByteArray() << u"proof"_s << 1
+                                  << u"Datei %1 kann nicht gelesen werden."_s;
+    QTest::addRow("latin-1, not UTF-8") << QByteArray("Gr\xf6\xdf"
+                                                      "e und Ma\xdf\n")
+                                        << u"proof"_s << 1 << u"Datei %1 ist kein UTF-8-Text."_s;
+    QTest::addRow("blank lines only")
+        << QByteArray(" \n\n\t\n") << u"proof"_s << 1 << u"Datei %1 enthält keinen Text."_s;
+    QTest::addRow("taken by the proof alone")
+        << QByteArray("Text\n") << u"pdf"_s << 2 << u"--text gilt nur für --format proof."_s;
+}
+
+void TestProof::textRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, format);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const QString path =
+        m_folder.filePath(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const ProgramRun run =
+        Testing::paginor({u"--page"_s, u"A5"_s, u"--format"_s, format, u"--text"_s, path,
+                          u"--output"_s, m_folder.filePath(u"refused.pdf"_s)});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.standardOutput, QString());
+    if (message.contains(u"%1"_s))
+        message = message.arg(Geometry::quotedValue(path));
+    QCOMPARE(run.standardError, u"paginor: "_s + message + u'\n');
+    QVERIFY(!QFile::exists(m_folder.filePath(u"refused.pdf"_s)));
+}
+
+PAGINOR_TEST_MAIN_CORE(TestProof)
+
+#include "tst_proof.moc"

@@ -1,0 +1,206 @@
+// The proof's setter on its own: where German words break, and how the reference text's lines
+// fill the measure, so that a fault shows in the function that makes it rather than in a PDF.
+
+#include <QTest>
+
+#include "Hyphenation.h"
+#include "ReferenceText.h"
+#include "TestSupport.h"
+#include "TextSetter.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "Satz-spie-gel": the word with a hyphen at each of its points.
+QString hyphenated(const QString &word)
+{
+    QString text = word;
+    const QList<qsizetype> points = Drawing::Hyphenator({word}).points(word);
+    for (auto p = points.crbegin(); p != points.crend(); ++p)
+        text.insert(*p, u'-');
+    return text;
+}
+
+QStringList referenceParagraphs()
+{
+    return Drawing::paragraphsOf(Drawing::referenceText());
+}
+
+} // namespace
+
+class TestTextSetter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hyphenationPoints_data();
+    void hyphenationPoints();
+    void cutPatternsBreakAsTheWholeFile();
+    void paragraphsOfText_data();
+    void paragraphsOfText();
+    void linesFillTheMeasure_data();
+    void linesFillTheMeasure();
+    void wordWiderThanTheMeasure();
+};
+
+void TestTextSetter::hyphenationPoints_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("compound") << u"Satzspiegel"_s << u"Satz-spie-gel"_s;
+    QTest::addRow("three parts") << u"Werkdruckpapier"_s << u"Werk-druck-pa-pier"_s;
+    QTest::addRow("umlaut") << u"Seitenverhältnisberechnung"_s
+                            << u"Sei-ten-ver-hält-nis-be-rech-nung"_s;
+    QTest::addRow("lowercase") << u"silbentrennung"_s << u"sil-ben-tren-nung"_s;
+    QTest::addRow("punctuation around") << u"»Zeilenabstand,«"_s << u"»Zei-len-ab-stand,«"_s;
+    QTest::addRow("two letters before a break") << u"Papier"_s << u"Pa-pier"_s;
+    QTest::addRow("three letters after a break") << u"Seite"_s << u"Seite"_s;
+    QTest::addRow("eszett, two letters left") << u"Straße"_s << u"Straße"_s;
+    QTest::addRow("all capitals") << u"BUCHSTABEN"_s << u"BUCHSTABEN"_s;
+    QTest::addRow("with a digit") << u"Buchstaben2"_s << u"Buchstaben2"_s;
+    QTest::addRow("beyond latin-1") << u"Buchstabenʼ"_s << u"Buchstabenʼ"_s;
+}
+
+void TestTextSetter::hyphenationPoints()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, expected);
+
+    QCOMPARE(hyphenated(word), expected);
+}
+
+// The cut-down automaton against libhyphen's own from the whole file, on every word the proof
+// sets by default. Reading the whole file takes seconds.
+void TestTextSetter::cutPatternsBreakAsTheWholeFile()
+{
+    const QStringList paragraphs = referenceParagraphs();
+    const Drawing::Hyphenator cut(paragraphs), whole({}, true);
+    qsizetype broken = 0;
+    for (const QString &paragraph : paragraphs)
+        for (const QString &token : paragraph.split(u' '))
+            for (const QString &word : token.split(u'-')) {
+                const QList<qsizetype> points = whole.points(word);
+                QCOMPARE(cut.points(word), points);
+                broken += points.isEmpty() ? 0 : 1;
+            }
+    QVERIFY(broken > 100);
+}
+
+void TestTextSetter::paragraphsOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("paragraphs");
+
+    QTest::addRow("lines joined") << u"Eins zwei\ndrei\n"_s << QStringList{u"Eins zwei drei"_s};
+    QTest::addRow("blank line parts") << u"Eins\n\nZwei\n"_s << QStringList{u"Eins"_s, u"Zwei"_s};
+    QTest::addRow("blanks in the blank line, CR LF")
+        << u"\r\nEins\r\n \t\r\n\r\nZwei  drei\r\n"_s << QStringList{u"Eins"_s, u"Zwei drei"_s};
+}
+
+void TestTextSetter::paragraphsOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, paragraphs);
+
+    QCOMPARE(Drawing::paragraphsOf(text), paragraphs);
+}
+
+void TestTextSetter::linesFillTheMeasure_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("measure"); // millimetres, at 10 pt
+
+    QTest::addRow("Liberation Serif, 30 mm") << u"Liberation Serif"_s << 30.0;
+    QTest::addRow("Liberation Serif, 60 mm") << u"Liberation Serif"_s << 60.0;
+    QTest::addRow("TeX Gyre Pagella, 60 mm") << u"TeX Gyre Pagella"_s << 60.0;
+    QTest::addRow("TeX Gyre Pagella, 140 mm") << u"TeX Gyre Pagella"_s << 140.0;
+}
+
+// No line wider than the measure; a full line exactly as wide, a last line at its natural
+// spaces; every word still there, a broken one broken at a point of libhyphen's with a hyphen
+// added, and only where the line's spaces would otherwise have stretched too far.
+void TestTextSetter::linesFillTheMeasure()
+{
+    QFETCH(QString, family);
+    QFETCH(double, measure);
+
+    const long double size = 10 * 25.4L / 72;
+    const QStringList paragraphs = referenceParagraphs();
+    const Drawing::TextSetter setter(family, size, measure, paragraphs);
+    const Drawing::Hyphenator hyphenator(paragraphs);
+    const long double space = Drawing::Typeface(family, size).shape(u" ").width * size;
+    qsizetype breaks = 0;
+    for (qsizetype k = 0; k < paragraphs.size(); ++k) {
+        const QList<Drawing::SetLine> lines = setter.setParagraph(paragraphs[k], k > 0);
+        QStringList words;
+        bool broken = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Drawing::SetLine &line = lines[i];
+            const QString text = line.words.back().text;
+            QCOMPARE(line.indent, i == 0 && k > 0 ? size : 0);
+            QVERIFY2(line.width() <= measure + 1e-9L, qPrintable(text));
+            QCOMPARE(line.lastOfParagraph, i + 1 == lines.size());
+            if (line.lastOfParagraph) {
+                QCOMPARE(line.space, space);
+            } else if (line.words.size() > 1) {
+                QVERIFY(std::abs(line.width() - measure) < 1e-9L);
+                QVERIFY(line.space >= space * Drawing::kTightestSpace - 1e-12L);
+            }
+            if (line.hyphenated) {
+                ++breaks;
+                QVERIFY(text.endsWith(u'-'));
+                // Without the broken word's first part the spaces would have stretched too far.
+                const qsizetype gaps = line.words.size() - 2;
+                if (gaps > 0) {
+                    const long double rest =
+                        line.width() - line.words.back().width - line.space * (gaps + 1);
+                    QVERIFY((measure - rest) / gaps > space * Drawing::kLoosestSpace);
+                }
+            }
+            for (qsizetype w = 0; w < line.words.size(); ++w) {
+                QString part = line.words[w].text;
+                if (line.hyphenated && w + 1 == line.words.size())
+                    part.chop(1);
+                if (broken && w == 0)
+                    words.back() += part;
+                else
+                    words.append(part);
+            }
+            if (line.hyphenated) {
+                // The break lies at one of the word's points.
+                const QString whole = paragraphs[k].split(u' ').at(words.size() - 1);
+                const qsizetype at = words.back().size();
+                const qsizetype dash = whole.lastIndexOf(u'-', at - 1);
+                QVERIFY2(hyphenator.points(whole.sliced(dash + 1)).contains(at - dash - 1),
+                         qPrintable(whole));
+            }
+            broken = line.hyphenated;
+        }
+        QCOMPARE(words, paragraphs[k].split(u' '));
+    }
+    QVERIFY(measure > 100 || breaks > 0);
+}
+
+// Cut where it must be, rather than stand out of the measure.
+void TestTextSetter::wordWiderThanTheMeasure()
+{
+    const QString word = u"Donaudampfschifffahrtsgesellschaftskapitänsmützenschirm"_s;
+    const Drawing::TextSetter setter(u"Liberation Serif"_s, 3.5, 20, {word});
+    const QList<Drawing::SetLine> lines = setter.setParagraph(word, false);
+    QVERIFY(lines.size() > 1);
+    QString joined;
+    for (const Drawing::SetLine &line : lines) {
+        QVERIFY(line.width() <= 20);
+        QCOMPARE(line.words.size(), 1);
+        joined += line.hyphenated ? line.words.front().text.chopped(1) : line.words.front().text;
+    }
+    QCOMPARE(joined, word);
+}
+
+PAGINOR_TEST_MAIN_CORE(TestTextSetter)
+
+#include "tst_textsetter.moc"
