@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,10 @@ void ExportDialog::buildControls()
     for (const Output &o : m_outputs)
         outputs->addItem(
             u"%1 (.%2)"_s.arg(QString::fromUtf16(o.label), QString::fromUtf16(o.suffix)));
+    // Every label whole, without a scroll bar.
+    outputs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outputs->setMinimumWidth(outputs->sizeHintForColumn(0) + 2 * outputs->frameWidth() +
+                             outputs->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     outputsLabel->setBuddy(outputs);
     message = messageLabel(this);
     message->setObjectName(u"message"_s);
