@@ -26,6 +26,9 @@ constexpr Output kOutputs[] = {
     {u"text", u"Text", u"txt", u"Textdatei"},
 };
 
+// The output whose side-by-side table the preview shows.
+constexpr char16_t kTableFormat[] = u"text";
+
 constexpr Setting kSettings[] = {
     {&CalculationArguments::leading, u"Zeilenabstand", Entry::Length, u"pt"},
     {&CalculationArguments::fontSize, u"Schriftgrad", Entry::Length, u"pt"},
@@ -41,6 +44,7 @@ constexpr Setting kSettings[] = {
 constexpr Switch kSwitches[] = {
     {&CalculationArguments::spread, u"Doppelseite"},
     {&CalculationArguments::marks, u"Schnittmarken"},
+    {nullptr, u"Alle Konstruktionen nebeneinander", &CalculationArguments::construction, u"all"},
 };
 
 bool asksForCalc(const Choices &choices)
@@ -103,9 +107,19 @@ bool takes(const Formats::Format &format, const Setting &setting, const Choices 
     return CommandLine::formatTakes(format, setting.argument);
 }
 
-bool takes(const Formats::Format &format, Flag flag)
+bool takes(const Formats::Format &format, const Switch &sw)
 {
-    return CommandLine::formatTakes(format, flag);
+    if (sw.argument == &CalculationArguments::construction)
+        return format.writeSideBySide != nullptr;
+    return CommandLine::formatTakes(format, sw.flag);
+}
+
+bool asksForSideBySide(const Choices &choices)
+{
+    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i)
+        if (kSwitches[i].argument == &CalculationArguments::construction)
+            return choices.flags.value(i);
+    return false;
 }
 
 CalculationArguments argumentsFor(const Window::ExportPage &page, const Choices &choices)
@@ -127,10 +141,24 @@ CalculationArguments argumentsFor(const Window::ExportPage &page, const Choices 
     }
     if (!a.div)
         a.construction = page.construction;
-    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i)
-        if (format && takes(*format, kSwitches[i].flag))
-            a.*kSwitches[i].flag = choices.flags.value(i);
+    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i) {
+        const Switch &sw = kSwitches[i];
+        if (!format || !takes(*format, sw))
+            continue;
+        if (sw.flag)
+            a.*sw.flag = choices.flags.value(i);
+        else if (choices.flags.value(i))
+            a.*sw.argument = QString::fromUtf16(sw.value);
+    }
     return a;
+}
+
+QString sideBySideTable(const CommandLine::PreparedCalculation &prepared)
+{
+    const Formats::Format *table = Formats::formatNamed(kTableFormat);
+    if (!table || !table->writeSideBySide || !prepared.everyConstruction)
+        return {};
+    return QString::fromUtf8(table->writeSideBySide(*prepared.everyConstruction, prepared.options));
 }
 
 QString shellQuoted(const QString &word)
@@ -164,7 +192,9 @@ int causeNamedIn(const QString &message)
     for (qsizetype i = 0; i < std::ssize(kSettings); ++i)
         consider(CommandLine::optionName(kSettings[i].argument), int(i));
     for (qsizetype i = 0; i < std::ssize(kSwitches); ++i)
-        consider(CommandLine::optionName(kSwitches[i].flag), int(std::ssize(kSettings) + i));
+        consider(kSwitches[i].flag ? CommandLine::optionName(kSwitches[i].flag)
+                                   : CommandLine::optionName(kSwitches[i].argument),
+                 int(std::ssize(kSettings) + i));
     return cause;
 }
 

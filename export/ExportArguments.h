@@ -44,10 +44,13 @@ struct Setting
 };
 std::span<const Setting> settings();
 
+// A switch sets a flag, or gives an argument one value: --construction all.
 struct Switch
 {
     Flag flag;
     const char16_t *label;
+    Argument argument = nullptr;
+    const char16_t *value = nullptr;
 };
 std::span<const Switch> switches();
 
@@ -67,12 +70,17 @@ struct Choices
 
 // Whether the output takes the setting: --font also with "calc" in the DIV field.
 bool takes(const Formats::Format &format, const Setting &setting, const Choices &choices);
-bool takes(const Formats::Format &format, Flag flag);
+bool takes(const Formats::Format &format, const Switch &sw);
+// Whether the choices ask for every construction side by side.
+bool asksForSideBySide(const Choices &choices);
 
 // The page as the window read it back, its construction unless a DIV is typed, the format and
 // every setting the output takes that is filled in.
 CommandLine::CalculationArguments argumentsFor(const Window::ExportPage &page,
                                                const Choices &choices);
+
+// Every construction side by side as the text output tables them, whatever the output.
+QString sideBySideTable(const CommandLine::PreparedCalculation &prepared);
 
 // The command line that asks for these arguments, quoted for a POSIX shell.
 QString commandText(const CommandLine::CalculationArguments &arguments);

@@ -233,7 +233,7 @@ void ExportDialog::showChoices()
                 w->setEnabled(taken);
     }
     for (qsizetype i = 0; i < switchRows.size(); ++i)
-        switchRows[i].box->setEnabled(takes(format, switches()[i].flag));
+        switchRows[i].box->setEnabled(takes(format, switches()[i]));
 
     commandLine->setText(commandText(argumentsFor(m_page, c)));
     const std::optional<CommandLine::PreparedCalculation> p = prepared();
@@ -241,8 +241,11 @@ void ExportDialog::showChoices()
         return;
     saveButton->setEnabled(true);
     clipboardButton->setEnabled(!format.has(Formats::Binary));
-    preview->showDrawing(
-        Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+    if (p->everyConstruction)
+        preview->showTable(sideBySideTable(*p));
+    else
+        preview->showDrawing(
+            Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
 }
 
 void ExportDialog::save()

@@ -21,6 +21,7 @@
 #include "ExportArguments.h"
 #include "Application.h"
 #include "ExportDialog.h"
+#include "PagePreview.h"
 #include "Format.h"
 #include "LightPalette.h"
 #include "TestDialogs.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void escapeCloses();
     void startsAfreshEachTime();
     void lightUnderADarkTheme();
+    void sideBySideShowsTheTable();
 
 private:
     std::unique_ptr<Testing::RecordingDialogs> m_dialogs;
@@ -152,15 +154,15 @@ void TestExportDialog::settingsFollowTheOutput_data()
 
     const QString grid = u"Zeilenabstand"_s, bleed = u"Beschnitt"_s, font = u"Schrift"_s,
                   head = u"Kolumnentitel"_s, pages = u"Seiten"_s, spread = u"Doppelseite"_s,
-                  marks = u"Schnittmarken"_s;
+                  marks = u"Schnittmarken"_s, all = u"Alle Konstruktionen nebeneinander"_s;
     QTest::addRow("pdf: a drawing with bleed and marks")
         << u"pdf"_s << TypedList{} << QStringList{grid, bleed, head, spread, marks}
-        << QStringList{font, pages};
+        << QStringList{font, pages, all};
     QTest::addRow("scribus: pages in a font, no marks")
         << u"scribus"_s << TypedList{} << QStringList{grid, bleed, font, pages}
         << QStringList{spread, marks};
     QTest::addRow("text: the grid and its font")
-        << u"text"_s << TypedList{} << QStringList{grid, font}
+        << u"text"_s << TypedList{} << QStringList{grid, font, all}
         << QStringList{bleed, head, pages, spread, marks};
     QTest::addRow("pdf with DIV calc: the font measured")
         << u"pdf"_s << TypedList{{u"DIV"_s, u"calc"_s, {}}} << QStringList{font}
@@ -235,6 +237,15 @@ void TestExportDialog::savesTheProgramsBytes_data()
         << TypedList{{u"Schrift"_s, u"Liberation Serif"_s, {}},
                      {u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}
         << QStringList{};
+    QTest::addRow("text, every construction side by side")
+        << u"text"_s << TypedList{{u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}
+        << QStringList{u"Alle Konstruktionen nebeneinander"_s};
+    QTest::addRow("json side by side, DIV calc from the font")
+        << u"json"_s
+        << TypedList{{u"Schrift"_s, u"Liberation Serif"_s, {}},
+                     {u"Zeilenabstand"_s, u"12"_s, u"pt"_s},
+                     {u"DIV"_s, u"calc"_s, {}}}
+        << QStringList{u"Alle Konstruktionen nebeneinander"_s};
     QTest::addRow("text, the window's construction") << u"text"_s << TypedList{} << QStringList{};
     QTest::addRow("text, DIV calc from the font")
         << u"text"_s
@@ -475,6 +486,23 @@ void TestExportDialog::lightUnderADarkTheme()
                                                  w->objectName(), QString::number(ratio))));
     }
     QApplication::setPalette(before);
+}
+
+// The preview shows the table the text output writes, and the drawing again without it.
+void TestExportDialog::sideBySideShowsTheTable()
+{
+    ExportDialog dialog(kA5);
+    chooseOutput(dialog, u"json"_s);
+    const QString all = u"Alle Konstruktionen nebeneinander"_s;
+    fillIn(dialog, {}, {all});
+    const QString table = dialog.preview->accessibleDescription();
+    QVERIFY2(table.contains(u"DIV 15"_s), qPrintable(table));
+    QVERIFY(!table.contains(u'{'));
+    fillIn(dialog, {}, {});
+    QVERIFY(!dialog.preview->accessibleDescription().contains(u"DIV 15"_s));
+    chooseOutput(dialog, u"pdf"_s);
+    fillIn(dialog, {}, {all});
+    QVERIFY(!dialog.commandLine->text().contains(u"all"_s));
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestExportDialog)
