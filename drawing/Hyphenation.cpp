@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,19 +47,19 @@ std::optional<QByteArray> patternSpelling(QStringView word)
 
 // Every substring of every word as the patterns spell it, punctuation and all: a superset of
 // what the automaton meets, closed under prefixes.
-Hyphenator::Substrings substringsOf(const QStringList &texts)
+Hyphenator::Trie substringsOf(const QStringList &texts)
 {
-    Hyphenator::Substrings substrings;
-    std::unordered_set<std::string> seen;
+    Hyphenator::Trie substrings;
     std::string word;
     bool spellable = true;
     const auto endWord = [&] {
-        if (!word.empty() && spellable && seen.insert(word).second)
-            for (std::size_t from = 0; from < word.size(); ++from)
-                for (std::size_t n = 1; n <= kLongestPattern && from + n <= word.size(); ++n)
-                    if (const std::string_view part = std::string_view(word).substr(from, n);
-                        !substrings.contains(part))
-                        substrings.emplace(part);
+        // A word already among the substrings brings no new ones.
+        if (!word.empty() && spellable && substrings.find(word) == Hyphenator::Trie::kNone)
+            for (std::size_t from = 0; from < word.size(); ++from) {
+                int node = Hyphenator::Trie::kRoot;
+                for (std::size_t at = from; at < word.size() && at - from < kLongestPattern; ++at)
+                    node = substrings.add(node, static_cast<unsigned char>(word[at]));
+            }
         word.clear();
         spellable = true;
     };
@@ -78,39 +77,31 @@ Hyphenator::Substrings substringsOf(const QStringList &texts)
     return substrings;
 }
 
-// A pattern's letters, which may mark the word's start and end with a dot, among the
-// substrings.
-bool among(const Hyphenator::Substrings &substrings, std::string_view key)
-{
-    if (!key.empty() && key.front() == '.')
-        key.remove_prefix(1);
-    if (!key.empty() && key.back() == '.')
-        key.remove_suffix(1);
-    return key.empty() || substrings.contains(key);
-}
-
 // The file cut down to the patterns whose letters are among the substrings, and the prefixes
 // of the others that are, as patterns that break nothing: each level of the file on its own.
-QByteArray patternsAmong(const Hyphenator::Substrings &substrings)
+QByteArray patternsAmong(const Hyphenator::Trie &substrings)
 {
+    using Trie = Hyphenator::Trie;
     const QByteArray &file = patternFile();
     QByteArray out;
-    // A key given twice takes its last line, as libhyphen reading the whole file does.
-    std::unordered_map<std::string, std::size_t> keys;
-    Hyphenator::Substrings prefixes;
-    std::vector<std::string> kept, prefixOrder;
+    // The keys of a level and the prefixes met among the substrings, numbered as first met. A key
+    // given twice takes its last line, as libhyphen reading the whole file does.
+    Trie keys;
+    std::vector<QByteArrayView> lineOf(1);
+    std::vector<int> kept;
+    std::string prefix;
     const auto endLevel = [&] {
-        for (const std::string &line : kept)
-            out.append(line.data(), qsizetype(line.size())).append('\n');
-        for (const std::string &prefix : prefixOrder)
-            if (!keys.contains(prefix))
+        for (const int key : kept)
+            out.append(lineOf[std::size_t(key)]).append('\n');
+        for (int node = Trie::kRoot + 1; node < keys.size(); ++node)
+            if (lineOf[std::size_t(node)].isNull()) {
+                keys.spell(node, prefix);
                 out.append(prefix.data(), qsizetype(prefix.size())).append('\n');
+            }
+        keys = Trie();
+        lineOf.assign(1, {});
         kept.clear();
-        keys.clear();
-        prefixes.clear();
-        prefixOrder.clear();
     };
-    std::string key;
     bool charset = true;
     for (qsizetype start = 0; start < file.size();) {
         qsizetype end = file.indexOf('\n', start);
@@ -130,32 +121,34 @@ QByteArray patternsAmong(const Hyphenator::Substrings &substrings)
             out.append(line).append('\n');
             continue;
         }
-        // The letters, without the digits between them, up to a replacement's slash. The set
-        // is closed under prefixes: the first prefix not in it ends the search.
-        key.clear();
+        // The letters, without the digits between them, up to a replacement's slash. A dot
+        // marks the word's start or end: a first one is no letter of the word, and a key
+        // ending in one is looked up without it. The substrings are closed under prefixes:
+        // the first prefix not among them ends the search.
+        int key = Trie::kRoot, letters = Trie::kRoot, beforeLast = Trie::kNone;
         bool inSet = true;
         for (const char c : line) {
             if (c == '/')
                 break;
             if (c >= '0' && c <= '9')
                 continue;
-            key += c;
-            if (!among(substrings, key)) {
-                inSet = false;
-                break;
+            if (!(key == Trie::kRoot && c == '.')) {
+                beforeLast = letters;
+                if (letters != Trie::kNone)
+                    letters = substrings.child(letters, static_cast<unsigned char>(c));
+                if ((c == '.' ? beforeLast : letters) == Trie::kNone) {
+                    inSet = false;
+                    break;
+                }
             }
-            if (!prefixes.contains(std::string_view(key))) {
-                prefixes.emplace(key);
-                prefixOrder.push_back(key);
-            }
+            key = keys.add(key, static_cast<unsigned char>(c));
         }
+        lineOf.resize(std::size_t(keys.size()));
         if (!inSet)
             continue;
-        const auto [found, added] = keys.try_emplace(key, kept.size());
-        if (added)
-            kept.emplace_back(line.data(), size_t(line.size()));
-        else
-            kept[found->second].assign(line.data(), size_t(line.size()));
+        if (lineOf[std::size_t(key)].isNull())
+            kept.push_back(key);
+        lineOf[std::size_t(key)] = line;
     }
     endLevel();
     return out;
@@ -175,8 +168,43 @@ _HyphenDict *loaded(QByteArray patterns)
 
 } // namespace
 
+int Hyphenator::Trie::child(int node, unsigned char letter) const
+{
+    int next = m_nodes[std::size_t(node)].firstChild;
+    while (next != kNone && m_nodes[std::size_t(next)].letter != letter)
+        next = m_nodes[std::size_t(next)].nextSibling;
+    return next;
+}
+
+int Hyphenator::Trie::add(int node, unsigned char letter)
+{
+    if (const int found = child(node, letter); found != kNone)
+        return found;
+    const int added = size();
+    m_nodes.push_back({node, kNone, m_nodes[std::size_t(node)].firstChild, letter});
+    m_nodes[std::size_t(node)].firstChild = added;
+    return added;
+}
+
+int Hyphenator::Trie::find(std::string_view path) const
+{
+    int node = kRoot;
+    for (const char c : path)
+        if ((node = child(node, static_cast<unsigned char>(c))) == kNone)
+            break;
+    return node;
+}
+
+void Hyphenator::Trie::spell(int node, std::string &path) const
+{
+    path.clear();
+    for (; node != kRoot; node = m_nodes[std::size_t(node)].parent)
+        path += char(m_nodes[std::size_t(node)].letter);
+    std::reverse(path.begin(), path.end());
+}
+
 Hyphenator::Hyphenator(const QStringList &texts, bool wholeFile)
-    : m_substrings(wholeFile ? Substrings() : substringsOf(texts)), m_wholeFile(wholeFile),
+    : m_substrings(wholeFile ? Trie() : substringsOf(texts)), m_wholeFile(wholeFile),
       m_patterns(loaded(wholeFile ? patternFile() : patternsAmong(m_substrings)), hnj_hyphen_free)
 {
 }
@@ -201,8 +229,8 @@ QList<qsizetype> Hyphenator::points(QStringView word) const
     }
     const std::optional<QByteArray> spelled = patternSpelling(letters);
     if (!lower || !spelled || letters.size() < kLettersBeforeBreak + kLettersAfterBreak ||
-        (!m_wholeFile &&
-         !m_substrings.contains(std::string_view(spelled->constData(), size_t(spelled->size())))))
+        (!m_wholeFile && m_substrings.find(std::string_view(
+                             spelled->constData(), size_t(spelled->size()))) == Trie::kNone))
         return {};
     QByteArray hyphens(spelled->size() + 5, '\0');
     char **replacements = nullptr;

@@ -13,11 +13,10 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 struct _HyphenDict;
 
@@ -44,19 +43,30 @@ public:
     // not in the hyphenator's texts.
     QList<qsizetype> points(QStringView word) const;
 
-    // Looked up by a view of a line, so the file's many patterns are tested without a copy.
-    struct Hash
+    // Byte strings as paths from a root, each step a short list of children: the patterns walk
+    // it one letter at a time instead of hashing every prefix anew.
+    class Trie
     {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const
+    public:
+        static constexpr int kRoot = 0;
+        static constexpr int kNone = -1;
+        int child(int node, unsigned char letter) const;
+        int add(int node, unsigned char letter); // the child, made if missing
+        int find(std::string_view path) const;
+        int size() const { return int(m_nodes.size()); }
+        void spell(int node, std::string &path) const;
+
+    private:
+        struct Node
         {
-            return std::hash<std::string_view>{}(s);
-        }
+            int parent = kNone, firstChild = kNone, nextSibling = kNone;
+            unsigned char letter = 0;
+        };
+        std::vector<Node> m_nodes = std::vector<Node>(1); // the root
     };
-    using Substrings = std::unordered_set<std::string, Hash, std::equal_to<>>;
 
 private:
-    Substrings m_substrings; // of the texts' words, in the patterns' spelling
+    Trie m_substrings; // of the texts' words, in the patterns' spelling
     bool m_wholeFile;
     std::unique_ptr<_HyphenDict, void (*)(_HyphenDict *)> m_patterns;
 };
