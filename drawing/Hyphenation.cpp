@@ -168,22 +168,43 @@ _HyphenDict *loaded(QByteArray patterns)
 
 } // namespace
 
+std::size_t Hyphenator::Trie::slotOf(std::uint64_t edge) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = std::size_t((edge * 0x9e3779b97f4a7c15u) >> (64 - m_bits));
+    while (m_slots[slot].node != kNone && m_slots[slot].edge != edge)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void Hyphenator::Trie::grow()
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(m_slots.size() * 2));
+    ++m_bits;
+    for (const Slot &slot : old)
+        if (slot.node != kNone)
+            m_slots[slotOf(slot.edge)] = slot;
+}
+
 int Hyphenator::Trie::child(int node, unsigned char letter) const
 {
-    int next = m_nodes[std::size_t(node)].firstChild;
-    while (next != kNone && m_nodes[std::size_t(next)].letter != letter)
-        next = m_nodes[std::size_t(next)].nextSibling;
-    return next;
+    return m_slots[slotOf(std::uint64_t(node) << 8 | letter)].node;
 }
 
 int Hyphenator::Trie::add(int node, unsigned char letter)
 {
-    if (const int found = child(node, letter); found != kNone)
-        return found;
-    const int added = size();
-    m_nodes.push_back({node, kNone, m_nodes[std::size_t(node)].firstChild, letter});
-    m_nodes[std::size_t(node)].firstChild = added;
-    return added;
+    const std::uint64_t edge = std::uint64_t(node) << 8 | letter;
+    Slot *slot = &m_slots[slotOf(edge)];
+    if (slot->node != kNone)
+        return slot->node;
+    // Half full at most, so probes stay short.
+    if (std::size_t(size()) * 2 >= m_slots.size()) {
+        grow();
+        slot = &m_slots[slotOf(edge)];
+    }
+    *slot = {edge, size()};
+    m_parents.emplace_back(node, letter);
+    return slot->node;
 }
 
 int Hyphenator::Trie::find(std::string_view path) const
@@ -198,8 +219,8 @@ int Hyphenator::Trie::find(std::string_view path) const
 void Hyphenator::Trie::spell(int node, std::string &path) const
 {
     path.clear();
-    for (; node != kRoot; node = m_nodes[std::size_t(node)].parent)
-        path += char(m_nodes[std::size_t(node)].letter);
+    for (; node != kRoot; node = m_parents[std::size_t(node)].first)
+        path += char(m_parents[std::size_t(node)].second);
     std::reverse(path.begin(), path.end());
 }
 

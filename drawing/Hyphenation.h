@@ -13,9 +13,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _HyphenDict;
@@ -43,8 +45,8 @@ public:
     // not in the hyphenator's texts.
     QList<qsizetype> points(QStringView word) const;
 
-    // Byte strings as paths from a root, each step a short list of children: the patterns walk
-    // it one letter at a time instead of hashing every prefix anew.
+    // Byte strings as paths from a root: the patterns walk it one letter at a time, each step
+    // an integer lookup, instead of hashing every prefix anew.
     class Trie
     {
     public:
@@ -53,16 +55,22 @@ public:
         int child(int node, unsigned char letter) const;
         int add(int node, unsigned char letter); // the child, made if missing
         int find(std::string_view path) const;
-        int size() const { return int(m_nodes.size()); }
+        int size() const { return int(m_parents.size()); }
         void spell(int node, std::string &path) const;
 
     private:
-        struct Node
+        // The children of all nodes in one open-addressed table, keyed by parent and letter:
+        // no allocation per node, and a lookup is a multiplication and a probe or two.
+        struct Slot
         {
-            int parent = kNone, firstChild = kNone, nextSibling = kNone;
-            unsigned char letter = 0;
+            std::uint64_t edge = 0;
+            int node = kNone;
         };
-        std::vector<Node> m_nodes = std::vector<Node>(1); // the root
+        std::size_t slotOf(std::uint64_t edge) const;
+        void grow();
+        std::vector<Slot> m_slots = std::vector<Slot>(1024);
+        int m_bits = 10;
+        std::vector<std::pair<int, unsigned char>> m_parents = {{kNone, 0}}; // and the letter
     };
 
 private:
