@@ -84,22 +84,42 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
     using Trie = Hyphenator::Trie;
     const QByteArray &file = patternFile();
     QByteArray out;
-    // The keys of a level and the prefixes met among the substrings, numbered as first met. A key
-    // given twice takes its last line, as libhyphen reading the whole file does.
-    Trie keys;
-    std::vector<QByteArrayView> lineOf(1);
+    // A key that passes is a substring, with a dot before it or not, and perhaps a dot after it
+    // that the substrings lack: so four marks on each substring's node name every key and
+    // prefix met. They are numbered as first met; a key given twice takes its last line, as
+    // libhyphen reading the whole file does.
+    const auto keyOf = [](int node, bool dotBefore, bool dotAfter) {
+        return std::size_t(node) * 4 + (dotBefore ? 2 : 0) + (dotAfter ? 1 : 0);
+    };
+    std::vector<int> metAs(keyOf(substrings.size(), false, false), -1);
+    std::vector<std::size_t> met;
+    std::vector<QByteArrayView> lineOf;
     std::vector<int> kept;
+    const auto meet = [&](std::size_t key) {
+        if (metAs[key] < 0) {
+            metAs[key] = int(met.size());
+            met.push_back(key);
+            lineOf.emplace_back();
+        }
+        return std::size_t(metAs[key]);
+    };
     std::string prefix;
     const auto endLevel = [&] {
         for (const int key : kept)
             out.append(lineOf[std::size_t(key)]).append('\n');
-        for (int node = Trie::kRoot + 1; node < keys.size(); ++node)
-            if (lineOf[std::size_t(node)].isNull()) {
-                keys.spell(node, prefix);
+        for (std::size_t i = 0; i < met.size(); ++i) {
+            if (lineOf[i].isNull()) {
+                substrings.spell(int(met[i] / 4), prefix);
+                if (met[i] & 2)
+                    prefix.insert(prefix.begin(), '.');
+                if (met[i] & 1)
+                    prefix += '.';
                 out.append(prefix.data(), qsizetype(prefix.size())).append('\n');
             }
-        keys = Trie();
-        lineOf.assign(1, {});
+            metAs[met[i]] = -1;
+        }
+        met.clear();
+        lineOf.clear();
         kept.clear();
     };
     bool charset = true;
@@ -125,30 +145,37 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
         // marks the word's start or end: a first one is no letter of the word, and a key
         // ending in one is looked up without it. The substrings are closed under prefixes:
         // the first prefix not among them ends the search.
-        int key = Trie::kRoot, letters = Trie::kRoot, beforeLast = Trie::kNone;
-        bool inSet = true;
+        int letters = Trie::kRoot, beforeLast = Trie::kNone;
+        bool empty = true, dotBefore = false, dotAfter = false, inSet = true;
         for (const char c : line) {
             if (c == '/')
                 break;
             if (c >= '0' && c <= '9')
                 continue;
-            if (!(key == Trie::kRoot && c == '.')) {
+            if (empty && c == '.') {
+                dotBefore = true;
+            } else {
                 beforeLast = letters;
                 if (letters != Trie::kNone)
                     letters = substrings.child(letters, static_cast<unsigned char>(c));
-                if ((c == '.' ? beforeLast : letters) == Trie::kNone) {
-                    inSet = false;
-                    break;
+                if (letters == Trie::kNone) {
+                    if (c != '.' || beforeLast == Trie::kNone) {
+                        inSet = false;
+                        break;
+                    }
+                    dotAfter = true;
                 }
             }
-            key = keys.add(key, static_cast<unsigned char>(c));
+            empty = false;
+            meet(dotAfter ? keyOf(beforeLast, dotBefore, true) : keyOf(letters, dotBefore, false));
         }
-        lineOf.resize(std::size_t(keys.size()));
         if (!inSet)
             continue;
-        if (lineOf[std::size_t(key)].isNull())
-            kept.push_back(key);
-        lineOf[std::size_t(key)] = line;
+        const std::size_t key =
+            meet(dotAfter ? keyOf(beforeLast, dotBefore, true) : keyOf(letters, dotBefore, false));
+        if (lineOf[key].isNull())
+            kept.push_back(int(key));
+        lineOf[key] = line;
     }
     endLevel();
     return out;
