@@ -94,7 +94,7 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
     std::vector<int> metAs(keyOf(substrings.size(), false, false), -1);
     std::vector<std::size_t> met;
     std::vector<QByteArrayView> lineOf;
-    std::vector<int> kept;
+    std::vector<std::size_t> kept; // of met
     const auto meet = [&](std::size_t key) {
         if (metAs[key] < 0) {
             metAs[key] = int(met.size());
@@ -105,8 +105,8 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
     };
     std::string prefix;
     const auto endLevel = [&] {
-        for (const int key : kept)
-            out.append(lineOf[std::size_t(key)]).append('\n');
+        for (const std::size_t at : kept)
+            out.append(lineOf[at]).append('\n');
         for (std::size_t i = 0; i < met.size(); ++i) {
             if (lineOf[i].isNull()) {
                 substrings.spell(int(met[i] / 4), prefix);
@@ -147,6 +147,9 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
         // the first prefix not among them ends the search.
         int letters = Trie::kRoot, beforeLast = Trie::kNone;
         bool empty = true, dotBefore = false, dotAfter = false, inSet = true;
+        const auto key = [&] {
+            return dotAfter ? keyOf(beforeLast, dotBefore, true) : keyOf(letters, dotBefore, false);
+        };
         for (const char c : line) {
             if (c == '/')
                 break;
@@ -167,15 +170,14 @@ QByteArray patternsAmong(const Hyphenator::Trie &substrings)
                 }
             }
             empty = false;
-            meet(dotAfter ? keyOf(beforeLast, dotBefore, true) : keyOf(letters, dotBefore, false));
+            meet(key());
         }
         if (!inSet)
             continue;
-        const std::size_t key =
-            meet(dotAfter ? keyOf(beforeLast, dotBefore, true) : keyOf(letters, dotBefore, false));
-        if (lineOf[key].isNull())
-            kept.push_back(int(key));
-        lineOf[key] = line;
+        const std::size_t at = meet(key());
+        if (lineOf[at].isNull())
+            kept.push_back(at);
+        lineOf[at] = line;
     }
     endLevel();
     return out;
