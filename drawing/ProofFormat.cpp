@@ -5,7 +5,6 @@
 
 #include "PagePainter.h"
 #include "PdfFormat.h"
-#include "ReferenceText.h"
 #include "TextSetter.h"
 #include "Units.h"
 
@@ -121,14 +120,13 @@ struct SetText
 SetText referenceLines(const QString &family, long double fontSize, long double measure,
                        qint64 wanted)
 {
-    const QStringList paragraphs = paragraphsOf(referenceText());
-    const TextSetter setter(family, fontSize, measure, paragraphs);
-    SetText set{setter.setText(paragraphs), 0};
+    const TextSetter setter = referenceTextSetter(family, fontSize, measure);
+    SetText set{setter.setText(referenceParagraphs()), 0};
     set.charactersPerLine = meanCharactersPerFullLine(set.lines);
     if (set.lines.size() < wanted) {
         const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
                                            [](const SetLine &l) { return l.lastOfParagraph; });
-        QList<SetLine> again = setter.setParagraph(paragraphs.front(), true);
+        QList<SetLine> again = setter.setParagraph(referenceParagraphs().front(), true);
         again.append(set.lines.sliced(firstEnd - set.lines.cbegin() + 1));
         while (set.lines.size() < wanted && again.size() > 0)
             set.lines += again;

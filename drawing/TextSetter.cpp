@@ -42,7 +42,7 @@ TextSetter::Pending TextSetter::pending(const QString &word) const
         if (end < 0)
             end = word.size();
         for (const qsizetype point :
-             m_hyphenator.points(QStringView(word).sliced(start, end - start)))
+             m_hyphenator->points(QStringView(word).sliced(start, end - start)))
             p.breaks.append({start + point, true});
         // A break after the word's own hyphen, where letters follow it.
         if (end + 1 < word.size() && end > 0)
@@ -83,7 +83,13 @@ qsizetype SetLine::characters() const
 
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
                        const QStringList &paragraphs)
-    : m_typeface(family, fontSize), m_hyphenator(paragraphs), m_fontSize(fontSize),
+    : TextSetter(family, fontSize, measure, std::make_shared<const Hyphenator>(paragraphs))
+{
+}
+
+TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
+                       std::shared_ptr<const Hyphenator> hyphenator)
+    : m_typeface(family, fontSize), m_hyphenator(std::move(hyphenator)), m_fontSize(fontSize),
       m_measure(measure), m_space(m_typeface.shape(u" ").width * fontSize)
 {
 }
@@ -213,12 +219,23 @@ long double meanCharactersPerFullLine(const QList<SetLine> &lines)
     return static_cast<long double>(characters) / count;
 }
 
+const QStringList &referenceParagraphs()
+{
+    static const QStringList paragraphs = paragraphsOf(referenceText());
+    return paragraphs;
+}
+
+TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure)
+{
+    // Side by side, every construction's measure is set in one run.
+    static const auto hyphenator = std::make_shared<const Hyphenator>(referenceParagraphs());
+    return TextSetter(family, fontSize, measure, hyphenator);
+}
+
 long double charactersPerLine(const QString &family, long double fontSize, long double measure)
 {
-    const QStringList paragraphs = paragraphsOf(referenceText());
-    const TextSetter setter(family, fontSize, measure, paragraphs);
-    const QList<SetLine> lines = setter.setText(paragraphs);
-    return meanCharactersPerFullLine(lines);
+    return meanCharactersPerFullLine(
+        referenceTextSetter(family, fontSize, measure).setText(referenceParagraphs()));
 }
 
 } // namespace Drawing

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "Hyphenation.h"
 #include "Typeface.h"
 
@@ -49,6 +51,9 @@ public:
     // Throws as Typeface and Hyphenator do.
     TextSetter(const QString &family, long double fontSize, long double measure,
                const QStringList &paragraphs);
+    // With a hyphenator already made for the paragraphs to be set.
+    TextSetter(const QString &family, long double fontSize, long double measure,
+               std::shared_ptr<const Hyphenator> hyphenator);
 
     QList<SetLine> setParagraph(const QString &paragraph, bool indented) const;
     // Every paragraph but the first indented.
@@ -64,7 +69,7 @@ private:
     Pending pending(const QString &word) const;
 
     Typeface m_typeface;
-    Hyphenator m_hyphenator;
+    std::shared_ptr<const Hyphenator> m_hyphenator;
     mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
     long double m_fontSize, m_measure, m_space;
 };
@@ -74,6 +79,11 @@ QStringList paragraphsOf(const QString &text);
 
 // The full lines of a setting: every line but the last of its paragraph.
 long double meanCharactersPerFullLine(const QList<SetLine> &lines);
+
+// The reference text's paragraphs, and a setter for them whose hyphenation is prepared once a
+// run, however many measures are set. Throws as TextSetter does.
+const QStringList &referenceParagraphs();
+TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure);
 
 // The mean characters of the full lines when the reference text is set across the measure,
 // every paragraph but the first indented. Throws as TextSetter does.
