@@ -322,10 +322,8 @@ QString textOfFile(const QString &fileName)
 {
     const QString name = quotedValue(fileName);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(u"Datei %1 kann nicht gelesen werden."_s.arg(name), ExitStatus::Failure);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
         refuse(u"Datei %1 kann nicht gelesen werden."_s.arg(name), ExitStatus::Failure);
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
@@ -398,7 +396,6 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
     return characters;
 }
 
-// What the format is asked for beyond the calculation, as it writes it.
 // The size the font is measured at: the grid's (--font-size, or the leading / 1.2), or
 // --font-size alone; none without --font.
 std::optional<long double> measuredFontSize(const CalculationArguments &a,
@@ -420,6 +417,7 @@ std::optional<long double> measuredFontSize(const CalculationArguments &a,
     return size;
 }
 
+// What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
 {
