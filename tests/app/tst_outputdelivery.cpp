@@ -83,8 +83,9 @@ ProgramRun runFor(Reader reader, const QStringList &arguments, const QByteArray 
     return r;
 }
 
-// The program as another user, where one is given.
-ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments)
+// The program as another user, where one is given; `unreachable` where that user cannot start
+// it, as when a folder above the build is private (a clone in `mktemp -d`).
+ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments, bool &unreachable)
 {
     QProcess process;
     process.setProcessEnvironment(Testing::withoutDisplay());
@@ -97,6 +98,7 @@ ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments
     ProgramRun r;
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
         r.exitCode = process.exitCode();
+    unreachable = process.error() == QProcess::FailedToStart;
     r.standardOutput = QString::fromUtf8(process.readAllStandardOutput());
     r.standardError = QString::fromUtf8(process.readAllStandardError());
     return r;
@@ -185,11 +187,15 @@ void TestOutputDelivery::outputFileTargets()
         QSKIP(qPrintable(file.unavailable()));
 
     ProgramRun r;
+    bool unreachable = false;
     file.run(
         [&] {
-            r = runAs(file.otherUser(), kLatexPage + QStringList{u"--output"_s, file.name()});
+            r = runAs(file.otherUser(), kLatexPage + QStringList{u"--output"_s, file.name()},
+                      unreachable);
         },
         Testing::FileTarget::UserSwitch::InTheChild);
+    if (unreachable && file.otherUser())
+        QSKIP("the other user cannot reach the program: a folder above the build is private");
     const QString cause =
         errorNumber == ENOSPC ? u"kein Platz mehr auf dem Gerät"_s : u"die Datei wäre zu groß"_s;
     switch (outcome) {
