@@ -12,8 +12,12 @@
 // whole run took on every thread, user and system: what a second thread saves in waiting it
 // may still cost here.
 //
+// A second floor, the same bare window with one line of text in the default face, runs in the
+// same turns: what any window with text pays before its own work begins, so that the ratio
+// to it shows what is the window's own.
+//
 // Programs named on the command line are measured instead of the built paginor, each against
-// the same floor and all alternating in the same launches, so that a build from before a
+// the same floors and all alternating in the same launches, so that a build from before a
 // change and one from after it are compared in one run on the same machine.
 
 #include <X11/Xatom.h>
@@ -271,22 +275,22 @@ int main(int argc, char **argv)
         programs.push_back({argv[i]});
     if (programs.empty())
         programs.push_back({PAGINOR_EXECUTABLE});
-    const std::vector<std::string> floor = {QT_WIDGETS_FLOOR};
+    const std::size_t measured = programs.size();
+    programs.push_back({QT_WIDGETS_FLOOR, "--one-label"});
+    programs.push_back({QT_WIDGETS_FLOOR});
 
     const Server server;
     Watcher watcher(server.display);
-    for (int i = 0; i < kWarmUp; ++i) {
+    for (int i = 0; i < kWarmUp; ++i)
         for (const auto &program : programs)
             watcher.launch(program);
-        watcher.launch(floor);
-    }
     struct Series
     {
         std::vector<double> reported, damaged, peak, cpu;
     };
-    // The floor's series comes last; each round starts one place further along the list, so
+    // The floors' series come last; each round starts one place further along the list, so
     // that each is launched first equally often.
-    std::vector<Series> series(programs.size() + 1);
+    std::vector<Series> series(programs.size());
     const auto record = [&watcher](const std::vector<std::string> &command, Series &s) {
         const Launch l = watcher.launch(command);
         s.reported.push_back(l.secondsToReportedPaint);
@@ -297,7 +301,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < kRuns; ++i)
         for (std::size_t k = 0; k < series.size(); ++k) {
             const std::size_t which = (std::size_t(i) + k) % series.size();
-            record(which < programs.size() ? programs[which] : floor, series[which]);
+            record(programs[which], series[which]);
         }
 
     struct Row
@@ -312,19 +316,27 @@ int main(int argc, char **argv)
         {"peak resident memory", "MiB", 1, &Series::peak},
         {"CPU time, user + system", "ms", 1e3, &Series::cpu},
     };
-    const Series &floorSeries = series.back();
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("%s against an empty Qt Widgets window, %d launches each, alternating; "
-                    "medians\n",
+    const struct
+    {
+        const char *name;
+        const Series &series;
+    } floors[] = {{"an empty Qt Widgets window", series[measured + 1]},
+                  {"the same with one line of text", series[measured]}};
+    for (std::size_t p = 0; p < measured; ++p) {
+        std::printf("%s, %d launches each, alternating with the floors; medians\n",
                     programs[p][0].c_str(), kRuns);
+        std::printf("  %-40s %11s %16s %16s\n", "", "", "[empty floor]", "[one line]");
         for (const Row &r : rows)
-            std::printf("  %-40s %7.1f %-3s  [floor] %7.1f %s\n", r.name,
+            std::printf("  %-40s %7.1f %-3s %12.1f %-3s %12.1f %s\n", r.name,
                         median(series[p].*r.values) * r.scale, r.unit,
-                        median(floorSeries.*r.values) * r.scale, r.unit);
-        std::printf("\nratio to floor (same run):\n");
-        for (const Row &r : rows)
-            std::printf("  %-40s %6.2f x\n", r.name,
-                        median(series[p].*r.values) / median(floorSeries.*r.values));
+                        median(floors[0].series.*r.values) * r.scale, r.unit,
+                        median(floors[1].series.*r.values) * r.scale, r.unit);
+        for (const auto &floor : floors) {
+            std::printf("\nratio to %s (same run):\n", floor.name);
+            for (const Row &r : rows)
+                std::printf("  %-40s %6.2f x\n", r.name,
+                            median(series[p].*r.values) / median(floor.series.*r.values));
+        }
         std::printf("\n");
     }
     return 0;
