@@ -32,6 +32,10 @@ namespace {
     throw Refusal{message, exitStatus};
 }
 
+// Refused where the size is read and again where the format is known: with --font, text and
+// json count characters at a size without a grid.
+const QString kFontSizeNeedsLeading = u"Zu --font-size gehört --leading."_s;
+
 QStringList namesOf(ProportionKind kind)
 {
     QStringList names;
@@ -145,7 +149,7 @@ std::optional<LineGrid> lineGrid(const CalculationArguments &a)
     if (!a.leading) {
         // With --font alone the size only measures the font; the format decides.
         if (a.fontSize && !a.font)
-            refuse(u"Zu --font-size gehört --leading."_s);
+            refuse(kFontSizeNeedsLeading);
         return std::nullopt;
     }
     LineGrid grid;
@@ -288,7 +292,7 @@ void requireTakenBy(const Formats::Format &format, const CalculationArguments &a
         refuse(u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
             format.nameText()));
     if (a.fontSize && !a.leading && !format.has(Formats::Characters))
-        refuse(u"Zu --font-size gehört --leading."_s);
+        refuse(kFontSizeNeedsLeading);
 }
 
 // --head and --foot: a length, or with a line grid a bare whole number of leadings, so the

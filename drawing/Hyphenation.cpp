@@ -1,7 +1,6 @@
 #include "Hyphenation.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QString>
 
 #include <hyphen.h>

@@ -48,9 +48,7 @@ void TFormat::Button1Click()
     StatusBar1->setPanelText(
         0, QStringLiteral("Satzspiegel: ") + millimetreTextWithUnit(t.satzspiegelbreite) +
                QStringLiteral(" × ") + millimetreTextWithUnit(t.satzspiegelhoehe));
-    for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
-                          GrafikalsDateiabspeichern1, Satzspiegelexportieren1})
-        item->setEnabled(true);
+    enableResultItems(true);
     PopupMenu1->setAutoPopup(true);
     setShowHint(true);
     if (ComboBox1->itemIndex() == kGoldenSectionRow) {

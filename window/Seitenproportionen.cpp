@@ -311,6 +311,13 @@ void TFormat::connectHandlers()
     onTriggered(WerteinZwischenablage1, [this] { WerteinZwischenablage1Click(); });
 }
 
+void TFormat::enableResultItems(bool on)
+{
+    for (QAction *item : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
+                          GrafikalsDateiabspeichern1, Satzspiegelexportieren1})
+        item->setEnabled(on);
+}
+
 void TFormat::FormCreate()
 {
     ComboBox1->setItemIndex(Geometry::kEightToNineRow);
@@ -320,9 +327,7 @@ void TFormat::FormCreate()
     setFont(interfaceFont(m_uiFontName));
     for (QWidget *field : {Seitenbreite, Seitenhoehe, Edit1, Edit2, Edit3, Edit4})
         setBold(field);
-    for (QAction *action : {WerteinZwischenablagealsText1, WerteinZwischenablagealsGrafik1,
-                            GrafikalsDateiabspeichern1, Satzspiegelexportieren1})
-        action->setEnabled(false);
+    enableResultItems(false);
     PopupMenu1->setAutoPopup(false);
     setShowHint(false);
     move(Window::windowLeftFor(primaryScreenSize().width()), Window::kWindowTop);

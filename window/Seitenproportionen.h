@@ -128,6 +128,8 @@ private:
 
     // Edit1 to Edit4.
     Platform::EditField *marginField(Geometry::Margin margin) const;
+    // The menu items that need a result: off until the first calculation.
+    void enableResultItems(bool on);
     void clearStatusText();
     void resetResultFields();
     void hideFibonacci();
