@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "QtPagePainter.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +144,8 @@ void PagePreview::drawTable(QPainter &painter) const
     for (const QString &line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
     if (widest > area.width()) {
-        const double smallest = kSmallestTableFont * 72 / painter.device()->logicalDpiY();
+        const double smallest =
+            Geometry::pointsFromPixels(kSmallestTableFont, painter.device()->logicalDpiY());
         font.setPointSizeF(std::max(smallest, font.pointSizeF() * area.width() / widest));
     }
     painter.setFont(font);

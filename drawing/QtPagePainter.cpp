@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Units.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,7 @@ QPen layerPen(const Layer &layer, const Scale &scale)
 QFont labelFont(double pixels, const QPaintDevice &device)
 {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(pixels * 72 / device.logicalDpiY());
+    font.setPointSizeF(Geometry::pointsFromPixels(pixels, device.logicalDpiY()));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

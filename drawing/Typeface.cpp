@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 
+#include "Units.h"
+
 #include <cmath>
 #include <new>
 #include <optional>
@@ -53,7 +55,7 @@ std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
     FontSet faces(FcFontList(nullptr, regular, properties.get()), FcFontSetDestroy);
     if (!faces)
         throw std::bad_alloc();
-    const long double texPoints = fontSize / 25.4L * 72.27L;
+    const long double texPoints = Geometry::texPointsFromMillimetres(fontSize);
     FcPattern *best = nullptr;
     long double bestDistance = 0, bestSize = 0;
     for (int i = 0; i < faces->nfont; ++i) {
