@@ -345,10 +345,14 @@ struct TypedLength
     std::optional<QString> CalculationArguments::*argument;
 };
 constexpr TypedLength kTypedLengths[] = {
-    {u"width", &CalculationArguments::width},     {u"height", &CalculationArguments::height},
-    {u"binding", &CalculationArguments::binding}, {u"bleed", &CalculationArguments::bleed},
-    {u"leading", &CalculationArguments::leading}, {u"fontSize", &CalculationArguments::fontSize},
-    {u"head", &CalculationArguments::head},       {u"foot", &CalculationArguments::foot},
+    {u"width", &CalculationArguments::width},
+    {u"height", &CalculationArguments::height},
+    {u"binding", &CalculationArguments::binding},
+    {u"bleed", &CalculationArguments::bleed},
+    {Formats::kTypedLeading, &CalculationArguments::leading},
+    {Formats::kTypedFontSize, &CalculationArguments::fontSize},
+    {u"head", &CalculationArguments::head},
+    {u"foot", &CalculationArguments::foot},
 };
 
 // The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
