@@ -1,7 +1,7 @@
 // The DIV that typearea's DIV=calc chooses, without typearea: a table recorded from pdflatex
-// with KOMA-Script (five fonts at 10, 11 and 12 pt on four papers, with and without binding
-// allowance) and the rule's limits. tests/app/tst_divfromfont holds the program against
-// typearea run live.
+// with KOMA-Script (four fonts at 10, 11 and 12 pt and TeX Gyre Cursor at 10 pt, on four papers
+// with and without binding allowance) and the rule's limits. tests/app/tst_divfromfont holds the
+// program against typearea run live.
 
 #include <QTest>
 
@@ -179,8 +179,8 @@ void TestDivCalculation::ruleLimits_data()
     QTest::addColumn<long double>("leading");   // TeX points
     QTest::addColumn<int>("div");
 
-    // TeX Gyre Termes at 10 pt on a short page: the width's DIV leaves no room for the head,
-    // the height chooses.
+    // Recorded from typearea, TeX Gyre Termes at 10 pt (and \linespread{2}) on a short page:
+    // the width's DIV leaves no room for the head, the height chooses.
     QTest::addRow("the head and foot hold a short page back")
         << 140.0L << 150.0L << 118.93L << 172.92001L << 12.0L << 10;
     QTest::addRow("double leading holds it back further")
