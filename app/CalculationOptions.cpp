@@ -345,10 +345,14 @@ struct TypedLength
     std::optional<QString> CalculationArguments::*argument;
 };
 constexpr TypedLength kTypedLengths[] = {
-    {u"width", &CalculationArguments::width},     {u"height", &CalculationArguments::height},
-    {u"binding", &CalculationArguments::binding}, {u"bleed", &CalculationArguments::bleed},
-    {u"leading", &CalculationArguments::leading}, {u"fontSize", &CalculationArguments::fontSize},
-    {u"head", &CalculationArguments::head},       {u"foot", &CalculationArguments::foot},
+    {u"width", &CalculationArguments::width},
+    {u"height", &CalculationArguments::height},
+    {u"binding", &CalculationArguments::binding},
+    {u"bleed", &CalculationArguments::bleed},
+    {Formats::kTypedLeading, &CalculationArguments::leading},
+    {Formats::kTypedFontSize, &CalculationArguments::fontSize},
+    {u"head", &CalculationArguments::head},
+    {u"foot", &CalculationArguments::foot},
 };
 
 // The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
@@ -376,14 +380,15 @@ QString installedFamily(const QString &family)
 int divOfFont(const PageRequest &request, const QString &family)
 {
     QString why;
-    long double alphabet = 0;
-    auto *measure = drawingEntryOf<MeasureAlphabet>(kMeasureAlphabetSymbol, why);
-    if (!measure || !measure(family, request.grid->fontSize, alphabet) || !(alphabet > 0))
+    long double lowercase = 0, uppercase = 0;
+    auto *measure = drawingEntryOf<MeasureAlphabets>(kMeasureAlphabetsSymbol, why);
+    if (!measure || !measure(family, request.grid->fontSize, lowercase, uppercase) ||
+        !(lowercase > 0) || !(uppercase > 0))
         refuse(u"Das Alphabet der Schriftfamilie '%1' lässt sich nicht messen%2."_s.arg(
                    quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
                ExitStatus::Failure);
-    return calculateDiv({parseMillimetre(request.width), parseMillimetre(request.height), alphabet,
-                         request.grid->leading});
+    return calculateDiv({parseMillimetre(request.width), parseMillimetre(request.height), lowercase,
+                         uppercase, request.grid->leading});
 }
 
 // The characters per line of the reference text across a measure, set by the drawing module,

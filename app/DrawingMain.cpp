@@ -39,11 +39,14 @@ extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &f
     }
 }
 
-extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabet(const QString &family, long double fontSize,
-                                                     long double &width)
+extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabets(const QString &family, long double fontSize,
+                                                      long double &lowercase,
+                                                      long double &uppercase)
 {
     try {
-        width = Drawing::alphabetWidth(family, fontSize);
+        const Drawing::AlphabetWidths widths = Drawing::alphabetWidths(family, fontSize);
+        lowercase = widths.lowercase;
+        uppercase = widths.uppercase;
         return true;
     } catch (...) {
         return false;
@@ -67,5 +70,5 @@ extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, lo
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
-static_assert(std::is_same_v<decltype(paginorMeasureAlphabet), MeasureAlphabet>);
+static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);

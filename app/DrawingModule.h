@@ -1,6 +1,6 @@
 #pragma once
 
-// The formats drawn with cairo, the check of an installed font and the measure of its alphabet
+// The formats drawn with cairo, the check of an installed font and the measure of its alphabets
 // live in a module of their own, loaded only when a run asks for one of them, so that every
 // other calculation stays with Qt Core.
 
@@ -20,10 +20,11 @@ enum class FontFamilyCheck : int { Installed, Missing, Failed };
 using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
 inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";
 
-// The width of the lowercase alphabet set in the family's regular face at the font size, both
-// in millimetres; false where the face cannot be measured.
-using MeasureAlphabet = bool(const QString &family, long double fontSize, long double &width);
-inline constexpr char kMeasureAlphabetSymbol[] = "paginorMeasureAlphabet";
+// The widths of the lowercase and the uppercase alphabet set in the family's regular face at the
+// font size, all in millimetres; false where the face cannot be measured.
+using MeasureAlphabets = bool(const QString &family, long double fontSize, long double &lowercase,
+                              long double &uppercase);
+inline constexpr char kMeasureAlphabetsSymbol[] = "paginorMeasureAlphabets";
 
 // The mean number of characters, spaces included, of the full lines when the built-in reference
 // text is set justified across the measure in the family's regular face at the font size (all in

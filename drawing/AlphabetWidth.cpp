@@ -4,10 +4,13 @@
 
 namespace Drawing {
 
-long double alphabetWidth(const QString &family, long double fontSize)
+AlphabetWidths alphabetWidths(const QString &family, long double fontSize)
 {
-    return Typeface(family, fontSize).shape(QString::fromLatin1(kLowercaseAlphabet)).width *
-           fontSize;
+    const Typeface face(family, fontSize);
+    const auto width = [&](const char *alphabet) {
+        return face.shape(QString::fromLatin1(alphabet)).width * fontSize;
+    };
+    return {width(kLowercaseAlphabet), width(kUppercaseAlphabet)};
 }
 
 } // namespace Drawing

@@ -21,6 +21,10 @@
 
 namespace Formats {
 
+// The names of the typed lengths a format reads by name.
+inline constexpr char16_t kTypedLeading[] = u"leading";
+inline constexpr char16_t kTypedFontSize[] = u"fontSize";
+
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {

@@ -1,6 +1,7 @@
 // The window's six-line result text, with line feeds and the locale's decimal separator; with
 // a line grid a seventh line counts the lines, with the body font the characters per line
-// follow, and a DIV chosen from the font is named last. Side by side, an aligned table.
+// follow, and a DIV chosen from the font is named last, with what it was chosen from. Side by side,
+// an aligned table.
 
 #include "Writers.h"
 
@@ -27,9 +28,20 @@ QString aboutCharacters(long double characters)
     return QStringLiteral("≈ %1").arg(std::llround(characters));
 }
 
-QString divLine(int div)
+// A length the DIV was chosen from, as it was typed; a font size left to the default, in
+// millimetres.
+QString typedOr(const FormatOptions &options, const char16_t *name, long double millimetres)
 {
-    return QStringLiteral("DIV: %1 (aus der Schrift berechnet)\n").arg(div);
+    const QString typed = options.typedLengths.value(QString::fromUtf16(name));
+    return typed.isEmpty() ? Geometry::millimetreText(millimetres) + QStringLiteral(" mm") : typed;
+}
+
+QString divLine(const FormatOptions &options, const Geometry::LineGrid &grid)
+{
+    return QStringLiteral("DIV: %1 (aus der Schrift berechnet: %2 in %3, Zeilenabstand %4)\n")
+        .arg(QString::number(*options.divFromFont), options.font,
+             typedOr(options, kTypedFontSize, grid.fontSize),
+             typedOr(options, kTypedLeading, grid.leading));
 }
 
 const QString kCharactersPerLine = QStringLiteral("Zeichen je Zeile");
@@ -45,7 +57,7 @@ QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &op
         text += kCharactersPerLine + QStringLiteral(": ") +
                 aboutCharacters(*options.charactersPerLine) + u'\n';
     if (options.divFromFont)
-        text += divLine(*options.divFromFont);
+        text += divLine(options, *c.request.grid);
     return text.toUtf8();
 }
 
@@ -106,7 +118,7 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
         text += line + u'\n';
     }
     if (options.divFromFont)
-        text += divLine(*options.divFromFont);
+        text += divLine(options, *page.grid);
     return text.toUtf8();
 }
 

@@ -1,28 +1,26 @@
 #pragma once
 
-// The DIV that KOMA-Script's typearea chooses with DIV=calc, from what can be measured of the
-// body font: the width of its lowercase alphabet and its leading. The line may grow until it
-// holds a little over 70 characters (kLineInAlphabets alphabets); the margins above and below
-// must still hold the running head and foot with some air. The largest DIV that keeps both is
-// chosen, within kSmallestDiv..kLargestDiv. Lengths are millimetres; the binding allowance does
-// not enter: typearea chooses from the whole paper width and takes the binding off afterwards.
-// Where both limits lie within two stripes of each other typearea sometimes settles one DIV
-// off; the rule does not follow it there.
+// The DIV that KOMA-Script's typearea chooses with DIV=calc, by its own rule and in its own
+// arithmetic. A good line is (66 lowercase + 3 uppercase alphabets) / 26 of the body font; the
+// width's DIV makes the text as wide as that line: three stripes take the rest of the paper
+// width. Where the top margin that DIV leaves holds the running head with less than 5 mm to
+// spare, the height chooses instead: three stripes hold 15 mm and the head and foot of 6.25
+// leadings. The binding allowance does not enter: typearea chooses from the whole paper width
+// and takes the binding off afterwards. Lengths are millimetres.
 
 namespace Geometry {
-
-// Measured against typearea: the line may run to this many lowercase alphabets of the body
-// font, about 70 characters.
-inline constexpr long double kLineInAlphabets = 2.7062L;
 
 struct DivCalculationInput
 {
     long double paperWidth = 0.0L;
     long double paperHeight = 0.0L;
-    long double alphabetWidth = 0.0L; // "abcdefghijklmnopqrstuvwxyz" at the body size
-    long double leading = 0.0L;       // baseline to baseline
+    long double lowercaseAlphabet = 0.0L; // "abcdefghijklmnopqrstuvwxyz" at the body size
+    long double uppercaseAlphabet = 0.0L; // "ABCDEFGHIJKLMNOPQRSTUVWXYZ" at the body size
+    long double leading = 0.0L;           // baseline to baseline
 };
 
+// Within kSmallestDiv..kLargestDiv: typearea stops at 4 by itself, Paginor constructs no more
+// stripes than its largest DIV.
 int calculateDiv(const DivCalculationInput &input);
 
 } // namespace Geometry

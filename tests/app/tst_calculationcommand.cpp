@@ -1048,8 +1048,10 @@ void TestCalculationCommand::countsTheCharactersPerLine()
                                                                         : u"Außen: "_s));
     lines.removeAt(counted);
     if (page.contains(u"calc"_s)) {
+        // The leading as typed, the font size left to the default (12 pt / 1.2) in millimetres.
         QCOMPARE(lines[counted],
-                 u"DIV: %1 (aus der Schrift berechnet)"_s.arg(result[u"div"_s].toInt()));
+                 u"DIV: %1 (aus der Schrift berechnet: Liberation Serif in 3.53 mm, "
+                 u"Zeilenabstand 12pt)"_s.arg(result[u"div"_s].toInt()));
         return; // --div calc needs the font
     }
     // Without a grid, --font-size only measures the font.
@@ -1136,8 +1138,12 @@ void TestCalculationCommand::sideBySideCountsEachConstructionsCharacters()
     QCOMPARE(text.standardError, QString());
     QStringList lines = text.standardOutput.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(lines[1].endsWith(u"  Zeichen je Zeile"_s));
+    const auto typed = [&page](const QString &option) { return page.at(page.indexOf(option) + 1); };
     if (chosen)
-        QCOMPARE(lines.takeLast(), u"DIV: %1 (aus der Schrift berechnet)"_s.arg(*chosen));
+        QCOMPARE(lines.takeLast(),
+                 u"DIV: %1 (aus der Schrift berechnet: Liberation Serif in %2, Zeilenabstand %3)"_s
+                     .arg(*chosen)
+                     .arg(typed(u"--font-size"_s), typed(u"--leading"_s)));
     QCOMPARE(lines.size(), 2 + characters.size());
     for (qsizetype i = 0; i < characters.size(); ++i)
         QVERIFY2(lines[2 + i].endsWith(u"  ≈ %1"_s.arg(qRound(characters[i]))),

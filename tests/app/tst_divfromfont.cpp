@@ -1,5 +1,5 @@
 // --div calc held against typearea's DIV=calc, run live: the same fonts, sizes and papers
-// through pdflatex with KOMA-Script and through the program, which measures the alphabet in the
+// through pdflatex with KOMA-Script and through the program, which measures the alphabets in the
 // installed OpenType face of the family. Both must choose the same DIV and lay out the same
 // two-sided page. One pdflatex run per font and size lets typearea lay out every paper in turn.
 
@@ -23,7 +23,8 @@ namespace {
 struct BodyFont
 {
     const char *package;
-    const char *family; // as fontconfig names it
+    const char *family;        // as fontconfig names it
+    const char *familyDefault; // the body font's LaTeX family, where it is not the serif one
 };
 
 struct Paper
@@ -32,36 +33,20 @@ struct Paper
     int width, height; // millimetres
 };
 
-const BodyFont kFonts[] = {{"lmodern", "Latin Modern Roman"},
-                           {"tgpagella", "TeX Gyre Pagella"},
-                           {"tgtermes", "TeX Gyre Termes"},
-                           {"tgheros", "TeX Gyre Heros"}};
-const int kClassSizes[] = {10, 11, 12}; // KOMA-Script's fontsize option in TeX points
-const Paper kPapers[] = {
-    {"A4", 210, 297}, {"A5", 148, 210}, {"B5", 176, 250}, {"170x240", 170, 240}};
+const BodyFont kFonts[] = {
+    {"lmodern", "Latin Modern Roman", nullptr},       {"tgpagella", "TeX Gyre Pagella", nullptr},
+    {"tgschola", "TeX Gyre Schola", nullptr},         {"tgbonum", "TeX Gyre Bonum", nullptr},
+    {"tgadventor", "TeX Gyre Adventor", "sfdefault"}, {"tgcursor", "TeX Gyre Cursor", "ttdefault"}};
+// KOMA-Script's fontsize option in TeX points. The program's first baseline lies one font size
+// below the type area's top, typearea's \topskip below it; the option 11pt sets the font at
+// 10.95 pt but \topskip at 11 pt, the option 10.95pt both at 10.95 pt.
+const char *const kClassSizes[] = {"9", "10", "10.95", "12"};
+const Paper kPapers[] = {{"A4", 210, 297},
+                         {"A5", 148, 210},
+                         {"B5", 176, 250},
+                         {"120x190", 120, 190},
+                         {"170x240", 170, 240}};
 const int kBindings[] = {0, 8};
-
-// typearea settles one DIV off its own rule here, the binding aside: where the height's limit
-// lies just above the line's it takes the height's (lmodern 12 pt on B5, tgtermes 12 pt on
-// 170 x 240), and where the line comes within a few hundredths of a character of its limit it
-// takes one less (tgpagella 11 pt on B5).
-struct KnownMiss
-{
-    const char *package;
-    int classSize;
-    const char *paper;
-};
-const KnownMiss kKnownMisses[] = {
-    {"lmodern", 12, "B5"}, {"tgpagella", 11, "B5"}, {"tgtermes", 12, "170x240"}};
-
-bool isKnownMiss(const BodyFont &font, int classSize, const Paper &paper)
-{
-    for (const KnownMiss &m : kKnownMisses)
-        if (qstrcmp(m.package, font.package) == 0 && m.classSize == classSize &&
-            qstrcmp(m.paper, paper.name) == 0)
-            return true;
-    return false;
-}
 
 QString caseName(const Paper &paper, int binding)
 {
@@ -69,12 +54,13 @@ QString caseName(const Paper &paper, int binding)
 }
 
 // Every paper and binding in turn, each laid out two-sided from DIV=calc, in one document.
-QString probeDocument(const BodyFont &font, int classSize)
+QString probeDocument(const BodyFont &font, const char *classSize)
 {
-    // Heros is a sans serif: the body font only once it is the default family.
-    const QString sans = qstrcmp(font.package, "tgheros") == 0
-                             ? u"\\renewcommand*\\familydefault{\\sfdefault}"_s
-                             : QString();
+    // A sans serif or a typewriter face is the body font only once it is the default family.
+    const QString familyDefault =
+        font.familyDefault
+            ? u"\\renewcommand*\\familydefault{\\%1}"_s.arg(QLatin1StringView(font.familyDefault))
+            : QString();
     QString cases;
     for (const Paper &paper : kPapers)
         for (const int binding : kBindings)
@@ -102,16 +88,16 @@ QString probeDocument(const BodyFont &font, int classSize)
 %4\makeatother
 \begin{document}
 \end{document}
-)"_s.arg(classSize)
-        .arg(QLatin1StringView(font.package), sans, cases);
+)"_s.arg(QLatin1StringView(classSize), QLatin1StringView(font.package), familyDefault, cases);
 }
 
 // A font's and size's probe, run once for all its rows; empty with the failure said.
-QMap<QString, QString> probeFor(const BodyFont &font, int classSize, QString *failure)
+QMap<QString, QString> probeFor(const BodyFont &font, const char *classSize, QString *failure)
 {
     static QHash<QString, QMap<QString, QString>> probes;
     static QHash<QString, QString> failures;
-    const QString key = u"%1 %2"_s.arg(QLatin1StringView(font.package)).arg(classSize);
+    const QString key =
+        u"%1 %2"_s.arg(QLatin1StringView(font.package), QLatin1StringView(classSize));
     if (!probes.contains(key)) {
         QString why;
         probes.insert(key, Testing::probeValues(
@@ -148,32 +134,32 @@ void TestDivFromFont::initTestCase()
 void TestDivFromFont::choosesTypeareasDivAndPage_data()
 {
     QTest::addColumn<int>("font");
-    QTest::addColumn<int>("classSize");
+    QTest::addColumn<int>("size");
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("binding");
 
     for (int f = 0; f < int(std::size(kFonts)); ++f)
-        for (const int size : kClassSizes)
+        for (int z = 0; z < int(std::size(kClassSizes)); ++z)
             for (int p = 0; p < int(std::size(kPapers)); ++p)
                 for (const int binding : kBindings)
-                    QTest::addRow("%s %dpt %s BCOR %d", kFonts[f].package, size, kPapers[p].name,
-                                  binding)
-                        << f << size << p << binding;
+                    QTest::addRow("%s %spt %s BCOR %d", kFonts[f].package, kClassSizes[z],
+                                  kPapers[p].name, binding)
+                        << f << z << p << binding;
 }
 
 // The program is given what typearea sets: the paper, the binding, the family, the leading
-// (\baselineskip) and the size the font is set in, which at 11 pt is 10.95 pt.
+// (\baselineskip) and the size the font is set in, which is where the first baseline lies.
 void TestDivFromFont::choosesTypeareasDivAndPage()
 {
     QFETCH(int, font);
-    QFETCH(int, classSize);
+    QFETCH(int, size);
     QFETCH(int, paper);
     QFETCH(int, binding);
     const BodyFont &body = kFonts[font];
     const Paper &page = kPapers[paper];
 
     QString failure;
-    const QMap<QString, QString> tex = probeFor(body, classSize, &failure);
+    const QMap<QString, QString> tex = probeFor(body, kClassSizes[size], &failure);
     if (failure.contains(u".sty' not found"_s))
         QSKIP("a font package is missing");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -183,27 +169,21 @@ void TestDivFromFont::choosesTypeareasDivAndPage()
     };
     const auto mm = [&](const char *key) { return millimetresFromScaledPoints(texValue(key)); };
     QVERIFY2(texValue("paperheight") > 0, qPrintable(QStringList(tex.keys()).join(u' ')));
-    const QString size = tex.value(u"size"_s);
+    const QString fontSize = tex.value(u"size"_s);
+    QCOMPARE(texValue("topskip"), qRound64(fontSize.toDouble() * 65536));
 
     const Testing::ProgramRun r =
         paginor({u"--width"_s, QString::number(page.width), u"--height"_s,
                  QString::number(page.height), u"--binding"_s, QString::number(binding), u"--div"_s,
                  u"calc"_s, u"--font"_s, QString::fromLatin1(body.family), u"--leading"_s,
                  QString::number(texValue("baselineskip") / 65536.0, 'g', 12) + u"texpt"_s,
-                 u"--font-size"_s, size + u"texpt"_s, u"--format"_s, u"json"_s});
+                 u"--font-size"_s, fontSize + u"texpt"_s, u"--format"_s, u"json"_s});
     QCOMPARE(r.standardError, QString());
     QCOMPARE(r.exitCode, 0);
     const QJsonObject result =
         QJsonDocument::fromJson(r.standardOutput.toUtf8())[u"result"_s].toObject();
-
-    if (isKnownMiss(body, classSize, page))
-        QEXPECT_FAIL("", "typearea settles one DIV off its rule here", Abort);
     QCOMPARE(result[u"div"_s].toInt(), int(texValue("div")));
 
-    // typearea's first baseline lies \topskip below the type area's top (11 pt at 11 pt), the
-    // program's one font size (10.95 pt): the type area's height differs by what they differ.
-    const long double fontSize = size.toDouble() * 25.4L / 72.27L;
-    const long double height = mm("textheight") - mm("topskip") + fontSize;
     const struct
     {
         const char *what;
@@ -213,9 +193,10 @@ void TestDivFromFont::choosesTypeareasDivAndPage()
         {"top", result[u"top"_s].toDouble(), mm("top")},
         {"inner", result[u"inner"_s].toDouble(), mm("inner")},
         {"outer", result[u"outer"_s].toDouble(), mm("outer")},
-        {"bottom", result[u"bottom"_s].toDouble(), mm("paperheight") - mm("top") - height},
+        {"bottom", result[u"bottom"_s].toDouble(),
+         mm("paperheight") - mm("top") - mm("textheight")},
         {"type area width", result[u"typeArea"_s][u"width"_s].toDouble(), mm("textwidth")},
-        {"type area height", result[u"typeArea"_s][u"height"_s].toDouble(), height},
+        {"type area height", result[u"typeArea"_s][u"height"_s].toDouble(), mm("textheight")},
     };
     for (const auto &l : lengths)
         QVERIFY2(std::fabs(l.paginor - l.typearea) < 0.01L,

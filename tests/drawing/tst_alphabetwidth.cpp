@@ -1,4 +1,4 @@
-// The alphabet is measured in the face a typesetter sets at the size: of a family cut for
+// The alphabets are measured in the face a typesetter sets at the size: of a family cut for
 // several optical sizes, the design nearest the size; of a family of one design, that design.
 
 #include <QTest>
@@ -62,8 +62,10 @@ void TestAlphabetWidth::measuresTheDesignForTheSize()
     QFETCH(QString, face);
 
     const long double fontSize = millimetresFromTexPoints(size);
-    QCOMPARE(double(Drawing::alphabetWidth(family, fontSize)),
-             double(Drawing::alphabetWidth(face, fontSize)));
+    const Drawing::AlphabetWidths ofFamily = Drawing::alphabetWidths(family, fontSize);
+    const Drawing::AlphabetWidths ofFace = Drawing::alphabetWidths(face, fontSize);
+    QCOMPARE(double(ofFamily.lowercase), double(ofFace.lowercase));
+    QCOMPARE(double(ofFamily.uppercase), double(ofFace.uppercase));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestAlphabetWidth)
