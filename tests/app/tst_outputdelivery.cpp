@@ -106,6 +106,7 @@ ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments
 
 const QStringList kLatexPage{u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s};
 const QStringList kPdfPage{u"--page"_s, u"A4"_s, u"--format"_s, u"pdf"_s};
+const QStringList kProofPage{u"--page"_s, u"A4"_s, u"--format"_s, u"proof"_s};
 const QStringList kToStandardOutput{u"--output"_s, u"/dev/stdout"_s};
 
 } // namespace
@@ -172,7 +173,7 @@ void TestOutputDelivery::failedWriteIsAFailure()
 
 void TestOutputDelivery::outputFileTargets_data()
 {
-    Testing::addFileTargetRows();
+    Testing::addCommandLineFileTargetRows();
 }
 
 void TestOutputDelivery::outputFileTargets()
@@ -186,30 +187,39 @@ void TestOutputDelivery::outputFileTargets()
     if (!file.unavailable().isEmpty())
         QSKIP(qPrintable(file.unavailable()));
 
+    const QStringList arguments =
+        (file.textName().isEmpty() ? kLatexPage
+                                   : kProofPage + QStringList{u"--text"_s, file.textName()}) +
+        QStringList{u"--output"_s, file.name()};
     ProgramRun r;
     bool unreachable = false;
-    file.run(
-        [&] {
-            r = runAs(file.otherUser(), kLatexPage + QStringList{u"--output"_s, file.name()},
-                      unreachable);
-        },
-        Testing::FileTarget::UserSwitch::InTheChild);
+    file.run([&] { r = runAs(file.otherUser(), arguments, unreachable); },
+             Testing::FileTarget::UserSwitch::InTheChild);
     if (unreachable && file.otherUser())
         QSKIP("the other user cannot reach the program: a folder above the build is private");
     const QString cause =
         errorNumber == ENOSPC ? u"kein Platz mehr auf dem Gerät"_s : u"die Datei wäre zu groß"_s;
+    // A message quotes no more than 40 characters of a value.
+    const auto quoted = [](const QString &name) {
+        return name.size() > 40 ? name.left(40) + u'…' : name;
+    };
     switch (outcome) {
     case Testing::Outcome::Written:
         QCOMPARE(r.standardError, QString());
         QCOMPARE(r.exitCode, 0);
         break;
-    case Testing::Outcome::CannotCreate: {
-        // A message quotes no more than 40 characters of a value.
-        const QString quoted = file.name().size() > 40 ? file.name().left(40) + u'…' : file.name();
-        QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(quoted));
+    case Testing::Outcome::CannotCreate:
+    case Testing::Outcome::AttributesLost:
+        QCOMPARE(r.standardError,
+                 u"paginor: %1.\n"_s.arg(*Testing::windowFailure(outcome, quoted(file.name()))));
         QCOMPARE(r.exitCode, 1);
         break;
-    }
+    case Testing::Outcome::Refused:
+        QCOMPARE(r.standardError,
+                 u"paginor: --text %1 und --output %2 sind dieselbe Datei.\n"_s.arg(
+                     quoted(file.textName()), quoted(file.name())));
+        QCOMPARE(r.exitCode, 2);
+        break;
     case Testing::Outcome::WriteFails:
         QCOMPARE(
             r.standardError,
