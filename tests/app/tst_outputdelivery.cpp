@@ -1,12 +1,19 @@
 // Where the command line's answer goes: standard output or a file, and what a run says when
 // the answer cannot reach its reader completely.
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "FileTargets.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -107,6 +114,9 @@ ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments
 const QStringList kLatexPage{u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s};
 const QStringList kPdfPage{u"--page"_s, u"A4"_s, u"--format"_s, u"pdf"_s};
 const QStringList kProofPage{u"--page"_s, u"A4"_s, u"--format"_s, u"proof"_s};
+// Some 7 MB, written and synced in a tenth of the run.
+const QStringList kLargeOutput{u"--page"_s,  u"A4"_s,      u"--format"_s,
+                               u"scribus"_s, u"--pages"_s, u"9999"_s};
 const QStringList kToStandardOutput{u"--output"_s, u"/dev/stdout"_s};
 
 } // namespace
@@ -121,6 +131,8 @@ private Q_SLOTS:
     void failedWriteIsAFailure();
     void outputFileTargets_data();
     void outputFileTargets();
+    void interruptionLeavesOldOrNewFile_data();
+    void interruptionLeavesOldOrNewFile();
     void outputNamedStandardOutput();
     void binaryOutputIsKeptFromATerminal_data();
     void binaryOutputIsKeptFromATerminal();
@@ -229,6 +241,55 @@ void TestOutputDelivery::outputFileTargets()
     }
     QCOMPARE(r.standardOutput, QString());
     file.verify(outcome, m_latex);
+}
+
+void TestOutputDelivery::interruptionLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addRow("Ctrl-C") << SIGINT;
+    QTest::addRow("SIGTERM") << SIGTERM;
+    QTest::addRow("SIGKILL") << SIGKILL;
+}
+
+// Ended by a signal at a random moment, the program leaves the old file or all of the new
+// one, and nothing beside it.
+void TestOutputDelivery::interruptionLeavesOldOrNewFile()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(u"seite"_s);
+    const QStringList arguments = kLargeOutput + QStringList{u"--output"_s, target};
+    // The shorter of two runs: the first may read the program from a cold disk.
+    qint64 whole = 0;
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Testing::paginor(arguments).exitCode, 0);
+        const qint64 taken = clock.nsecsElapsed() / 1000;
+        whole = run == 0 ? taken : std::min(whole, taken);
+    }
+    const QByteArray complete = Testing::fileContent(target);
+
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QVERIFY(Testing::writeFile(target, "alt"));
+        QProcess process;
+        process.setProcessEnvironment(Testing::withoutDisplay());
+        process.start(QStringLiteral(PAGINOR_EXECUTABLE), arguments);
+        QVERIFY(process.waitForStarted());
+        // Mostly in the later half of the run, where the file is written.
+        const qint64 moment = QRandomGenerator::global()->bounded(whole / 2, whole);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment));
+        kill(pid_t(process.processId()), signalNumber);
+        QVERIFY(process.waitForFinished(60000));
+        interrupted += process.exitStatus() == QProcess::CrashExit;
+        const QString when = u"after %1 of %2 µs"_s.arg(moment).arg(whole);
+        QVERIFY2(Testing::entries(folder.path()) == QStringList{u"seite"_s}, qPrintable(when));
+        const QByteArray left = Testing::fileContent(target);
+        QVERIFY2(left == "alt" || left == complete, qPrintable(when));
+    }
+    QVERIFY(interrupted > 0);
 }
 
 // As `> /dev/stdout` in a shell: the pipe the program was given, not a file in its place.
