@@ -28,9 +28,9 @@ private:
 };
 
 // Throws Geometry::Failure "Datei %1 kann nicht erstellt werden" when the name cannot be
-// created or opened there (a directory or a socket, say), "Datei %1 würde ihre
-// Zugriffsliste oder erweiterten Attribute verlieren" when the new file cannot keep them,
-// WriteFailure when a write fails.
+// created or opened there (a directory or a socket, say), Geometry::Failure too when the new
+// file could not keep the old one's access list or user attributes, WriteFailure when a
+// write fails.
 // Whatever `write` throws passes through, unless the target refused a write first: then it
 // is that WriteFailure. A replaced target stays as it was.
 void replaceFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
