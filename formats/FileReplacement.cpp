@@ -205,9 +205,8 @@ class PendingName
 public:
     PendingName()
     {
-        struct sigaction action
-        {
-        };
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
         action.sa_handler = removePendingAndEnd;
         sigemptyset(&action.sa_mask);
         for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
