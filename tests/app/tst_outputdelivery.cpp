@@ -246,9 +246,14 @@ void TestOutputDelivery::outputFileTargets()
 void TestOutputDelivery::interruptionLeavesOldOrNewFile_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::addRow("Ctrl-C") << SIGINT;
-    QTest::addRow("SIGTERM") << SIGTERM;
-    QTest::addRow("SIGKILL") << SIGKILL;
+    QTest::addColumn<bool>("unnamedFiles"); // the file system has them
+    QTest::addRow("Ctrl-C") << SIGINT << true;
+    QTest::addRow("SIGTERM") << SIGTERM << true;
+    QTest::addRow("SIGKILL") << SIGKILL << true;
+    // Nothing can remove a named file after SIGKILL.
+    QTest::addRow("Ctrl-C, no unnamed files") << SIGINT << false;
+    QTest::addRow("SIGTERM, no unnamed files") << SIGTERM << false;
+    QTest::addRow("SIGHUP, no unnamed files") << SIGHUP << false;
 }
 
 // Ended by a signal at a random moment, the program leaves the old file or all of the new
@@ -256,6 +261,15 @@ void TestOutputDelivery::interruptionLeavesOldOrNewFile_data()
 void TestOutputDelivery::interruptionLeavesOldOrNewFile()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, unnamedFiles);
+    QProcessEnvironment environment = Testing::withoutDisplay();
+    if (!unnamedFiles) {
+#ifdef NO_UNNAMED_FILES
+        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(NO_UNNAMED_FILES));
+#else
+        QSKIP("the sanitizers' build preloads nothing into the program");
+#endif
+    }
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString target = folder.filePath(u"seite"_s);
@@ -265,17 +279,19 @@ void TestOutputDelivery::interruptionLeavesOldOrNewFile()
     for (int run = 0; run < 2; ++run) {
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(Testing::paginor(arguments).exitCode, 0);
+        QCOMPARE(Testing::runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment)
+                     .exitCode,
+                 0);
         const qint64 taken = clock.nsecsElapsed() / 1000;
         whole = run == 0 ? taken : std::min(whole, taken);
     }
     const QByteArray complete = Testing::fileContent(target);
 
     int interrupted = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         QVERIFY(Testing::writeFile(target, "alt"));
         QProcess process;
-        process.setProcessEnvironment(Testing::withoutDisplay());
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(PAGINOR_EXECUTABLE), arguments);
         QVERIFY(process.waitForStarted());
         // Mostly in the later half of the run, where the file is written.
