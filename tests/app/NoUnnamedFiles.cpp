@@ -11,14 +11,14 @@ namespace {
 
 using Open = int (*)(const char *, int, ...);
 
-int openUnlessUnnamed(const char *symbol, const char *path, int flags, va_list arguments)
+int openUnlessUnnamed(const char *path, int flags, va_list arguments)
 {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
     const mode_t mode = flags & O_CREAT ? mode_t(va_arg(arguments, unsigned)) : 0;
-    const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, symbol));
+    const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
     return next(path, flags, mode);
 }
 
@@ -28,16 +28,10 @@ extern "C" int open(const char *path, int flags, ...)
 {
     va_list arguments;
     va_start(arguments, flags);
-    const int descriptor = openUnlessUnnamed("open", path, flags, arguments);
+    const int descriptor = openUnlessUnnamed(path, flags, arguments);
     va_end(arguments);
     return descriptor;
 }
 
-extern "C" int open64(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const int descriptor = openUnlessUnnamed("open64", path, flags, arguments);
-    va_end(arguments);
-    return descriptor;
-}
+// The name a build with 64-bit file offsets calls; the same call on a 64-bit system.
+extern "C" int open64(const char *path, int flags, ...) __attribute__((alias("open")));
