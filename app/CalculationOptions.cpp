@@ -20,6 +20,8 @@
 #include "PageProportion.h"
 #include "RunningLines.h"
 
+#include <sys/stat.h>
+
 using namespace Geometry;
 using namespace Qt::StringLiterals;
 
@@ -426,6 +428,18 @@ std::optional<long double> measuredFontSize(const CalculationArguments &a,
     return size;
 }
 
+// As cp refuses to copy a file onto itself: the output would take the text's place. A
+// symbolic or hard link names the same file.
+void requireTextIsNotOutput(const CalculationArguments &a)
+{
+    struct stat text, output;
+    if (a.text && a.output && stat(QFile::encodeName(*a.text).constData(), &text) == 0 &&
+        stat(QFile::encodeName(*a.output).constData(), &output) == 0 &&
+        text.st_dev == output.st_dev && text.st_ino == output.st_ino)
+        refuse(u"--text %1 und --output %2 sind dieselbe Datei."_s.arg(quotedValue(*a.text),
+                                                                       quotedValue(*a.output)));
+}
+
 // What the format is asked for beyond the calculation, as it writes it.
 Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
                                      const PageRequest &request)
@@ -454,6 +468,7 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
             options.typedLengths.insert(QString::fromUtf16(l.name), *text);
     if (a.font)
         options.font = installedFamily(options.font);
+    requireTextIsNotOutput(a);
     if (a.text)
         options.text = textOfFile(*a.text);
     return options;

@@ -5,15 +5,22 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Formats {
@@ -176,18 +183,98 @@ QByteArray replacedPath(QByteArray path)
     return path;
 }
 
-// Created beside the target, so that renaming it stays within one file system; it is
-// removed again unless it took the target's place.
+// The name a new file has while it is being given the target's: a signal that ends the
+// program then removes it first, and ends the program as it would have. Where the signal
+// was ignored before (nohup), it stays ignored. One replacement at a time holds the name.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+char pendingName[PATH_MAX];
+volatile sig_atomic_t pendingNamed = 0;
+
+extern "C" void removePendingAndEnd(int signalNumber)
+{
+    const int savedErrno = errno;
+    if (pendingNamed)
+        unlink(pendingName);
+    ::signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    errno = savedErrno;
+}
+
+class PendingName
+{
+public:
+    PendingName()
+    {
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = removePendingAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            m_installed[i] = sigaction(kEndingSignals[i], nullptr, &m_previous[i]) == 0 &&
+                             m_previous[i].sa_handler != SIG_IGN &&
+                             sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        }
+    }
+    PendingName(const PendingName &) = delete;
+    PendingName &operator=(const PendingName &) = delete;
+    ~PendingName()
+    {
+        pendingNamed = 0;
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            if (m_installed[i])
+                sigaction(kEndingSignals[i], &m_previous[i], nullptr);
+    }
+    // Before the name is taken: a signal between taking it and holding it would leave it.
+    bool hold(const QByteArray &path)
+    {
+        if (size_t(path.size()) >= sizeof pendingName)
+            return false;
+        pendingNamed = 0;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        memcpy(pendingName, path.constData(), size_t(path.size()) + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        pendingNamed = 1;
+        return true;
+    }
+    void release() { pendingNamed = 0; }
+
+private:
+    struct sigaction m_previous[std::size(kEndingSignals)];
+    bool m_installed[std::size(kEndingSignals)] = {};
+};
+
+QByteArray temporaryName(const QByteArray &target)
+{
+    return target.left(target.lastIndexOf('/') + 1) + ".paginor-" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// The new content, beside the target so that renaming it stays within one file system.
+// Unnamed until it is complete, so that nothing is left of it whatever ends the program;
+// where the file system has no unnamed files, under a temporary name that is removed again
+// unless it took the target's place.
 class TemporaryFile
 {
 public:
     explicit TemporaryFile(const QByteArray &target)
     {
-        const QByteArray prefix = target.left(target.lastIndexOf('/') + 1) + ".paginor-";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray path =
-                prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        // Naming an unnamed file goes through its link in /proc.
+        if (access("/proc/self/fd", X_OK) == 0) {
+            const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
             // 0666 as for any new file: the umask takes off what the user wants taken off.
+            const int descriptor = open(folder.isEmpty() ? "." : folder.constData(),
+                                        O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+            if (descriptor >= 0) {
+                m_descriptor = std::make_unique<Descriptor>(descriptor);
+                return;
+            }
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray path = temporaryName(target);
+            if (!m_pending.hold(path))
+                return;
             const int descriptor =
                 open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor >= 0) {
@@ -195,6 +282,7 @@ public:
                 m_path = path;
                 return;
             }
+            m_pending.release();
             if (errno != EEXIST)
                 return;
         }
@@ -209,16 +297,44 @@ public:
     }
     bool isOpen() const { return m_descriptor != nullptr; }
     int descriptor() const { return m_descriptor->get(); }
-    int close() { return m_descriptor->close(); }
+    // Names an unnamed file and closes it: 0, or the error number of a close that failed.
+    // `named` is false where no name could be given.
+    int close(const QByteArray &target, bool &named)
+    {
+        named = !m_path.isEmpty() || link(target);
+        return named ? m_descriptor->close() : 0;
+    }
     bool takePlaceOf(const QByteArray &target)
     {
         if (rename(m_path.constData(), target.constData()) != 0)
             return false;
+        m_pending.release();
         m_path.clear();
         return true;
     }
 
 private:
+    // AT_EMPTY_PATH would need a capability; the descriptor's link in /proc does not.
+    bool link(const QByteArray &target)
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_descriptor->get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray path = temporaryName(target);
+            if (!m_pending.hold(path))
+                return false;
+            if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                m_path = path;
+                return true;
+            }
+            m_pending.release();
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    PendingName m_pending;
     std::unique_ptr<Descriptor> m_descriptor;
     QByteArray m_path;
 };
@@ -238,6 +354,61 @@ void keepOwnerAndMode(int descriptor, const struct stat &old)
     fchmod(descriptor, mode);
 }
 
+// The old file's access list, after the mode: setting the mode rewrote the list's mask. One
+// that says no more than the mode need not be kept where it cannot be (a file system
+// without lists); an extended one must, or others would gain the group's rights.
+bool keptAccessList(int descriptor, const QByteArray &old)
+{
+    const acl_t list = acl_get_file(old.constData(), ACL_TYPE_ACCESS);
+    if (!list)
+        return errno == ENOTSUP || errno == ENOSYS;
+    const bool kept = acl_set_fd(descriptor, list) == 0 || acl_equiv_mode(list, nullptr) == 0;
+    acl_free(list);
+    return kept;
+}
+
+// A value the size of which can change between asking and reading: asked again then.
+template <typename Read> std::optional<QByteArray> readGrowing(const Read &read)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        const ssize_t got = read(bytes.data(), size_t(size));
+        if (got >= 0)
+            return bytes.left(got);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The old file's extended attributes. The system's and the security modules' are the
+// system's to give, and the process copies those it may; the user's own (user.*) are the
+// user's content, and one that cannot be copied refuses the file.
+bool keptAttributes(int descriptor, const QByteArray &old)
+{
+    const std::optional<QByteArray> names = readGrowing(
+        [&old](char *list, size_t size) { return listxattr(old.constData(), list, size); });
+    if (!names)
+        return errno == ENOTSUP;
+    for (const QByteArray &name : names->split('\0')) {
+        // The access list is kept by its own rules; a file has no default list.
+        if (name.isEmpty() || name.startsWith("system.posix_acl_"))
+            continue;
+        const std::optional<QByteArray> value =
+            readGrowing([&old, &name](char *bytes, size_t size) {
+                return getxattr(old.constData(), name.constData(), bytes, size);
+            });
+        const bool copied = value && fsetxattr(descriptor, name.constData(), value->constData(),
+                                               size_t(value->size()), 0) == 0;
+        if (!copied && name.startsWith("user."))
+            return false;
+    }
+    return true;
+}
+
 void replaceRegular(const QString &fileName, const QByteArray &path, const struct stat *old,
                     const std::function<void(QIODevice &)> &write)
 {
@@ -246,14 +417,22 @@ void replaceRegular(const QString &fileName, const QByteArray &path, const struc
     if (!temporary.isOpen())
         cannotCreate(fileName);
     writeInto(temporary.descriptor(), write);
-    if (old)
+    if (old) {
         keepOwnerAndMode(temporary.descriptor(), *old);
+        if (!keptAttributes(temporary.descriptor(), target) ||
+            !keptAccessList(temporary.descriptor(), target))
+            throw Geometry::Failure(
+                QStringLiteral("Datei %1 würde ihre Zugriffsliste oder erweiterten Attribute "
+                               "verlieren")
+                    .arg(fileName));
+    }
     if (fdatasync(temporary.descriptor()) != 0)
         throw WriteFailure(errno);
-    if (const int error = temporary.close())
+    bool named = false;
+    if (const int error = temporary.close(target, named))
         throw WriteFailure(error);
     // The content is complete; only giving it the chosen name can fail now.
-    if (!temporary.takePlaceOf(target))
+    if (!named || !temporary.takePlaceOf(target))
         cannotCreate(fileName);
 }
 

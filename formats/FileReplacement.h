@@ -1,10 +1,11 @@
 #pragma once
 
 // Files the program writes go through here. A regular file, or a name not yet taken, is
-// written to a temporary file beside it, which takes its place with its mode, owner and
-// group only once all of it is on disk: a failed write leaves an existing file as it was
-// and no temporary file behind. A device, pipe or terminal is written straight through, as
-// the shell's `> NAME` does, and never replaced.
+// written to an unnamed file beside it, which takes its place with its mode, owner, group,
+// access list and extended attributes only once all of it is on disk: a failed or
+// interrupted write leaves an existing file as it was and no temporary file behind. A
+// device, pipe or terminal is written straight through, as the shell's `> NAME` does, and
+// never replaced.
 
 #include <functional>
 
@@ -27,7 +28,9 @@ private:
 };
 
 // Throws Geometry::Failure "Datei %1 kann nicht erstellt werden" when the name cannot be
-// created or opened there (a directory or a socket, say), WriteFailure when a write fails.
+// created or opened there (a directory or a socket, say), Geometry::Failure too when the new
+// file could not keep the old one's access list or user attributes, WriteFailure when a
+// write fails.
 // Whatever `write` throws passes through, unless the target refused a write first: then it
 // is that WriteFailure. A replaced target stays as it was.
 void replaceFile(const QString &fileName, const std::function<void(QIODevice &)> &write);

@@ -2,9 +2,11 @@
 
 // The kinds of name a file can be written to, each made in a fresh folder as a user meets
 // it: a new name, an old file, a device, a pipe with its reader, a terminal, a link, files
-// of unusual modes or of other users, a socket, a missing folder, a directory, a full disk.
-// Every way the program writes a file runs the one table: a test sets the target up, runs
-// its write while readers take in what reaches a pipe or terminal, and checks the row.
+// of unusual modes, access lists, extended attributes or other users, a hard link, a socket,
+// a missing folder, a directory, a full disk. Every way the program writes a file runs the
+// one table: a test sets the target up, runs its write while readers take in what reaches a
+// pipe or terminal, and checks the row. The command line adds the rows where the file to
+// write is the one its --text reads.
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -23,14 +26,17 @@
 #include <thread>
 #include <utility>
 
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/acl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,7 +52,11 @@ enum class Target {
     Pipe,
     Terminal,
     Link,
+    HardLink,
     UnusualMode,
+    AccessList,
+    UserAttributes,
+    UnreadableAttributes,
     ReadOnlyAsRoot,
     ReadOnlyAsUser,
     OthersFile,
@@ -54,9 +64,13 @@ enum class Target {
     MissingFolder,
     Directory,
     FullDisk,
+    SameAsText,
+    SameAsTextByLink,
+    SameAsTextByHardLink,
 };
 
-enum class Outcome { Written, CannotCreate, WriteFails };
+// Refused: a usage error, before anything is written.
+enum class Outcome { Written, CannotCreate, AttributesLost, WriteFails, Refused };
 
 inline void addFileTargetRows()
 {
@@ -71,7 +85,16 @@ inline void addFileTargetRows()
     QTest::addRow("named pipe with a reader") << Target::Pipe << Outcome::Written << 0;
     QTest::addRow("terminal") << Target::Terminal << Outcome::Written << 0;
     QTest::addRow("link into another folder") << Target::Link << Outcome::Written << 0;
+    // The name is replaced; the other name keeps the old file, as an editor's save leaves it.
+    QTest::addRow("hard link") << Target::HardLink << Outcome::Written << 0;
     QTest::addRow("mode 604 kept") << Target::UnusualMode << Outcome::Written << 0;
+    QTest::addRow("access list with a user and a narrow mask kept")
+        << Target::AccessList << Outcome::Written << 0;
+    QTest::addRow("user attributes kept") << Target::UserAttributes << Outcome::Written << 0;
+    // A user attribute cannot be read without read permission; the file is not replaced
+    // without it.
+    QTest::addRow("write-only file with user attributes, as its user")
+        << Target::UnreadableAttributes << Outcome::AttributesLost << 0;
     QTest::addRow("read-only file, as root") << Target::ReadOnlyAsRoot << Outcome::Written << 0;
     QTest::addRow("read-only file, as its user")
         << Target::ReadOnlyAsUser << Outcome::CannotCreate << 0;
@@ -83,15 +106,30 @@ inline void addFileTargetRows()
         << Target::FullDisk << Outcome::WriteFails << EFBIG;
 }
 
+// The table with the rows where the command line's --text names the file it is to write.
+inline void addCommandLineFileTargetRows()
+{
+    addFileTargetRows();
+    QTest::addRow("same file as --text") << Target::SameAsText << Outcome::Refused << 0;
+    QTest::addRow("link to the --text file") << Target::SameAsTextByLink << Outcome::Refused << 0;
+    QTest::addRow("hard link to the --text file")
+        << Target::SameAsTextByHardLink << Outcome::Refused << 0;
+}
+
 // What the window's file commands report for a row's outcome: nothing, or the message of
 // the failure they throw.
 inline std::optional<QString> windowFailure(Outcome outcome, const QString &fileName)
 {
     switch (outcome) {
     case Outcome::Written:
+    case Outcome::Refused:
         break;
     case Outcome::CannotCreate:
         return QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName);
+    case Outcome::AttributesLost:
+        return QStringLiteral("Datei %1 würde ihre Zugriffsliste oder erweiterten Attribute "
+                              "verlieren")
+            .arg(fileName);
     case Outcome::WriteFails:
         return QStringLiteral("Stream-Schreibfehler");
     }
@@ -155,6 +193,8 @@ public:
     // Empty when the row can run here, else why it cannot.
     const QString &unavailable() const { return m_unavailable; }
     const QString &name() const { return m_name; }
+    // The file the command line's --text reads, for the rows that have one.
+    const QString &textName() const { return m_textName; }
     // The user the write runs as, where it is not the test's own.
     std::optional<User> otherUser() const { return m_otherUser; }
 
@@ -225,7 +265,11 @@ public:
             QCOMPARE(content.st_mode & 07777, m_mode);
             QCOMPARE(content.st_uid, m_owner.uid);
             QCOMPARE(content.st_gid, m_owner.gid);
+            QCOMPARE(accessList(m_content), m_accessList);
+            QCOMPARE(userAttributes(m_content), m_userAttributes);
         }
+        if (!m_otherName.isEmpty())
+            QCOMPARE(fileContent(m_otherName), m_oldContent);
         if (m_target == Target::Pipe || m_target == Target::Terminal)
             QCOMPARE(seen(m_received), outcome == Outcome::Written ? seen(expected) : QByteArray());
     }
@@ -243,6 +287,45 @@ private:
                 return bytes;
             bytes.append(buffer, n);
         }
+    }
+
+    // As getfacl shows it; empty where the file has none beyond its mode.
+    static QByteArray accessList(const QString &fileName)
+    {
+        const acl_t list = acl_get_file(QFile::encodeName(fileName).constData(), ACL_TYPE_ACCESS);
+        if (!list)
+            return {};
+        char *text = acl_to_any_text(list, nullptr, ',', 0);
+        QByteArray shown = text && acl_entries(list) > 3 ? QByteArray(text) : QByteArray();
+        acl_free(text);
+        acl_free(list);
+        return shown;
+    }
+
+    static QList<std::pair<QByteArray, QByteArray>> userAttributes(const QString &fileName)
+    {
+        const QByteArray path = QFile::encodeName(fileName);
+        char names[4096];
+        const ssize_t length = listxattr(path.constData(), names, sizeof names);
+        QList<std::pair<QByteArray, QByteArray>> attributes;
+        for (const QByteArray &name : QByteArray(names, std::max<ssize_t>(length, 0)).split('\0')) {
+            if (!name.startsWith("user."))
+                continue;
+            char value[4096];
+            const ssize_t size = getxattr(path.constData(), name.constData(), value, sizeof value);
+            attributes.append({name, QByteArray(value, std::max<ssize_t>(size, 0))});
+        }
+        std::sort(attributes.begin(), attributes.end());
+        return attributes;
+    }
+
+    // Two attributes, one of them a binary value.
+    static bool setUserAttributes(const QByteArray &path)
+    {
+        const QByteArray binary("\0\x01\xff rest", 8);
+        return setxattr(path.constData(), "user.paginor.quelle", "Satzspiegel", 11, 0) == 0 &&
+               setxattr(path.constData(), "user.paginor.bytes", binary.constData(),
+                        size_t(binary.size()), 0) == 0;
     }
 
     static mode_t newFileMode()
@@ -332,16 +415,66 @@ private:
             openTerminal();
             break;
         case Target::Link:
+        case Target::SameAsTextByLink:
             QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("ordner")));
             oldFile(QStringLiteral("ordner/ziel"), "alt", 0644);
             m_name = path(QStringLiteral("verweis"));
             m_entries = QStringList{QStringLiteral("ordner"), QStringLiteral("verweis")};
             m_kind = S_IFLNK;
             QVERIFY(symlink("ordner/ziel", QFile::encodeName(m_name).constData()) == 0);
+            if (m_target == Target::SameAsTextByLink)
+                m_textName = m_content;
             break;
         case Target::UnusualMode:
             oldFile(QStringLiteral("seite"), "alt", 0604);
             break;
+        case Target::HardLink:
+        case Target::SameAsTextByHardLink:
+            oldFile(QStringLiteral("seite"), "alt", 0644);
+            m_otherName = path(QStringLiteral("zweiter"));
+            m_entries = QStringList{QStringLiteral("seite"), QStringLiteral("zweiter")};
+            QVERIFY(link(QFile::encodeName(m_content).constData(),
+                         QFile::encodeName(m_otherName).constData()) == 0);
+            if (m_target == Target::SameAsTextByHardLink)
+                m_textName = m_otherName;
+            break;
+        case Target::AccessList: {
+            // The group may read, the mask lets a user write: a mode taken from the list's
+            // mask as the group's rights would let the group write.
+            oldFile(QStringLiteral("seite"), "alt", 0640);
+            const acl_t list = acl_from_text("u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
+            QVERIFY(list);
+            const int set =
+                acl_set_file(QFile::encodeName(m_content).constData(), ACL_TYPE_ACCESS, list);
+            acl_free(list);
+            if (set != 0) {
+                m_unavailable = QStringLiteral("the folder's file system has no access lists");
+                break;
+            }
+            m_mode = 0660; // the mode shows the mask
+            m_accessList = accessList(m_content);
+            QVERIFY(!m_accessList.isEmpty());
+            break;
+        }
+        case Target::UserAttributes:
+        case Target::UnreadableAttributes: {
+            const bool unreadable = m_target == Target::UnreadableAttributes;
+            if (unreadable && root) {
+                m_otherUser = nobody();
+                if (!m_otherUser) {
+                    m_unavailable = QStringLiteral("no user nobody to switch to");
+                    break;
+                }
+                QVERIFY(chmod(QFile::encodeName(m_folder.path()).constData(), 0777) == 0);
+            }
+            oldFile(QStringLiteral("seite"), "alt", unreadable ? 0200 : 0644, m_otherUser);
+            if (!setUserAttributes(QFile::encodeName(m_content))) {
+                m_unavailable = QStringLiteral("the folder's file system has no user attributes");
+                break;
+            }
+            m_userAttributes = userAttributes(m_content);
+            break;
+        }
         case Target::ReadOnlyAsRoot:
             if (!root)
                 m_unavailable = QStringLiteral("needs root");
@@ -393,6 +526,10 @@ private:
         case Target::FullDisk:
             oldFile(QStringLiteral("seite"), "alt", 0644);
             break;
+        case Target::SameAsText:
+            oldFile(QStringLiteral("seite"), "alt", 0644);
+            m_textName = m_name;
+            break;
         }
     }
 
@@ -403,8 +540,12 @@ private:
     QStringList m_entries; // in the folder afterwards
     mode_t m_kind = 0;     // of what the name is afterwards; 0 for nothing
     dev_t m_device = 0;
-    QString m_content; // the regular file that holds the content, if any
+    QString m_content;   // the regular file that holds the content, if any
+    QString m_otherName; // a hard link that keeps the old content
+    QString m_textName;
     QByteArray m_oldContent;
+    QByteArray m_accessList;
+    QList<std::pair<QByteArray, QByteArray>> m_userAttributes;
     mode_t m_mode = 0;
     User m_owner{};
     std::optional<User> m_otherUser;

@@ -1,12 +1,19 @@
 // Where the command line's answer goes: standard output or a file, and what a run says when
 // the answer cannot reach its reader completely.
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "FileTargets.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -106,6 +113,10 @@ ProgramRun runAs(std::optional<Testing::User> user, const QStringList &arguments
 
 const QStringList kLatexPage{u"--page"_s, u"A4"_s, u"--format"_s, u"latex"_s};
 const QStringList kPdfPage{u"--page"_s, u"A4"_s, u"--format"_s, u"pdf"_s};
+const QStringList kProofPage{u"--page"_s, u"A4"_s, u"--format"_s, u"proof"_s};
+// Some 7 MB, written and synced in a tenth of the run.
+const QStringList kLargeOutput{u"--page"_s,  u"A4"_s,      u"--format"_s,
+                               u"scribus"_s, u"--pages"_s, u"9999"_s};
 const QStringList kToStandardOutput{u"--output"_s, u"/dev/stdout"_s};
 
 } // namespace
@@ -120,6 +131,8 @@ private Q_SLOTS:
     void failedWriteIsAFailure();
     void outputFileTargets_data();
     void outputFileTargets();
+    void interruptionLeavesOldOrNewFile_data();
+    void interruptionLeavesOldOrNewFile();
     void outputNamedStandardOutput();
     void binaryOutputIsKeptFromATerminal_data();
     void binaryOutputIsKeptFromATerminal();
@@ -172,7 +185,7 @@ void TestOutputDelivery::failedWriteIsAFailure()
 
 void TestOutputDelivery::outputFileTargets_data()
 {
-    Testing::addFileTargetRows();
+    Testing::addCommandLineFileTargetRows();
 }
 
 void TestOutputDelivery::outputFileTargets()
@@ -186,30 +199,39 @@ void TestOutputDelivery::outputFileTargets()
     if (!file.unavailable().isEmpty())
         QSKIP(qPrintable(file.unavailable()));
 
+    const QStringList arguments =
+        (file.textName().isEmpty() ? kLatexPage
+                                   : kProofPage + QStringList{u"--text"_s, file.textName()}) +
+        QStringList{u"--output"_s, file.name()};
     ProgramRun r;
     bool unreachable = false;
-    file.run(
-        [&] {
-            r = runAs(file.otherUser(), kLatexPage + QStringList{u"--output"_s, file.name()},
-                      unreachable);
-        },
-        Testing::FileTarget::UserSwitch::InTheChild);
+    file.run([&] { r = runAs(file.otherUser(), arguments, unreachable); },
+             Testing::FileTarget::UserSwitch::InTheChild);
     if (unreachable && file.otherUser())
         QSKIP("the other user cannot reach the program: a folder above the build is private");
     const QString cause =
         errorNumber == ENOSPC ? u"kein Platz mehr auf dem Gerät"_s : u"die Datei wäre zu groß"_s;
+    // A message quotes no more than 40 characters of a value.
+    const auto quoted = [](const QString &name) {
+        return name.size() > 40 ? name.left(40) + u'…' : name;
+    };
     switch (outcome) {
     case Testing::Outcome::Written:
         QCOMPARE(r.standardError, QString());
         QCOMPARE(r.exitCode, 0);
         break;
-    case Testing::Outcome::CannotCreate: {
-        // A message quotes no more than 40 characters of a value.
-        const QString quoted = file.name().size() > 40 ? file.name().left(40) + u'…' : file.name();
-        QCOMPARE(r.standardError, u"paginor: Datei %1 kann nicht erstellt werden.\n"_s.arg(quoted));
+    case Testing::Outcome::CannotCreate:
+    case Testing::Outcome::AttributesLost:
+        QCOMPARE(r.standardError,
+                 u"paginor: %1.\n"_s.arg(*Testing::windowFailure(outcome, quoted(file.name()))));
         QCOMPARE(r.exitCode, 1);
         break;
-    }
+    case Testing::Outcome::Refused:
+        QCOMPARE(r.standardError,
+                 u"paginor: --text %1 und --output %2 sind dieselbe Datei.\n"_s.arg(
+                     quoted(file.textName()), quoted(file.name())));
+        QCOMPARE(r.exitCode, 2);
+        break;
     case Testing::Outcome::WriteFails:
         QCOMPARE(
             r.standardError,
@@ -219,6 +241,71 @@ void TestOutputDelivery::outputFileTargets()
     }
     QCOMPARE(r.standardOutput, QString());
     file.verify(outcome, m_latex);
+}
+
+void TestOutputDelivery::interruptionLeavesOldOrNewFile_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("unnamedFiles"); // the file system has them
+    QTest::addRow("Ctrl-C") << SIGINT << true;
+    QTest::addRow("SIGTERM") << SIGTERM << true;
+    QTest::addRow("SIGKILL") << SIGKILL << true;
+    // Nothing can remove a named file after SIGKILL.
+    QTest::addRow("Ctrl-C, no unnamed files") << SIGINT << false;
+    QTest::addRow("SIGTERM, no unnamed files") << SIGTERM << false;
+    QTest::addRow("SIGHUP, no unnamed files") << SIGHUP << false;
+}
+
+// Ended by a signal at a random moment, the program leaves the old file or all of the new
+// one, and nothing beside it.
+void TestOutputDelivery::interruptionLeavesOldOrNewFile()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, unnamedFiles);
+    QProcessEnvironment environment = Testing::withoutDisplay();
+    if (!unnamedFiles) {
+#ifdef NO_UNNAMED_FILES
+        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(NO_UNNAMED_FILES));
+#else
+        QSKIP("the sanitizers' build preloads nothing into the program");
+#endif
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(u"seite"_s);
+    const QStringList arguments = kLargeOutput + QStringList{u"--output"_s, target};
+    // The shorter of two runs: the first may read the program from a cold disk.
+    qint64 whole = 0;
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Testing::runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment)
+                     .exitCode,
+                 0);
+        const qint64 taken = clock.nsecsElapsed() / 1000;
+        whole = run == 0 ? taken : std::min(whole, taken);
+    }
+    const QByteArray complete = Testing::fileContent(target);
+
+    int interrupted = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QVERIFY(Testing::writeFile(target, "alt"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PAGINOR_EXECUTABLE), arguments);
+        QVERIFY(process.waitForStarted());
+        // Mostly in the later half of the run, where the file is written.
+        const qint64 moment = QRandomGenerator::global()->bounded(whole / 2, whole);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment));
+        kill(pid_t(process.processId()), signalNumber);
+        QVERIFY(process.waitForFinished(60000));
+        interrupted += process.exitStatus() == QProcess::CrashExit;
+        const QString when = u"after %1 of %2 µs"_s.arg(moment).arg(whole);
+        QVERIFY2(Testing::entries(folder.path()) == QStringList{u"seite"_s}, qPrintable(when));
+        const QByteArray left = Testing::fileContent(target);
+        QVERIFY2(left == "alt" || left == complete, qPrintable(when));
+    }
+    QVERIFY(interrupted > 0);
 }
 
 // As `> /dev/stdout` in a shell: the pipe the program was given, not a file in its place.

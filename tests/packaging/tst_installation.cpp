@@ -333,7 +333,7 @@ void TestInstallation::packageHoldsTheInstallationAndItsDependencies()
     // Found in the binary by dpkg-shlibdeps, with the versions it needs.
     for (const QString &library :
          {u"libqt6widgets6"_s, u"libqt6printsupport6"_s, u"libjpeg62-turbo"_s, u"libcairo2"_s,
-          u"libqpdf29"_s, u"libc6"_s}) {
+          u"libqpdf29"_s, u"libacl1"_s, u"libc6"_s}) {
         const bool found = std::any_of(depends.begin(), depends.end(), [&](const QString &d) {
             return d.startsWith(library + u" (>"_s); // >= or >>
         });
