@@ -24,8 +24,12 @@ qsizetype codePoints(const QString &text)
     return text.toUcs4().size();
 }
 
-// A long word is shaped to be measured a piece at a time, as far as its lines reach.
+// A long word is shaped to be measured a piece at a time, as far as its lines reach, and no
+// part of one on a line is longer: HarfBuzz takes time with the square of a long run of marks
+// or invisible characters, and a line of text holds far fewer.
 constexpr qsizetype kShapedAtOnce = 1024; // UTF-16 units
+// A cluster of more marks than this is measured in pieces.
+constexpr qsizetype kLongestCluster = 32;
 // A part measured from the whole word's glyphs misses the kerning across its ends, a ligature it
 // splits and its hyphen's kerning: far less than this, in ems. Beyond it a part cannot fit.
 constexpr long double kEstimateTolerance = 1;
@@ -79,10 +83,13 @@ void TextSetter::measure(Pending &w, long double width) const
         w.clusterStart.push_back(true);
     }
     while (w.measured() < w.text.size() &&
-           (w.measured() <= w.start || w.width(w.start, w.measured()) <= width)) {
+           (w.measured() <= w.start ||
+            (w.width(w.start, w.measured()) <= width && w.measured() < w.start + kShapedAtOnce))) {
         const qsizetype from = w.measured();
+        const qsizetype most = std::min(w.text.size(), from + kShapedAtOnce + kLongestCluster);
         qsizetype to = std::min(w.text.size(), from + kShapedAtOnce);
-        while (to < w.text.size() && (w.text[to].isLowSurrogate() || w.text[to].isMark()))
+        while (to < w.text.size() &&
+               (w.text[to].isLowSurrogate() || (w.text[to].isMark() && to < most)))
             ++to;
         // A short word is shaped once, for its measure and for being set whole.
         const ShapedText shaped = from == 0 && to == w.text.size()
@@ -197,11 +204,7 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
             w.start = end;
         };
         while (more) {
-            const bool isLong = w.text.size() - w.start > kShapedAtOnce;
-            if (isLong)
-                measure(w, mayFit());
-            if (!isLong ||
-                (w.measured() == w.text.size() && w.width(w.start, w.text.size()) <= mayFit())) {
+            if (w.text.size() - w.start <= kShapedAtOnce) {
                 SetWord rest = word(w.text.sliced(w.start).toString());
                 if (fits(rest.width)) {
                     take(std::move(rest), w.text.size());
@@ -218,7 +221,8 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
                 for (auto b = w.breaks.crbegin(); b != w.breaks.crend() && b->first > w.start;
                      ++b) {
                     const long double hyphen = b->second ? m_hyphen : 0;
-                    if (b->first > w.measured() || w.width(w.start, b->first) + hyphen > mayFit())
+                    if (b->first > std::min(w.measured(), w.start + kShapedAtOnce) ||
+                        w.width(w.start, b->first) + hyphen > mayFit())
                         continue;
                     SetWord part = word(w.text.sliced(w.start, b->first - w.start).toString() +
                                         (b->second ? u"-"_s : QString()));
@@ -237,7 +241,9 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
                     ++first;
                 qsizetype end = first;
                 SetWord part;
-                for (qsizetype at = std::min(w.measured(), w.text.size() - 1); at > first; --at)
+                for (qsizetype at =
+                         std::min({w.measured(), w.text.size() - 1, w.start + kShapedAtOnce});
+                     at > first; --at)
                     if (w.clusterStart[std::size_t(at)] && w.width(w.start, at) <= mayFit()) {
                         part = word(w.text.sliced(w.start, at - w.start).toString());
                         if (fits(part.width)) {

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void wordWiderThanTheMeasure();
     void runsWithoutBreaks_data();
     void runsWithoutBreaks();
+    void noMoreLinesThanAsked_data();
     void noMoreLinesThanAsked();
 };
 
@@ -253,15 +254,32 @@ void TestTextSetter::runsWithoutBreaks()
     QCOMPARE(cuts > 0, forced);
 }
 
-// The lines asked for and no more, though the run goes on for a million letters.
+void TestTextSetter::noMoreLinesThanAsked_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("a million letters") << u"Anfang "_s + QString(1'000'000, u'm');
+    QTest::addRow("a million soft hyphens") << QString(1'000'000, u'\u00ad');
+    QTest::addRow("a million accents on one letter") << u"e"_s + QString(1'000'000, u'\u0301');
+}
+
+// The lines asked for and no more, the run going on for a million characters: the work must not
+// grow with the run, nor with the square of the part that sets without width.
 void TestTextSetter::noMoreLinesThanAsked()
 {
-    const QString text = u"Anfang "_s + QString(1'000'000, u'm');
+    QFETCH(QString, text);
+
     const Drawing::TextSetter setter(u"Liberation Serif"_s, 3.5, 40, {text});
     const QList<Drawing::SetLine> lines = setter.setParagraph(text, true, 3);
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.front().words.front().text, u"Anfang"_s);
     QVERIFY(!lines.back().lastOfParagraph);
+    QString joined;
+    for (const Drawing::SetLine &line : lines) {
+        QVERIFY(line.width() <= 40);
+        for (const Drawing::SetWord &w : line.words)
+            joined += w.text;
+    }
+    QVERIFY(QString(text).remove(u' ').startsWith(joined));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTextSetter)
