@@ -323,15 +323,32 @@ int pageCount(const QString &text)
     return pages;
 }
 
-// The proof's own text: a file of UTF-8, read whole.
+// The proof sets no more than a spread of it; a larger file, or a pipe that never ends, is
+// refused once this much is read.
+constexpr qint64 kLongestTextMebibytes = 16;
+
+// The proof's own text: a file of UTF-8.
 QString textOfFile(const QString &fileName)
 {
     const QString name = quotedValue(fileName);
+    constexpr qint64 longest = kLongestTextMebibytes * 1024 * 1024;
     QFile file(fileName);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        while (bytes.size() <= longest) {
+            const QByteArray more = file.read(longest + 1 - bytes.size());
+            if (more.isEmpty())
+                break;
+            bytes += more;
+        }
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
         refuse(u"Datei %1 kann nicht gelesen werden."_s.arg(name), ExitStatus::Failure);
-    QStringDecoder utf8(QStringConverter::Utf8);
+    if (bytes.size() > longest)
+        refuse(
+            u"Datei %1 ist größer als %2 MiB."_s.arg(name, QString::number(kLongestTextMebibytes)),
+            ExitStatus::Failure);
+    // Stateless: a sequence cut off at the end is an error too, not a state kept for more.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
         refuse(u"Datei %1 ist kein UTF-8-Text."_s.arg(name), ExitStatus::Failure);

@@ -51,9 +51,16 @@ Hyphenator::Trie substringsOf(const QStringList &texts)
     Hyphenator::Trie substrings;
     std::string word;
     bool spellable = true;
+    const auto isLetter = [](char c) {
+        return QChar::isLetter(char32_t(static_cast<unsigned char>(c)));
+    };
     const auto endWord = [&] {
-        // A word already among the substrings brings no new ones.
-        if (!word.empty() && spellable && substrings.find(word) == Hyphenator::Trie::kNone)
+        // A word already among the substrings brings no new ones, and one whose letters no path
+        // is long enough to spell is never looked up.
+        const auto first = std::find_if(word.begin(), word.end(), isLetter);
+        const auto last = std::find_if(word.rbegin(), word.rend(), isLetter).base();
+        if (first < last && last - first <= kLongestPattern && spellable &&
+            substrings.find(word) == Hyphenator::Trie::kNone)
             for (std::size_t from = 0; from < word.size(); ++from) {
                 int node = Hyphenator::Trie::kRoot;
                 for (std::size_t at = from; at < word.size() && at - from < kLongestPattern; ++at)

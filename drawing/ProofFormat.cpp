@@ -22,6 +22,11 @@ namespace {
 
 using FontFace = std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)>;
 
+// The mark beside a line cut by force: TeX's overfull rule, 5 pt wide, an em high from the
+// descenders, half an em out from the type area.
+constexpr double kForcedMarkPoints = 5;
+constexpr double kForcedMarkDepth = 0.25, kForcedMarkGap = 0.5; // ems
+
 // The calculation as the proof sets it: without a grid of its own, on the default one, as many
 // lines as the type area holds below its top.
 Geometry::PageCalculation onGrid(Geometry::PageCalculation c)
@@ -134,32 +139,37 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
     return set;
 }
 
-// The user's text as far as it goes. Hyphenation is prepared for a batch of paragraphs at a
-// time, enough for the pages unless the text sets far looser than a line of quarter-em
-// characters.
+// The user's text as far as the pages take it. Hyphenation is prepared for the text up to a
+// budget of characters, the last paragraph cut after a word: enough for the pages unless the
+// text sets far looser than a line of quarter-em characters, when it is all set again for twice
+// the budget. A cut paragraph must not end within the pages, or its last line would be set as
+// the paragraph's.
 QList<SetLine> ownLines(const QString &family, long double fontSize, long double measure,
                         const QString &text, qint64 wanted)
 {
     const QStringList paragraphs = paragraphsOf(text);
     const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
-    long double budget = wanted * perLine;
-    QList<SetLine> lines;
-    for (qsizetype k = 0; lines.size() < wanted && k < paragraphs.size(); budget *= 2) {
+    for (long double budget = wanted * perLine;; budget *= 2) {
         QStringList batch;
-        for (long double characters = 0;
-             characters < budget && k + batch.size() < paragraphs.size();) {
-            batch.append(paragraphs[k + batch.size()]);
+        bool cut = false;
+        for (qsizetype characters = 0; characters < budget && batch.size() < paragraphs.size();) {
+            const QString &paragraph = paragraphs[batch.size()];
+            const qsizetype end = paragraph.indexOf(u' ', qsizetype(budget) - characters);
+            cut = end > 0;
+            batch.append(cut ? paragraph.first(end) : paragraph);
             characters += batch.back().size();
         }
         const TextSetter setter(family, fontSize, measure, batch);
-        for (const QString &paragraph : batch) {
-            if (lines.size() >= wanted)
-                break;
-            lines += setter.setParagraph(paragraph, k > 0);
-            ++k;
+        QList<SetLine> lines;
+        bool cutEnds = false;
+        for (qsizetype k = 0; k < batch.size() && lines.size() < wanted; ++k) {
+            const QList<SetLine> set = setter.setParagraph(batch[k], k > 0, wanted - lines.size());
+            lines += set;
+            cutEnds = cut && k + 1 == batch.size() && set.back().lastOfParagraph;
         }
+        if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
+            return lines;
     }
-    return lines;
 }
 
 } // namespace
@@ -205,9 +215,17 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
         cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cairo, fontOptions);
         cairo_font_options_destroy(fontOptions);
+        const double mark = double(Geometry::millimetresFromPoints(kForcedMarkPoints));
+        const double markLeft[] = {left[0] - kForcedMarkGap * size - mark,
+                                   left[1] + double(t.satzspiegelbreite) + kForcedMarkGap * size};
         for (qsizetype i = 0; i < lines.size() && i < 2 * *c.lines; ++i) {
             const SetLine &line = lines[i];
             const double y = firstBaseline + double(i % *c.lines * grid.leading);
+            if (line.forced) {
+                cairo_rectangle(cairo, markLeft[i / *c.lines], y + (kForcedMarkDepth - 1) * size,
+                                mark, size);
+                cairo_fill(cairo);
+            }
             double x = left[i / *c.lines] + double(line.indent);
             for (const SetWord &word : line.words) {
                 showWord(cairo, word, x, y, size);

@@ -3,8 +3,10 @@
 // The proof: the double-page spread at true size in a slug with crop marks, the page's drawing
 // faint under it, both type areas set with text on the line grid. The reference text, or the
 // user's, is set by the TextSetter; the lines fill the left page, then the right, and stop when
-// both are full. A caption under the spread names the page, its construction, the grid, the font
-// and the characters per line. Written as the pdf format writes its file: same boxes, no time.
+// both are full; a line whose word is cut by force has a bar in the outer margin beside it, as
+// TeX marks an overfull line. A caption under the spread names the page, its construction, the
+// grid, the font and the characters per line. Written as the pdf format writes its file: same
+// boxes, no time.
 
 #include <QByteArray>
 

@@ -4,13 +4,17 @@
 // the family's regular face (Typeface), lines filled first come first served, a word broken at a
 // German hyphenation point only where the line's spaces would otherwise stretch too far, the
 // first line of every paragraph but the first indented by one em, the last line of a paragraph
-// left aligned. No line is wider than the measure. All lengths in millimetres.
+// left aligned. A word with no break that fits is cut by force where the line is full, and the
+// line marked, as TeX marks an overfull box. Each word is shaped once, its parts measured from its
+// glyphs and shaped again only where they may fit, so the work grows with the text set. No line
+// is wider than the measure but one of a single cluster wider. All lengths in millimetres.
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 #include "Hyphenation.h"
@@ -33,6 +37,7 @@ struct SetLine
     long double space = 0; // between two words: stretched or shrunk to justify the line
     bool hyphenated = false;
     bool lastOfParagraph = false;
+    bool forced = false; // its last word cut where it has no break, or wider than the measure
 
     long double width() const;
     // Code points, spaces and an added hyphen included, the indent not.
@@ -55,7 +60,9 @@ public:
     TextSetter(const QString &family, long double fontSize, long double measure,
                std::shared_ptr<const Hyphenator> hyphenator);
 
-    QList<SetLine> setParagraph(const QString &paragraph, bool indented) const;
+    // No more than `most` lines: the rest of the paragraph is not read.
+    QList<SetLine> setParagraph(const QString &paragraph, bool indented,
+                                qsizetype most = std::numeric_limits<qsizetype>::max()) const;
     // Every paragraph but the first indented.
     QList<SetLine> setText(const QStringList &paragraphs) const;
 
@@ -66,12 +73,13 @@ public:
 
 private:
     SetWord word(const QString &text) const;
-    Pending pending(const QString &word) const;
+    void measure(Pending &word, long double width) const;
+    void findBreaks(Pending &word) const;
 
     Typeface m_typeface;
     std::shared_ptr<const Hyphenator> m_hyphenator;
     mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
-    long double m_fontSize, m_measure, m_space;
+    long double m_fontSize, m_measure, m_space, m_hyphen;
 };
 
 // A text as paragraphs: blank lines separate them, the lines of one are joined with a space.

@@ -373,6 +373,13 @@ void TestProof::textRefused_data()
     QTest::addRow("latin-1, not UTF-8") << QByteArray("Gr\xf6\xdf"
                                                       "e und Ma\xdf\n")
                                         << u"proof"_s << 1 << u"Datei %1 ist kein UTF-8-Text."_s;
+    QTest::addRow("last character cut off")
+        << QByteArray("Gr\xc3\xb6\xc3\x9f"
+                      "e und Ma\xc3")
+        << u"proof"_s << 1 << u"Datei %1 ist kein UTF-8-Text."_s;
+    QTest::addRow("longer than a proof reads")
+        << QByteArray(16 * 1024 * 1024 + 1, 'a') << u"proof"_s << 1
+        << u"Datei %1 ist größer als 16 MiB."_s;
     QTest::addRow("blank lines only")
         << QByteArray(" \n\n\t\n") << u"proof"_s << 1 << u"Datei %1 enthält keinen Text."_s;
     QTest::addRow("taken by the proof alone")

@@ -44,6 +44,10 @@ private Q_SLOTS:
     void linesFillTheMeasure_data();
     void linesFillTheMeasure();
     void wordWiderThanTheMeasure();
+    void runsWithoutBreaks_data();
+    void runsWithoutBreaks();
+    void noMoreLinesThanAsked_data();
+    void noMoreLinesThanAsked();
 };
 
 void TestTextSetter::hyphenationPoints_data()
@@ -199,6 +203,83 @@ void TestTextSetter::wordWiderThanTheMeasure()
         joined += line.hyphenated ? line.words.front().text.chopped(1) : line.words.front().text;
     }
     QCOMPARE(joined, word);
+}
+
+void TestTextSetter::runsWithoutBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("forced"); // whether a run must be cut by force
+
+    QTest::addRow("8,000 letters") << QString(8000, u'a') << true;
+    QTest::addRow("hyphens alone") << QString(3000, u'-') << false;
+    QTest::addRow("soft hyphens") << u"Silben\u00adtrennung\u00ad"_s.repeated(300) << true;
+    QTest::addRow("CJK") << QString(3000, u'日') << true;
+    QTest::addRow("combining accents") << u"e\u0301"_s.repeated(1500) << true;
+    QTest::addRow("beyond the BMP") << u"\U0001D504"_s.repeated(1500) << true;
+    QTest::addRow("among short words")
+        << (u"Ein Satz vor "_s + QString(2500, u'x') + u" und einer danach."_s) << true;
+}
+
+// A run longer than the measure: cut by force where the line is full, never within a cluster,
+// the line marked; no line wider than the measure; nothing lost.
+void TestTextSetter::runsWithoutBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, forced);
+
+    const QString family = u"Liberation Serif"_s;
+    const long double size = 3.5L, measure = 40;
+    const Drawing::TextSetter setter(family, size, measure, {text});
+    const Drawing::Typeface face(family, size);
+    const QList<Drawing::SetLine> lines = setter.setParagraph(text, false);
+    QString joined;
+    qsizetype cuts = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Drawing::SetLine &line = lines[i];
+        QVERIFY2(line.width() <= measure + 1e-9L, qPrintable(line.words.back().text));
+        for (const Drawing::SetWord &w : line.words)
+            joined += line.hyphenated && &w == &line.words.back() ? w.text.chopped(1) : w.text;
+        if (!line.forced)
+            continue;
+        ++cuts;
+        QVERIFY(!line.hyphenated);
+        // Full: the next character would not have fitted, nor split a cluster.
+        const QChar next = lines[i + 1].words.front().text.front();
+        QVERIFY(!next.isMark() && !next.isLowSurrogate());
+        const QString longer = line.words.back().text + lines[i + 1].words.front().text.first(
+                                                            next.isHighSurrogate() ? 2 : 1);
+        QVERIFY(line.width() - line.words.back().width + face.shape(longer).width * size > measure);
+    }
+    QCOMPARE(joined, QString(text).remove(u' '));
+    QCOMPARE(cuts > 0, forced);
+}
+
+void TestTextSetter::noMoreLinesThanAsked_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("a million letters") << u"Anfang "_s + QString(1'000'000, u'm');
+    QTest::addRow("a million soft hyphens") << QString(1'000'000, u'\u00ad');
+    QTest::addRow("a million accents on one letter") << u"e"_s + QString(1'000'000, u'\u0301');
+}
+
+// The lines asked for and no more, the run going on for a million characters: the work must not
+// grow with the run, nor with the square of the part that sets without width.
+void TestTextSetter::noMoreLinesThanAsked()
+{
+    QFETCH(QString, text);
+
+    const Drawing::TextSetter setter(u"Liberation Serif"_s, 3.5, 40, {text});
+    const QList<Drawing::SetLine> lines = setter.setParagraph(text, true, 3);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(!lines.back().lastOfParagraph);
+    QString joined;
+    for (const Drawing::SetLine &line : lines) {
+        QVERIFY(line.width() <= 40);
+        for (const Drawing::SetWord &w : line.words)
+            joined += w.text;
+    }
+    QVERIFY(QString(text).remove(u' ').startsWith(joined));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTextSetter)
