@@ -1,0 +1,243 @@
+#include <QTest>
+
+#include "LineBreaking.h"
+
+#include <cmath>
+
+using namespace Geometry;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Geometry::BreakParameters)
+
+namespace {
+
+// Paragraphs written as text: a letter is a box one unit wide, a space glue 2 wide that
+// stretches and shrinks by 1, a "-" in a word a hyphenation point (a flagged penalty of 50 whose
+// hyphen is 1 wide), a "/" a new line (filled, then forced). The paragraph's end follows.
+struct Paragraph
+{
+    std::vector<BreakItem> items;
+    std::vector<QString> shown; // what each item prints on a line
+};
+
+Paragraph paragraph(const QString &text)
+{
+    Paragraph p;
+    if (text.isEmpty())
+        return p;
+    const auto add = [&p](BreakItem item, const QString &shown) {
+        p.items.push_back(item);
+        p.shown.push_back(shown);
+    };
+    QString word;
+    const auto endWord = [&] {
+        if (!word.isEmpty())
+            add(BreakItem::box(word.size()), word);
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'-' || c == u'/')
+            endWord();
+        if (c == u' ') {
+            add(BreakItem::glue(2, 1, 1), u" "_s);
+        } else if (c == u'-') {
+            add(BreakItem::penaltyOf(1, 50, true), {});
+        } else if (c == u'/') {
+            add(BreakItem::penaltyOf(0, kInfinitePenalty), {});
+            add(BreakItem::fillGlue(), {});
+            add(BreakItem::penaltyOf(0, kForcedBreak), {});
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    const std::size_t before = p.items.size();
+    appendParagraphEnd(p.items);
+    p.shown.resize(p.items.size());
+    Q_ASSERT(p.items.size() == before + 3);
+    return p;
+}
+
+// The lines as they print, "|" between them; a hyphen where one ends flagged, "!" where one is
+// overfull.
+QString shown(const Paragraph &p, const BrokenParagraph &broken)
+{
+    QStringList lines;
+    for (const BrokenLine &line : broken.lines) {
+        QString text;
+        for (std::size_t i = line.start; i < line.end; ++i)
+            text += p.shown[i];
+        lines << text + (line.flagged ? u"-"_s : QString()) + (line.overfull ? u"!"_s : QString());
+    }
+    return lines.join(u'|');
+}
+
+BreakParameters across(std::vector<long double> widths, long double tolerance = 200)
+{
+    BreakParameters p;
+    p.lineWidths = std::move(widths);
+    p.tolerance = tolerance;
+    return p;
+}
+
+template <typename Change> BreakParameters with(BreakParameters p, Change change)
+{
+    change(p);
+    return p;
+}
+
+} // namespace
+
+class TestLineBreaking : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void breaks_data();
+    void breaks();
+    void noItemsNoLines();
+    void boundedActiveList();
+};
+
+void TestLineBreaking::breaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<BreakParameters>("parameters");
+    QTest::addColumn<QString>("lines");
+
+    // First fit takes "eeee" onto the first line at full shrink and leaves the second line
+    // with its spaces at twice their stretch.
+    QTest::addRow("the whole paragraph, not the first line")
+        << u"aa b c dddd eeee fff gggg h iiiiii"_s << across({16})
+        << u"aa b c dddd|eeee fff gggg|h iiiiii"_s;
+    QTest::addRow("a single word") << u"word"_s << across({16}) << u"word"_s;
+    QTest::addRow("empty paragraph") << QString() << across({16}) << QString();
+    QTest::addRow("first line narrower")
+        << u"aa b c dddd eeee fff gggg h iiiiii"_s << across({10, 16})
+        << u"aa b c|dddd eeee fff|gggg h iiiiii"_s;
+    QTest::addRow("new line") << u"aa bb/cc dd eeee ffff"_s << across({16})
+                              << u"aa bb|cc dd eeee ffff"_s;
+
+    // No break keeps within the tolerance: rather an overfull line than none, as TeX's final
+    // pass; with stretch to spare the same paragraph sets.
+    const QString tight = u"aaa bb cccc dd eeeee ff ggg hhhh ii jjj kkkkk ll"_s;
+    QTest::addRow("beyond the tolerance: overfull")
+        << tight << across({16}) << u"aaa bb cccc dd|eeeee ff ggg|hhhh ii jjj kkkkk!|ll"_s;
+    QTest::addRow("beyond the tolerance: emergency stretch")
+        << tight << with(across({16}), [](auto &p) { p.emergencyStretch = 2; })
+        << u"aaa bb cccc dd|eeeee ff ggg|hhhh ii jjj|kkkkk ll"_s;
+    QTest::addRow("a run longer than the measure")
+        << u"ab abcdefghijklmnopqrstuvwxyz ab cd"_s << across({10})
+        << u"ab abcdefghijklmnopqrstuvwxyz!|ab cd"_s;
+    QTest::addRow("hyphenation points but none fits")
+        << u"Sil-ben-tren-nung"_s << across({9}) << u"Silbentren-!|nung"_s;
+
+    const QString hyphens = u"aa-aa bbbb-bbb-bb cc-cc dd-ddd eeee-eee-ee ff-ff"_s;
+    QTest::addRow("consecutive hyphens cost")
+        << hyphens << across({14}, 1000) << u"aaaa bbbbbbb-|bb cccc ddddd|eeeeeeeee ff-|ff"_s;
+    QTest::addRow("consecutive hyphens free")
+        << hyphens << with(across({14}, 1000), [](auto &p) { p.doubleHyphenDemerits = 0; })
+        << u"aaaa bbbbbbb-|bb cccc dd-|ddd eeeeeeeee|ffff"_s;
+    const QString three = u"aaa bb-bbbb-bbb cc-cc ddd-dddd eeee-eee-ee ffff-ffff"_s;
+    const auto freeHyphens = with(across({14}, 1000), [](auto &p) { p.doubleHyphenDemerits = 0; });
+    QTest::addRow("three hyphens in a row")
+        << three << freeHyphens << u"aaa bbbbbb-|bbb cccc ddd-|dddd eeeeeee-|ee ffffffff"_s;
+    QTest::addRow("at most two hyphens in a row")
+        << three << with(freeHyphens, [](auto &p) { p.maxConsecutiveFlagged = 2; })
+        << u"aaa bbbbbb-|bbb cccc ddd-|dddd eeeeeeeee|ffffffff"_s;
+
+    const QString pageEnd = u"aaa bbb ccc-cc dd-dddd-ddd ee-ee fff-fff-fff"_s;
+    QTest::addRow("hyphen, pages unknown")
+        << pageEnd << across({14}, 1000) << u"aaa bbb ccccc|ddddddddd ee-|ee fffffffff"_s;
+    QTest::addRow("hyphen at a page's end") << pageEnd << with(across({14}, 1000), [](auto &p) {
+        p.pageLines = 2;
+        p.pageEndHyphenDemerits = 100000;
+    }) << u"aaa bbb ccccc|ddddddddd eeee|fffffffff"_s;
+    QTest::addRow("page's end elsewhere") << pageEnd << with(across({14}, 1000), [](auto &p) {
+        p.pageLines = 2;
+        p.linesBeforeOnPage = 1;
+        p.pageEndHyphenDemerits = 100000;
+    }) << u"aaa bbb ccccc|ddddddddd ee-|ee fffffffff"_s;
+
+    const QString loose = u"aa bbbb c d eeeee f ggg hhhhh i jjjjj kk"_s;
+    QTest::addRow("looseness 0") << loose << across({20}, 10000)
+                                 << u"aa bbbb c d eeeee|f ggg hhhhh i jjjjj|kk"_s;
+    QTest::addRow("looseness 1") << loose
+                                 << with(across({20}, 10000), [](auto &p) { p.looseness = 1; })
+                                 << u"aa bbbb c d|eeeee f ggg|hhhhh i jjjjj|kk"_s;
+    QTest::addRow("looseness -1") << loose
+                                  << with(across({20}, 10000), [](auto &p) { p.looseness = -1; })
+                                  << u"aa bbbb c d eeeee f|ggg hhhhh i jjjjj kk"_s;
+}
+
+void TestLineBreaking::breaks()
+{
+    QFETCH(QString, text);
+    QFETCH(BreakParameters, parameters);
+    const Paragraph p = paragraph(text);
+    const BrokenParagraph broken = breakParagraph(p.items, parameters);
+    QTEST(shown(p, broken), "lines");
+
+    // Every line's glue set at its ratio meets the measure, but where glue fills the line or it
+    // overflows.
+    for (std::size_t k = 0; k < broken.lines.size(); ++k) {
+        const BrokenLine &line = broken.lines[k];
+        long double width = 0, stretch = 0, shrink = 0, fill = 0;
+        for (std::size_t i = line.start; i < line.end; ++i) {
+            const BreakItem &item = p.items[i];
+            if (item.kind != BreakItem::Kind::Penalty)
+                width += item.width;
+            stretch += item.stretch;
+            shrink += item.shrink;
+            fill += item.fill;
+        }
+        if (line.end < p.items.size() && p.items[line.end].kind == BreakItem::Kind::Penalty)
+            width += p.items[line.end].width;
+        const long double measure =
+            parameters.lineWidths[std::min(k, parameters.lineWidths.size() - 1)];
+        const long double set = width + line.ratio * (line.ratio > 0 ? stretch : shrink);
+        if (line.overfull)
+            QVERIFY2(width - shrink > measure, qPrintable(QString::number(k)));
+        else if (fill > 0 && width <= measure)
+            QCOMPARE(double(line.ratio), 0.0);
+        else if (stretch + shrink > 0)
+            QVERIFY2(std::abs(double(set - measure)) < 1e-9,
+                     qPrintable(u"line %1 set %2 wide"_s.arg(k).arg(double(set))));
+    }
+}
+
+void TestLineBreaking::noItemsNoLines()
+{
+    // Even the end of a paragraph alone makes a line: leaving out an empty paragraph is the
+    // caller's choice.
+    std::vector<BreakItem> end;
+    appendParagraphEnd(end);
+    QCOMPARE(breakParagraph({}, across({10})).lines.size(), 0u);
+    QCOMPARE(breakParagraph(end, across({10})).lines.size(), 1u);
+}
+
+void TestLineBreaking::boundedActiveList()
+{
+    // A long paragraph whose spaces shrink without limit and stretch infinitely: no line is ever
+    // too tight or too loose, so without the bound every break would stay a candidate.
+    std::vector<BreakItem> items;
+    for (int k = 0; k < 20000; ++k) {
+        if (k > 0) {
+            items.push_back(BreakItem::glue(2, 1, 1e6L));
+            items.push_back(BreakItem::fillGlue());
+        }
+        items.push_back(BreakItem::box(1 + k % 5));
+    }
+    appendParagraphEnd(items);
+    auto parameters = across({40});
+    parameters.maxActiveNodes = 64;
+    const BrokenParagraph broken = breakParagraph(items, parameters);
+    QVERIFY(!broken.lines.empty());
+    QCOMPARE(broken.lines.front().start, 0u);
+    QCOMPARE(broken.lines.back().end, items.size() - 1);
+    for (std::size_t k = 1; k < broken.lines.size(); ++k)
+        QVERIFY(broken.lines[k].start > broken.lines[k - 1].end);
+}
+
+QTEST_APPLESS_MAIN(TestLineBreaking)
+#include "tst_linebreaking.moc"
