@@ -107,6 +107,7 @@ private:
     int m_easyLine = 0;
     std::vector<Node> m_nodes; // every break kept, for following the best one back
     std::vector<int> m_active; // oldest first
+    std::vector<int> m_kept;   // the next m_active, its buffer kept between breaks
     std::vector<Candidate> m_candidates;
     int m_best = -1;
 };
@@ -170,8 +171,8 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
     const std::size_t next = atEnd ? m_items.size() : startAfter(b);
 
     m_candidates.clear();
-    std::vector<int> kept;
-    kept.reserve(m_active.size());
+    std::vector<int> &kept = m_kept;
+    kept.clear();
     bool anyCandidate = false;
     for (std::size_t i = 0; i < m_active.size(); ++i) {
         const int r = m_active[i];

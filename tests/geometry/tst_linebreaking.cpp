@@ -132,6 +132,19 @@ void TestLineBreaking::breaks_data()
     QTest::addRow("hyphenation points but none fits")
         << u"Sil-ben-tren-nung"_s << across({9}) << u"Silbentren-!|nung"_s;
 
+    // Breaking at "d-" would set the first line nearer its natural width, but not by the
+    // hyphen's penalty.
+    QTest::addRow("a hyphen costs its penalty")
+        << u"aaa bbb cccc d-ddd e-eeee ff-ff gggg hhh-hhhh iii-iii"_s << across({16}, 1000)
+        << u"aaa bbb cccc|dddd eeeee ff-|ff gggg hhhhhhh|iiiiii"_s;
+    // Without its cost a tight line would be followed by a loose one.
+    const QString fitness = u"aa-a bbbb ccc-c d e-eee ff-f gggg h-hh iii-i"_s;
+    QTest::addRow("neighbouring lines alike")
+        << fitness << across({16}, 1000) << u"aaa bbbb ccc-|c d eeee fff|gggg hhh iiii"_s;
+    QTest::addRow("neighbouring lines unlike")
+        << fitness << with(across({16}, 1000), [](auto &p) { p.adjDemerits = 0; })
+        << u"aaa bbbb cccc d|eeee fff gggg|hhh iiii"_s;
+
     const QString hyphens = u"aa-aa bbbb-bbb-bb cc-cc dd-ddd eeee-eee-ee ff-ff"_s;
     QTest::addRow("consecutive hyphens cost")
         << hyphens << across({14}, 1000) << u"aaaa bbbbbbb-|bb cccc ddddd|eeeeeeeee ff-|ff"_s;
