@@ -1,7 +1,7 @@
 // Breaking the reference text's paragraphs over the whole paragraph against first fit on the same
 // items, 80 mm wide in TeX Gyre Pagella at 10 pt: the floor fills each line as far as its spaces
 // shrink and breaks at the last place that fits. Before the timings, how loose each sets its
-// lines, and the proof's own setter beside them.
+// lines at that measure and at an A4 page's, and the proof's own setter beside them.
 
 #include "Hyphenation.h"
 #include "LineBreaking.h"
@@ -22,6 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr long double kMeasure = 80;
+constexpr long double kA4Measure = 140; // two thirds of A4's width, as the nine-part page
 const QString kFamily = u"TeX Gyre Pagella"_s;
 const long double kFontSize = millimetresFromTexPoints(10);
 
@@ -84,10 +85,10 @@ const Text &referenceItems()
     return text;
 }
 
-BreakParameters parameters()
+BreakParameters parameters(long double measure = kMeasure)
 {
     BreakParameters p;
-    p.lineWidths = {kMeasure};
+    p.lineWidths = {measure};
     p.tolerance = 9999;
     return p;
 }
@@ -145,23 +146,27 @@ std::vector<BrokenLine> firstFit(const std::vector<BreakItem> &items, long doubl
     return lines;
 }
 
-// How far the full lines' spaces stretch, against the face's space.
+// How far the full lines' spaces stretch, against the face's space, and how many hyphenated
+// lines stand in a row at most.
 struct Looseness
 {
-    int lines = 0, over15 = 0, over2 = 0;
+    int lines = 0, over15 = 0, over2 = 0, hyphens = 0, mostHyphens = 0;
     long double widest = 0;
 
-    void add(long double space)
+    void add(long double space, bool hyphenated)
     {
         ++lines;
         over15 += space > 1.5L;
         over2 += space > 2;
         widest = std::max(widest, space);
+        hyphens = hyphenated ? hyphens + 1 : 0;
+        mostHyphens = std::max(mostHyphens, hyphens);
     }
     void print(const char *name) const
     {
-        std::printf("  %-28s %4d full lines, %3d over 1.5x, %3d over 2x, widest %.2Lfx\n", name,
-                    lines, over15, over2, widest);
+        std::printf("  %-28s %4d full lines, %3d over 1.5x, %3d over 2x, widest %.2Lfx, "
+                    "%d hyphens in a row\n",
+                    name, lines, over15, over2, widest, mostHyphens);
     }
 };
 
@@ -171,26 +176,35 @@ template <typename Lines> Looseness loosenessOf(Lines breaker)
     for (const auto &items : referenceItems().paragraphs) {
         const std::vector<BrokenLine> lines = breaker(items);
         for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-            l.add(1 + std::max(0.0L, lines[k].ratio) / 2);
+            l.add(1 + std::max(0.0L, lines[k].ratio) / 2,
+                  lines[k].flagged && items[lines[k].end].width > 0);
+        l.hyphens = 0;
     }
     return l;
 }
 
-void printLooseness()
+void printLooseness(long double measure)
 {
-    std::printf("80 mm, %s 10 pt, %zu paragraphs:\n", qPrintable(kFamily),
+    std::printf("%.0Lf mm, %s 10 pt, %zu paragraphs:\n", measure, qPrintable(kFamily),
                 referenceItems().paragraphs.size());
-    loosenessOf([](const auto &items) {
-        return breakParagraph(items, parameters()).lines;
+    loosenessOf([&](const auto &items) {
+        return breakParagraph(items, parameters(measure)).lines;
     }).print("total fit, tolerance 9999");
-    loosenessOf([](const auto &items) {
-        return firstFit(items, kMeasure);
+    loosenessOf([&](const auto &items) {
+        BreakParameters p = parameters(measure);
+        p.maxConsecutiveFlagged = 2;
+        return breakParagraph(items, p).lines;
+    }).print("the same, 2 hyphens at most");
+    loosenessOf([&](const auto &items) {
+        return firstFit(items, measure);
     }).print("first fit [floor]");
     Looseness setter;
-    for (const Drawing::SetLine &line : Drawing::referenceTextSetter(kFamily, kFontSize, kMeasure)
+    for (const Drawing::SetLine &line : Drawing::referenceTextSetter(kFamily, kFontSize, measure)
                                             .setText(Drawing::referenceParagraphs()))
         if (!line.lastOfParagraph && line.words.size() > 1)
-            setter.add(line.space / referenceItems().space);
+            setter.add(line.space / referenceItems().space, line.hyphenated);
+        else if (line.lastOfParagraph)
+            setter.hyphens = 0;
     setter.print("the proof's setter");
     std::printf("\n");
 }
@@ -218,7 +232,8 @@ void firstFitFloor(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    printLooseness();
+    printLooseness(kMeasure);
+    printLooseness(kA4Measure);
     Bench::registerPair("breakParagraph 80 mm", totalFit, firstFitFloor);
     return Bench::runAll(argc, argv);
 }

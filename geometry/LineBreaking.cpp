@@ -208,10 +208,12 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
         bool artificial = false;
         if (bad > kInfiniteBadness || isForced) {
             // The last node left: rather an overfull line than none.
-            if (final && !anyCandidate && kept.empty() && i + 1 == m_active.size())
+            const bool last = final && !anyCandidate && kept.empty() && i + 1 == m_active.size();
+            if (bad > m_p.tolerance || tooManyFlagged) {
+                if (!last)
+                    continue;
                 artificial = true;
-            else if (bad > m_p.tolerance || tooManyFlagged)
-                continue;
+            }
         } else {
             kept.push_back(r);
             if (bad > m_p.tolerance || tooManyFlagged)
@@ -252,10 +254,13 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
     }
     m_active.swap(kept);
 
+    // As TeX, no break much worse than the best of its group goes on; where the flagged breaks
+    // in a row are limited, a run shorter than the best's may still take a hyphen the best may
+    // not, so runs are compared apart.
     for (const Candidate &c : m_candidates) {
         long double groupBest = kAwful;
         for (const Candidate &o : m_candidates)
-            if (o.group == c.group)
+            if (o.group == c.group && o.flaggedRun == c.flaggedRun)
                 groupBest = std::min(groupBest, o.total);
         if (c.total > groupBest + std::abs(m_p.adjDemerits))
             continue;

@@ -2,7 +2,11 @@
 
 #include "LineBreaking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
+#include <tuple>
 
 using namespace Geometry;
 using namespace Qt::StringLiterals;
@@ -86,6 +90,71 @@ template <typename Change> BreakParameters with(BreakParameters p, Change change
     return p;
 }
 
+// The least demerits of any breaks within the tolerance, found by trying every line from every
+// break with every fitness and run of flagged breaks before it: what the active nodes and their
+// pruning must find too. Constant measure, no looseness, no page ends.
+long double leastDemerits(const std::vector<BreakItem> &items, const BreakParameters &p)
+{
+    using State = std::tuple<std::size_t, int, int, bool>; // break, fitness, run, flagged
+    std::map<State, long double> reached{{{0, 2, 0, false}, 0}};
+    std::map<State, std::size_t> startOf{{{0, 2, 0, false}, 0}};
+    const std::size_t n = items.size();
+    for (std::size_t b = 0; b < n; ++b) {
+        const BreakItem &x = items[b];
+        const bool isPenalty = x.kind == BreakItem::Kind::Penalty;
+        if (isPenalty
+                ? x.penalty >= kInfinitePenalty
+                : x.kind != BreakItem::Kind::Glue || items[b - 1].kind != BreakItem::Kind::Box)
+            continue;
+        std::map<State, long double> next;
+        for (const auto &[state, total] : reached) {
+            const auto &[from, fromFitness, fromRun, fromFlagged] = state;
+            long double width = isPenalty ? x.width : 0, stretch = 0, shrink = 0, fill = 0;
+            for (std::size_t i = std::min(startOf[state], b); i < b; ++i) {
+                width += items[i].kind == BreakItem::Kind::Penalty ? 0 : items[i].width;
+                stretch += items[i].stretch, shrink += items[i].shrink, fill += items[i].fill;
+            }
+            const long double shortfall = p.lineWidths[0] - width;
+            if (-shortfall > shrink + 1e-9L)
+                continue;
+            const long double ratio = shortfall > 0 ? (fill > 0 ? 0 : shortfall / stretch)
+                                                    : (shrink > 0 ? -shortfall / shrink : 0);
+            const long double bad = std::min(10000.0L, 100 * ratio * ratio * ratio);
+            const int fitness = shortfall > 0 ? (bad > 99   ? 0
+                                                 : bad > 12 ? 1
+                                                            : 2)
+                                : bad > 12    ? 3
+                                              : 2;
+            const int run = x.flagged ? fromRun + 1 : 0;
+            if (bad > p.tolerance || (p.maxConsecutiveFlagged > 0 && run > p.maxConsecutiveFlagged))
+                continue;
+            const long double pi = isPenalty ? x.penalty : 0;
+            long double d = (p.linePenalty + bad) * (p.linePenalty + bad);
+            d += pi > 0 ? pi * pi : pi > kForcedBreak ? -pi * pi : 0;
+            if (fromFlagged)
+                d += b + 1 == n ? p.finalHyphenDemerits : x.flagged ? p.doubleHyphenDemerits : 0;
+            d += std::abs(fitness - fromFitness) > 1 ? p.adjDemerits : 0;
+            const State to{b, fitness, run, x.flagged};
+            if (!next.contains(to) || total + d < next[to])
+                next[to] = total + d;
+        }
+        if (x.kind == BreakItem::Kind::Penalty && x.penalty <= kForcedBreak)
+            reached.clear();
+        for (const auto &[state, total] : next) {
+            reached[state] = total;
+            std::size_t start = b + 1;
+            while (start < n && items[start].kind != BreakItem::Kind::Box)
+                ++start;
+            startOf[state] = start;
+        }
+    }
+    long double least = -1;
+    for (const auto &[state, total] : reached)
+        if (std::get<0>(state) + 1 == n && (least < 0 || total < least))
+            least = total;
+    return least;
+}
+
 } // namespace
 
 class TestLineBreaking : public QObject
@@ -95,6 +164,7 @@ class TestLineBreaking : public QObject
 private Q_SLOTS:
     void breaks_data();
     void breaks();
+    void fewestDemerits();
     void noItemsNoLines();
     void boundedActiveList();
 };
@@ -217,6 +287,36 @@ void TestLineBreaking::breaks()
             QVERIFY2(std::abs(double(set - measure)) < 1e-9,
                      qPrintable(u"line %1 set %2 wide"_s.arg(k).arg(double(set))));
     }
+}
+
+void TestLineBreaking::fewestDemerits()
+{
+    // Paragraphs of words of one to four letters, some with hyphenation points, across measures
+    // and tolerances, with and without a limit on hyphens in a row.
+    std::mt19937 random(1981);
+    const auto pick = [&random](int lowest, int highest) {
+        return std::uniform_int_distribution<int>(lowest, highest)(random);
+    };
+    int compared = 0;
+    for (int k = 0; k < 300; ++k) {
+        QStringList words;
+        for (int w = pick(5, 14); w > 0; --w) {
+            QStringList parts;
+            for (int part = pick(1, 3); part > 0; --part)
+                parts << QString(pick(1, 4), QChar(u'a' + w));
+            words << parts.join(u'-');
+        }
+        const Paragraph p = paragraph(words.join(u' '));
+        BreakParameters parameters = across({2.0L * pick(6, 10)}, pick(0, 2) == 0 ? 200 : 9999);
+        parameters.maxConsecutiveFlagged = pick(0, 2);
+        const BrokenParagraph broken = breakParagraph(p.items, parameters);
+        if (std::any_of(broken.lines.begin(), broken.lines.end(),
+                        [](const BrokenLine &l) { return l.overfull; }))
+            continue;
+        ++compared;
+        QCOMPARE(double(broken.demerits), double(leastDemerits(p.items, parameters)));
+    }
+    QVERIFY(compared > 200);
 }
 
 void TestLineBreaking::noItemsNoLines()
