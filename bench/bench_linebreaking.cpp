@@ -90,6 +90,7 @@ BreakParameters parameters(long double measure = kMeasure)
     BreakParameters p;
     p.lineWidths = {measure};
     p.tolerance = 9999;
+    p.pretolerance = 100; // as plain TeX and LaTeX
     return p;
 }
 

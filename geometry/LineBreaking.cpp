@@ -88,8 +88,16 @@ public:
         m_easyLine = p.lineWidths.empty() ? 0 : int(p.lineWidths.size()) - 1;
     }
 
+    // How one pass tries the paragraph, as TeX's three.
+    struct Pass
+    {
+        long double tolerance = 0;
+        bool hyphens = true; // breaks at flagged penalties that add a hyphen
+        long double extraStretch = 0;
+        bool final = false; // sets overfull lines rather than none
+    };
     // Whether a setting was found; a final pass always finds one.
-    bool run(bool final, long double extraStretch);
+    bool run(const Pass &pass);
     BrokenParagraph result() const;
 
 private:
@@ -98,7 +106,7 @@ private:
     std::size_t startAfter(std::size_t b) const;
     long double lineWidth(int line) const;
     int group(int line) const;
-    void tryBreak(std::size_t b, bool final, long double extraStretch);
+    void tryBreak(std::size_t b, const Pass &pass);
 
     const std::vector<BreakItem> &m_items;
     const BreakParameters &m_p;
@@ -160,7 +168,7 @@ int Breaker::group(int line) const
     return m_easyLine;
 }
 
-void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
+void Breaker::tryBreak(std::size_t b, const Pass &pass)
 {
     const bool isForced = forced(b);
     const bool atEnd = b == m_end;
@@ -191,7 +199,7 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
         if (shortfall > 0) {
             if (fill <= 0) {
                 // The emergency stretch eases the badness only: the line is set with its own.
-                bad = badness(shortfall, stretch + extraStretch);
+                bad = badness(shortfall, stretch + pass.extraStretch);
                 ratio = stretch > 0 ? shortfall / stretch : 0;
                 fitness = bad > 99 ? VeryLoose : bad > 12 ? Loose : Decent;
             }
@@ -208,15 +216,16 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
         bool artificial = false;
         if (bad > kInfiniteBadness || isForced) {
             // The last node left: rather an overfull line than none.
-            const bool last = final && !anyCandidate && kept.empty() && i + 1 == m_active.size();
-            if (bad > m_p.tolerance || tooManyFlagged) {
+            const bool last =
+                pass.final && !anyCandidate && kept.empty() && i + 1 == m_active.size();
+            if (bad > pass.tolerance || tooManyFlagged) {
                 if (!last)
                     continue;
                 artificial = true;
             }
         } else {
             kept.push_back(r);
-            if (bad > m_p.tolerance || tooManyFlagged)
+            if (bad > pass.tolerance || tooManyFlagged)
                 continue;
         }
 
@@ -285,13 +294,13 @@ void Breaker::tryBreak(std::size_t b, bool final, long double extraStretch)
                        m_active.begin() + std::ptrdiff_t(m_active.size() - m_p.maxActiveNodes));
 }
 
-bool Breaker::run(bool final, long double extraStretch)
+bool Breaker::run(const Pass &pass)
 {
     m_nodes.assign(1, Node{});
     m_active.assign(1, 0);
     for (std::size_t b = 0; b <= m_end && !m_active.empty(); ++b)
-        if (legal(b))
-            tryBreak(b, final, extraStretch);
+        if (legal(b) && (pass.hyphens || !m_items[b].flagged || m_items[b].width == 0))
+            tryBreak(b, pass);
     if (m_active.empty())
         return false;
 
@@ -313,7 +322,7 @@ bool Breaker::run(bool final, long double extraStretch)
             m_best = r;
         }
     }
-    return actual == m_p.looseness || final;
+    return actual == m_p.looseness || pass.final;
 }
 
 BrokenParagraph Breaker::result() const
@@ -338,9 +347,11 @@ BrokenParagraph breakParagraph(const std::vector<BreakItem> &items,
     if (items.empty())
         return {};
     Breaker breaker(items, parameters);
-    if (parameters.emergencyStretch > 0 && breaker.run(false, 0))
+    const bool emergency = parameters.emergencyStretch > 0;
+    if ((parameters.pretolerance >= 0 && breaker.run({parameters.pretolerance, false, 0, false})) ||
+        (emergency && breaker.run({parameters.tolerance, true, 0, false})))
         return breaker.result();
-    breaker.run(true, parameters.emergencyStretch);
+    breaker.run({parameters.tolerance, true, parameters.emergencyStretch, true});
     return breaker.result();
 }
 

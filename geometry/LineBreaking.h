@@ -53,8 +53,11 @@ struct BreakParameters
     // The k-th line's measure is the k-th width, every line past the last the last one's; at
     // least one.
     std::vector<long double> lineWidths;
-    long double tolerance = 200;  // the greatest badness of a line (100 at a ratio of 1)
-    long double linePenalty = 10; // added to every line's badness before squaring
+    long double tolerance = 200; // the greatest badness of a line (100 at a ratio of 1)
+    // Where not negative, a first pass adds no hyphen (breaks at no flagged penalty with a
+    // width) and takes its setting if no line's badness is above this.
+    long double pretolerance = -1;
+    long double linePenalty = 10;             // added to every line's badness before squaring
     long double doubleHyphenDemerits = 10000; // two flagged breaks in a row
     long double finalHyphenDemerits = 5000;   // a flagged break ends the next to last line
     long double adjDemerits = 10000; // a line two fitness classes or more from the one before

@@ -215,6 +215,18 @@ void TestLineBreaking::breaks_data()
         << fitness << with(across({16}, 1000), [](auto &p) { p.adjDemerits = 0; })
         << u"aaa bbbb cccc d|eeee fff gggg|hhh iiii"_s;
 
+    // A first pass without hyphens keeps to the pretolerance, and is taken though a hyphen
+    // would cost less; with a pretolerance it cannot keep to, the hyphen comes back.
+    const QString unhyphenated = u"aaa bbbb-bb cc dddd eeee-e f-fff"_s;
+    QTest::addRow("no first pass")
+        << unhyphenated << across({16}, 1000) << u"aaa bbbbbb cc|dddd eeeee f-|fff"_s;
+    QTest::addRow("first pass within the pretolerance")
+        << unhyphenated << with(across({16}, 1000), [](auto &p) { p.pretolerance = 200; })
+        << u"aaa bbbbbb cc|dddd eeeee ffff"_s;
+    QTest::addRow("first pass beyond the pretolerance")
+        << unhyphenated << with(across({16}, 1000), [](auto &p) { p.pretolerance = 10; })
+        << u"aaa bbbbbb cc|dddd eeeee f-|fff"_s;
+
     const QString hyphens = u"aa-aa bbbb-bbb-bb cc-cc dd-ddd eeee-eee-ee ff-ff"_s;
     QTest::addRow("consecutive hyphens cost")
         << hyphens << across({14}, 1000) << u"aaaa bbbbbbb-|bb cccc ddddd|eeeeeeeee ff-|ff"_s;
