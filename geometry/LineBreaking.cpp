@@ -23,25 +23,24 @@ constexpr long double kSlack = 1e-9L;
 
 enum Fitness { VeryLoose, Loose, Decent, Tight };
 
-// The items' sums before each index, so that a line's are two subtractions.
+// The items' sums before an index: a line's are those at its end less those at its start.
 struct Sums
 {
-    std::vector<long double> width, stretch, shrink, fill;
-
-    explicit Sums(const std::vector<BreakItem> &items)
-    {
-        for (auto *v : {&width, &stretch, &shrink, &fill})
-            v->reserve(items.size() + 1);
-        width.push_back(0), stretch.push_back(0), shrink.push_back(0), fill.push_back(0);
-        for (const BreakItem &item : items) {
-            const bool counts = item.kind != BreakItem::Kind::Penalty;
-            width.push_back(width.back() + (counts ? item.width : 0));
-            stretch.push_back(stretch.back() + item.stretch);
-            shrink.push_back(shrink.back() + item.shrink);
-            fill.push_back(fill.back() + item.fill);
-        }
-    }
+    long double width = 0, stretch = 0, shrink = 0, fill = 0;
 };
+
+std::vector<Sums> sumsBefore(const std::vector<BreakItem> &items)
+{
+    std::vector<Sums> sums(items.size() + 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BreakItem &item = items[i];
+        const Sums &s = sums[i];
+        const long double width = item.kind == BreakItem::Kind::Penalty ? 0 : item.width;
+        sums[i + 1] = {s.width + width, s.stretch + item.stretch, s.shrink + item.shrink,
+                       s.fill + item.fill};
+    }
+    return sums;
+}
 
 struct Node
 {
@@ -80,7 +79,7 @@ class Breaker
 {
 public:
     Breaker(const std::vector<BreakItem> &items, const BreakParameters &p)
-        : m_items(items), m_p(p), m_sums(items)
+        : m_items(items), m_p(p), m_sums(sumsBefore(items))
     {
         const bool endsForced = !items.empty() && items.back().kind == BreakItem::Kind::Penalty &&
                                 items.back().penalty <= kForcedBreak;
@@ -110,7 +109,7 @@ private:
 
     const std::vector<BreakItem> &m_items;
     const BreakParameters &m_p;
-    Sums m_sums;
+    std::vector<Sums> m_sums;
     std::size_t m_end = 0;
     int m_easyLine = 0;
     std::vector<Node> m_nodes; // every break kept, for following the best one back
@@ -186,11 +185,11 @@ void Breaker::tryBreak(std::size_t b, const Pass &pass)
         const int r = m_active[i];
         const Node &from = m_nodes[std::size_t(r)];
         const std::size_t s = std::min(from.start, b);
-        const long double natural =
-            m_sums.width[b] - m_sums.width[s] + (penalty ? penalty->width : 0);
-        const long double stretch = m_sums.stretch[b] - m_sums.stretch[s];
-        const long double shrink = m_sums.shrink[b] - m_sums.shrink[s];
-        const long double fill = m_sums.fill[b] - m_sums.fill[s];
+        const Sums &atStart = m_sums[s], &atBreak = m_sums[b];
+        const long double natural = atBreak.width - atStart.width + (penalty ? penalty->width : 0);
+        const long double stretch = atBreak.stretch - atStart.stretch;
+        const long double shrink = atBreak.shrink - atStart.shrink;
+        const long double fill = atBreak.fill - atStart.fill;
         const long double shortfall = lineWidth(from.line) - natural;
 
         long double bad = 0, ratio = 0;

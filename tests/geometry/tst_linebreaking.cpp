@@ -102,9 +102,9 @@ long double leastDemerits(const std::vector<BreakItem> &items, const BreakParame
     for (std::size_t b = 0; b < n; ++b) {
         const BreakItem &x = items[b];
         const bool isPenalty = x.kind == BreakItem::Kind::Penalty;
-        if (isPenalty
-                ? x.penalty >= kInfinitePenalty
-                : x.kind != BreakItem::Kind::Glue || items[b - 1].kind != BreakItem::Kind::Box)
+        if (isPenalty ? x.penalty >= kInfinitePenalty
+                      : x.kind != BreakItem::Kind::Glue || b == 0 ||
+                            items[b - 1].kind != BreakItem::Kind::Box)
             continue;
         std::map<State, long double> next;
         for (const auto &[state, total] : reached) {
