@@ -63,8 +63,8 @@ struct BreakParameters
     long double adjDemerits = 10000; // a line two fitness classes or more from the one before
     // Lines more (or fewer, when negative) than the best setting has, as near as can be.
     int looseness = 0;
-    // Finite stretch added to every line in a second pass, taken only when no setting keeps to
-    // the tolerance without it.
+    // Stretch every line is judged to have on top of its own in a last pass, tried only when no
+    // setting keeps to the tolerance without it; the lines are set with their own stretch.
     long double emergencyStretch = 0;
     // The most flagged breaks in a row, 0 for no limit; a longer run is taken only where the
     // paragraph cannot be broken otherwise.
