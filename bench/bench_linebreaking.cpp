@@ -147,8 +147,8 @@ std::vector<BrokenLine> firstFit(const std::vector<BreakItem> &items, long doubl
     return lines;
 }
 
-// How far the full lines' spaces stretch, against the face's space, and how many hyphenated
-// lines stand in a row at most.
+// How far the full lines' spaces stretch, against the face's space, and how many lines
+// ending in a hyphen, added or the word's own, stand in a row at most.
 struct Looseness
 {
     int lines = 0, over15 = 0, over2 = 0, hyphens = 0, mostHyphens = 0;
@@ -177,8 +177,7 @@ template <typename Lines> Looseness loosenessOf(Lines breaker)
     for (const auto &items : referenceItems().paragraphs) {
         const std::vector<BrokenLine> lines = breaker(items);
         for (std::size_t k = 0; k + 1 < lines.size(); ++k)
-            l.add(1 + std::max(0.0L, lines[k].ratio) / 2,
-                  lines[k].flagged && items[lines[k].end].width > 0);
+            l.add(1 + std::max(0.0L, lines[k].ratio) / 2, lines[k].flagged);
         l.hyphens = 0;
     }
     return l;
@@ -203,7 +202,7 @@ void printLooseness(long double measure)
     for (const Drawing::SetLine &line : Drawing::referenceTextSetter(kFamily, kFontSize, measure)
                                             .setText(Drawing::referenceParagraphs()))
         if (!line.lastOfParagraph && line.words.size() > 1)
-            setter.add(line.space / referenceItems().space, line.hyphenated);
+            setter.add(line.space / referenceItems().space, line.words.last().text.endsWith(u'-'));
         else if (line.lastOfParagraph)
             setter.hyphens = 0;
     setter.print("the proof's setter");
