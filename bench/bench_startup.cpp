@@ -5,7 +5,7 @@
 //
 // The first paint is taken two ways in the same launches. The process's own report: with
 // PAGINOR_FIRST_PAINT_FD set, the window and the floor each write a byte to a pipe once their
-// first paint is complete (app/FirstPaintReport.h). And from outside, as the X server sees it:
+// first paint is complete (window/FirstPaintReport.h). And from outside, as the X server sees it:
 // DAMAGE on the root window reports the first drawing on the screen after the window is mapped
 // (nothing else draws there). The window is then closed as a window manager closes it, and
 // wait4 gives the peak resident set, the figure /usr/bin/time -v reports, and the CPU time the

@@ -1,7 +1,9 @@
 #include "Printing.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include "Failure.h"
@@ -80,6 +82,12 @@ void printOnPrinter(const PrintedContent &content, QPrinter &printer)
     // The job is handed to the printing system as it ends.
     if (printer.printerState() == QPrinter::Error)
         jobNotFinished();
+}
+
+bool runPrintDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace Output

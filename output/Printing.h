@@ -33,4 +33,7 @@ void printPage(const PrintedContent &content, QPrinter &printer);
 // The page as one job on the printer; reports a job that cannot start or end.
 void printOnPrinter(const PrintedContent &content, QPrinter &printer);
 
+// Qt's print dialog over the active window; whether the user confirmed printing.
+bool runPrintDialog(QPrinter &printer);
+
 } // namespace Output

@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 
 #include "SaveFileDialog.h"
 
@@ -29,9 +28,10 @@ public:
 
     bool runPrintDialog(QPrinter &printer) override
     {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
+        return realPrintDialog && realPrintDialog(printer);
     }
+
+    PrintDialog *realPrintDialog = nullptr;
 };
 
 RealDialogs realDialogs;
@@ -47,6 +47,11 @@ Dialogs &dialogs()
 void setDialogs(Dialogs *replacement)
 {
     current = replacement ? replacement : &realDialogs;
+}
+
+void setPrintDialog(PrintDialog *real)
+{
+    realDialogs.realPrintDialog = real;
 }
 
 } // namespace Platform

@@ -29,4 +29,9 @@ Dialogs &dialogs();
 // Takes effect until the next call; nullptr restores the real dialogs. Not owned.
 void setDialogs(Dialogs *replacement);
 
+// The real print dialog, given by what links Qt Print Support (the window), so that the
+// export dialog, which never prints, does not load it. Without one, printing is not confirmed.
+using PrintDialog = bool(QPrinter &printer);
+void setPrintDialog(PrintDialog *real);
+
 } // namespace Platform

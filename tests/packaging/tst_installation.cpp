@@ -26,6 +26,8 @@ const QString appId = QStringLiteral(PAGINOR_APP_ID);
 const QList<int> iconSizes = {16, 24, 32, 48, 64, 128, 256};
 // Absolute: where `cmake --install --prefix /usr` puts them.
 const QString coreLibrary = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/libpaginor-core.so"_s;
+const QString platformLibrary =
+    QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/libpaginor-platform.so"_s;
 const QString windowModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-window.so"_s;
 const QString drawingModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-drawing.so"_s;
 const QString exportModule = QStringLiteral(PAGINOR_LIBDIR) + u"/paginor/paginor-export.so"_s;
@@ -148,6 +150,7 @@ void TestInstallation::filesLandWherePackagersExpectThem()
     QStringList expected = {
         u"usr/bin/paginor"_s,
         coreLibrary.mid(1),
+        platformLibrary.mid(1),
         windowModule.mid(1),
         drawingModule.mid(1),
         exportModule.mid(1),
@@ -281,14 +284,16 @@ void TestInstallation::onlyTheModulesLoadTheirLibraries_data()
 
     QTest::addRow("program") << installed(u"bin/paginor"_s) << QStringList();
     QTest::addRow("core library") << root + coreLibrary << QStringList();
+    QTest::addRow("platform library")
+        << root + platformLibrary << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s};
     QTest::addRow("window module")
         << root + windowModule
         << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
     QTest::addRow("drawing module")
         << root + drawingModule << QStringList{u"libcairo.so.2"_s, u"libqpdf.so.29"_s};
+    // The export dialog never prints.
     QTest::addRow("export module")
-        << root + exportModule
-        << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6PrintSupport.so.6"_s};
+        << root + exportModule << QStringList{u"libQt6Gui.so.6"_s, u"libQt6Widgets.so.6"_s};
 }
 
 // A run that only prints must not pay for loading Qt's GUI, nor one without a PDF for cairo

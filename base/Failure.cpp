@@ -4,6 +4,8 @@ namespace Geometry {
 
 Failure::Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
+Failure::~Failure() = default;
+
 QString withFullStop(const QString &message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

@@ -11,10 +11,13 @@
 
 namespace Geometry {
 
-class Failure : public std::exception
+// Exported with its key function from the core, so that a module that catches one catches the
+// core's own type, not a copy of its own.
+class Q_DECL_EXPORT Failure : public std::exception
 {
 public:
     explicit Failure(QString message);
+    ~Failure() override;
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 

@@ -7,9 +7,11 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Dialogs.h"
 #include "DisplayConnection.h"
 #include "ExportModule.h"
 #include "FirstPaintReport.h"
+#include "Printing.h"
 #include "Seitenproportionen.h"
 #include "Translations.h"
 #include "PreviewWindow.h"
@@ -27,6 +29,7 @@ int runWindow(int &argc, char **argv)
     const auto app = DisplayConnection::open(argc, argv);
     Translations::installGerman(*app);
     Platform::setApplicationTitle(QStringLiteral("Paginor"));
+    Platform::setPrintDialog(&Output::runPrintDialog);
     fontConfiguration.join();
 
     TFormat format;
