@@ -119,10 +119,8 @@ long double readLength(const QString &option, const QString &text,
                        Unitless unitless = Unitless::Millimetres)
 {
     if (unitless == Unitless::Millimetres && !hasUnit(text)) {
-        QString normalised = text;
-        normalised.replace(u',', u'.');
         try {
-            return parseMillimetre(normalised, u'.');
+            return parseNumber(text);
         } catch (const ConversionError &) {
             refuse(u"Falsche Eingabe in %1: %2"_s.arg(
                 option, withFullStop(ConversionError(quotedValue(text)).message())));

@@ -63,7 +63,9 @@ int deliver(const Decision &decision)
                      QStringLiteral("paginor: %1\n").arg(incompleteOutput(error)).toUtf8());
         return failure;
     }
-    if (writeAll(STDERR_FILENO, decision.standardError.toUtf8()) != 0)
+    // A script learns that its command line was wrong from the status alone, line or no line.
+    if (writeAll(STDERR_FILENO, decision.standardError.toUtf8()) != 0 &&
+        decision.exitStatus != ExitStatus::Usage)
         return failure;
     return int(decision.exitStatus);
 }

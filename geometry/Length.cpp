@@ -70,14 +70,6 @@ Spelled spelled(QStringView text)
     return {text.first(unitStart), text.sliced(unitStart)};
 }
 
-// Throws ConversionError.
-long double numberOf(QStringView number)
-{
-    QString pointed = number.toString();
-    pointed.replace(u',', u'.');
-    return parseMillimetre(pointed, u'.');
-}
-
 const Unit *unitNamed(QStringView name)
 {
     for (const Unit &u : kUnits)
@@ -178,6 +170,17 @@ QString exactMillimetreText(QStringView number, int factor, int divisor, QChar s
 
 } // namespace
 
+long double parseNumber(QStringView text)
+{
+    const auto exponent =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'e' || c == u'E'; });
+    if (std::none_of(text.begin(), exponent, isAsciiDigit))
+        throw ConversionError(text.toString());
+    QString pointed = text.toString();
+    pointed.replace(u',', u'.');
+    return parseMillimetre(pointed, u'.');
+}
+
 QStringList lengthUnitNames()
 {
     QStringList names;
@@ -191,7 +194,7 @@ long double parseLength(QStringView text)
     const Spelled s = spelled(text);
     long double value = 0;
     try {
-        value = numberOf(s.number);
+        value = parseNumber(s.number);
     } catch (const ConversionError &) {
         rejectAsNoLength(text);
     }
@@ -215,7 +218,7 @@ bool hasUnit(QStringView text)
     if (s.unit.isEmpty())
         return false;
     try {
-        numberOf(s.number);
+        parseNumber(s.number);
         return true;
     } catch (const ConversionError &) {
         return false;

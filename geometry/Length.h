@@ -20,6 +20,11 @@ public:
     using Failure::Failure;
 };
 
+// A number as a command line gives it, with a decimal point or a decimal comma alike and a
+// digit before any exponent: a lone separator, which a field reads as the zero it passes
+// through while typed, is no number here. Throws ConversionError.
+long double parseNumber(QStringView text);
+
 // The unit names in the order the help lists them.
 QStringList lengthUnitNames();
 

@@ -54,13 +54,29 @@ inline ProgramRun runTool(const QString &program, const QStringList &arguments,
     return r;
 }
 
-// The program under test, with the locale a row asks for.
-inline ProgramRun paginor(const QStringList &arguments, const QString &locale = {})
+inline QProcessEnvironment inLocale(const QString &locale)
 {
     QProcessEnvironment environment = withoutDisplay();
     if (!locale.isEmpty())
         environment.insert(QStringLiteral("LC_ALL"), locale);
-    return runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, environment);
+    return environment;
+}
+
+// The program under test, with the locale a row asks for.
+inline ProgramRun paginor(const QStringList &arguments, const QString &locale = {})
+{
+    return runProgram(QStringLiteral(PAGINOR_EXECUTABLE), arguments, inLocale(locale));
+}
+
+// The same, started with standard error closed, as "2>&-" in a shell.
+inline ProgramRun paginorWithoutStandardError(const QStringList &arguments,
+                                              const QString &locale = {})
+{
+    return runProgram(QStringLiteral("/bin/sh"),
+                      QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" 2>&-"),
+                                  QStringLiteral(PAGINOR_EXECUTABLE)} +
+                          arguments,
+                      inLocale(locale));
 }
 
 } // namespace Testing

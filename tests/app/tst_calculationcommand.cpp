@@ -402,6 +402,13 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("unit without a number", u"--width mm --height 3"_s, 2, unreadable(u"--width"_s, u"mm"_s));
     row("unit before the number", u"--width in5 --height 3"_s, 2,
         unreadable(u"--width"_s, u"in5"_s));
+    // A lone separator is no zero, which would end in a division.
+    row("decimal point alone", u"--width . --height 3"_s, 2, unreadable(u"--width"_s, u"."_s));
+    row("decimal comma alone", u"--width 210 --height ,"_s, 2, unreadable(u"--height"_s, u","_s));
+    row("separator and unit", u"--page A4 --binding ,mm"_s, 2,
+        unreadable(u"--binding"_s, u",mm"_s));
+    row("separator and exponent", u"--width .e5 --height 3"_s, 2,
+        unreadable(u"--width"_s, u".e5"_s));
     row("empty value", u"--width= --height 3"_s, 2, sidesMissing);
     const QString digits(100000, u'9');
     row("100,000 digits", u"--width "_s + digits + u" --height 3"_s, 2,
@@ -512,6 +519,8 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Falsche Eingabe in --leading: 'nan' ist keine gültige Länge."_s);
     row("leading nan with a unit", u"--page A4 --leading nanpt"_s, 2,
         u"Falsche Eingabe in --leading: 'nanpt' ist keine gültige Länge."_s);
+    row("leading of a separator in points", u"--page A4 --leading ,pt"_s, 2,
+        u"Falsche Eingabe in --leading: ',pt' ist keine gültige Länge."_s);
     row("font size without a unit", u"--page A4 --leading 12pt --font-size 10"_s, 2,
         u"Falsche Eingabe in --font-size: '10' hat keine Einheit; "_s + units + u'.');
     row("negative leading", u"--page A4 --leading -12pt"_s, 2,
@@ -666,6 +675,8 @@ void TestCalculationCommand::refusesWithOneLine()
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n');
     QCOMPARE(r.exitCode, exitCode);
+    // The status says the same where the line cannot be written.
+    QCOMPARE(Testing::paginorWithoutStandardError(arguments, locale).exitCode, exitCode);
 }
 
 // Every length option in every unit gives what its value in millimetres gives; a page side

@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 
 using Testing::paginor;
+using Testing::paginorWithoutStandardError;
 using Testing::ProgramRun;
 using Testing::runProgram;
 using Testing::withoutDisplay;
@@ -113,6 +114,10 @@ void TestCommandLine::refusesWithOneLineAndAHint()
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.standardOutput, QString());
     QCOMPARE(r.standardError, u"paginor: "_s + message + u'\n' + hint);
+    // A script learns of the usage error from the status even where no line reaches it.
+    const ProgramRun unheard = paginorWithoutStandardError(arguments);
+    QCOMPARE(unheard.exitCode, 2);
+    QCOMPARE(unheard.standardOutput, QString());
 }
 
 void TestCommandLine::bytesThatAreNoTextAreShownReplaced()

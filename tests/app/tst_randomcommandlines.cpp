@@ -3,17 +3,21 @@
 // text), each run as a child process the way a script runs the program. Whatever the
 // arguments, a run ends with status 0, 1 or 2; a failure says one readable line in German on
 // standard error (a usage error adds the help hint) and nothing on standard output; a success
-// writes what its format's reader takes, with no NaN or infinity in it.
+// writes what its format's reader takes, with no NaN or infinity in it. Some lines draw pages
+// of millions of millimetres; a small table of texts no proof meets every day (a word longer
+// than any line, an endless pipe) is set once each. Every run stays within an address space,
+// a wall-clock time, a peak of resident memory and a CPU time that only a runaway exceeds.
 //
 // The lines come from a fixed seed, so every run of the suite tries the same ones;
 // PAGINOR_RANDOM_SEED tries others, PAGINOR_RANDOM_RUNS sets how many. A failure names the
 // seed and the command line.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,8 +28,20 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
-#include <memory>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +50,19 @@ namespace {
 constexpr int kDefaultRuns = 2000;
 constexpr quint32 kDefaultSeed = 1964;
 constexpr int kMostShown = 20;
+
+// The limits a run lives under. The sanitizers reserve terabytes of shadow memory, which no
+// address-space limit leaves room for: there the sanitizer's own limit on resident memory
+// stands in, and the slowdown is allowed for.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr rlim_t kAddressSpace = rlim_t(1) << 30;
+constexpr int kWallSeconds = kSanitized ? 60 : 20;
+constexpr long kMostResidentMegabytes = kSanitized ? 1200 : 400;
+constexpr double kMostCpuSeconds = kSanitized ? 20 : 5;
 
 const QString kHint = u"„paginor --help“ zeigt, was möglich ist."_s;
 // No message quotes a value whole; the longest lists the options' choices.
@@ -89,6 +118,10 @@ public:
         if (chance(3)) {
             for (int i = below(4) + 1; i > 0; --i)
                 line.arguments.append(chance(50) ? randomText() : hostile());
+            return line;
+        }
+        if (chance(5)) {
+            line.arguments = hugePage(index);
             return line;
         }
         QList<QStringList> groups;
@@ -156,11 +189,7 @@ public:
         if (chance(2))
             groups.append({u"--"_s, pick(kUnknownOptions)});
 
-        // Options stand in any order, a value may be missing at the end.
-        for (qsizetype i = groups.size() - 1; i > 0; --i)
-            groups.swapItemsAt(i, below(int(i) + 1));
-        for (const QStringList &group : std::as_const(groups))
-            line.arguments += group;
+        line.arguments = shuffled(groups);
         if (chance(2) && !line.arguments.isEmpty())
             line.arguments.removeLast();
         return line;
@@ -184,6 +213,10 @@ private:
     inline static const QStringList kFormats = {
         u"text"_s, u"json"_s,    u"latex"_s, u"koma"_s, u"typst"_s, u"css"_s, u"svg"_s,
         u"pdf"_s,  u"scribus"_s, u"odt"_s,   u"JSON"_s, u"docx"_s,  u""_s};
+    inline static const QStringList kDrawn = {u"pdf"_s, u"svg"_s, u"proof"_s};
+    inline static const QStringList kHugeSides = {
+        u"1e6"_s,       u"2500000"_s,  u"9999999,5"_s, u"1e7"_s, u"4e6"_s,
+        u"1000000mm"_s, u"300000cm"_s, u"50000in"_s,   u"1e8"_s, u"3e6pt"_s};
     inline static const QStringList kUnits = {u"mm"_s, u"cm"_s,  u"in"_s, u"pt"_s, u"texpt"_s,
                                               u"PT"_s, u" mm"_s, u"px"_s, u""_s};
     inline static const QStringList kUnknownOptions = {u"--bogus"_s, u"-x"_s, u"--widht"_s,
@@ -194,6 +227,35 @@ private:
     int below(int n) { return int(m_random.bounded(n)); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T> T pick(const QList<T> &list) { return list[below(int(list.size()))]; }
+
+    // Options stand in any order.
+    QStringList shuffled(QList<QStringList> groups)
+    {
+        for (qsizetype i = groups.size() - 1; i > 0; --i)
+            groups.swapItemsAt(i, below(int(i) + 1));
+        QStringList arguments;
+        for (const QStringList &group : std::as_const(groups))
+            arguments += group;
+        return arguments;
+    }
+
+    // A page of millions of millimetres, drawn: whatever is drawn on it must stay bounded.
+    QStringList hugePage(int index)
+    {
+        QList<QStringList> groups = {
+            option(u"width"_s, pick(kHugeSides)),
+            option(u"height"_s, chance(30) ? pick(kPlausible) : pick(kHugeSides)),
+            option(u"format"_s, pick(kDrawn)),
+        };
+        if (chance(50))
+            groups.append(option(u"div"_s, pick(kDivs)));
+        for (const QString &name : {u"spread"_s, u"marks"_s})
+            if (chance(40))
+                groups.append({u"--"_s + name});
+        if (chance(70))
+            groups.append(option(u"output"_s, m_scratch + u"/huge%1"_s.arg(index)));
+        return shuffled(groups);
+    }
 
     QStringList option(const QString &name, const QString &value)
     {
@@ -417,8 +479,9 @@ bool wellFormedXml(const QByteArray &bytes)
 std::optional<QString> valueOf(const QStringList &arguments, const QString &name)
 {
     static const QStringList takeValues = {
-        u"width"_s,   u"height"_s,  u"ratio"_s,     u"page"_s,  u"construction"_s, u"div"_s,
-        u"binding"_s, u"leading"_s, u"font-size"_s, u"bleed"_s, u"format"_s,       u"output"_s};
+        u"width"_s,  u"height"_s,  u"ratio"_s,   u"page"_s,      u"construction"_s,
+        u"div"_s,    u"binding"_s, u"leading"_s, u"font-size"_s, u"bleed"_s,
+        u"format"_s, u"output"_s,  u"text"_s};
     std::optional<QString> value;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
@@ -445,7 +508,7 @@ QString wrongOutput(const Line &line, const QString &format, const QByteArray &b
         return u"nothing written"_s;
     if (line.answer)
         return {};
-    if (format == u"pdf"_s) {
+    if (format == u"pdf"_s || format == u"proof"_s) {
         if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF"))
             return u"no complete PDF"_s;
         return {};
@@ -467,45 +530,168 @@ QString wrongOutput(const Line &line, const QString &format, const QByteArray &b
     return {};
 }
 
-// A run under way. Bytes that are no text reach the program through the shell, as in a
-// script; everything else is passed as it is.
+// The program's command for a line. Bytes that are no text reach the program through the
+// shell, as in a script; everything else is passed as it is.
+QStringList commandOf(const Line &line)
+{
+    const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
+    if (line.bytes.isEmpty())
+        return QStringList{program} + line.arguments;
+    QString escaped;
+    for (const char byte : std::as_const(line.bytes))
+        escaped += u"\\%1"_s.arg(uint(uchar(byte)), 3, 8, QChar(u'0'));
+    return QStringList{u"/bin/sh"_s, u"-c"_s,
+                       u"a=$(printf \"$1\"); shift; exec \"$0\" \"$a\" \"$@\""_s, program,
+                       escaped} +
+           line.arguments;
+}
+
+// "NAME=value" for every variable a child gets; a sanitized child is held to its resident
+// memory by the sanitizer, as the address space cannot hold it.
+std::vector<QByteArray> childEnvironment()
+{
+    QProcessEnvironment environment = Testing::withoutDisplay();
+    if (kSanitized) {
+        QStringList options = {u"hard_rss_limit_mb=%1"_s.arg(kMostResidentMegabytes)};
+        if (const QString given = environment.value(u"ASAN_OPTIONS"_s); !given.isEmpty())
+            options.prepend(given);
+        environment.insert(u"ASAN_OPTIONS"_s, options.join(u':'));
+    }
+    std::vector<QByteArray> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toUtf8());
+    return variables;
+}
+
+// A run as its own process under the limits, its output gathered while it runs.
 struct Run
 {
     Line line;
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    pid_t pid = -1;
+    int out = -1, err = -1; // read ends, -1 once closed
+    QByteArray standardOutput, standardError;
+    QElapsedTimer clock;
+    bool killed = false; // at the wall-clock limit
+    bool reaped = false;
+    int waitStatus = 0;
+    rusage usage = {};
 
-    explicit Run(Line l) : line(std::move(l))
+    Run(Line l, const std::vector<QByteArray> &environment) : line(std::move(l))
     {
-        process->setProcessEnvironment(Testing::withoutDisplay());
-        const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
-        if (line.bytes.isEmpty()) {
-            process->start(program, line.arguments);
-            return;
+        // Everything the child needs is made before the fork: after it, only calls that are
+        // safe in a copy of a threaded process.
+        std::vector<QByteArray> words;
+        for (const QString &word : commandOf(line))
+            words.push_back(word.toUtf8());
+        std::vector<char *> argv, envp;
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        for (const QByteArray &variable : environment)
+            envp.push_back(const_cast<char *>(variable.constData()));
+        envp.push_back(nullptr);
+        int outPipe[2], errPipe[2];
+        if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+            qFatal("no pipe for a child: %s", strerror(errno));
+        const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        const rlimit addressSpace = {kAddressSpace, kAddressSpace};
+        clock.start();
+        pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0); // killed at the limit with anything it starts
+            if (!kSanitized)
+                setrlimit(RLIMIT_AS, &addressSpace);
+            dup2(nothing, STDIN_FILENO);
+            dup2(outPipe[1], STDOUT_FILENO);
+            dup2(errPipe[1], STDERR_FILENO);
+            execve(argv.front(), argv.data(), envp.data());
+            _exit(127);
         }
-        QString escaped;
-        for (const char byte : std::as_const(line.bytes))
-            escaped += u"\\%1"_s.arg(uint(uchar(byte)), 3, 8, QChar(u'0'));
-        process->start(u"/bin/sh"_s,
-                       QStringList{u"-c"_s,
-                                   u"a=$(printf \"$1\"); shift; exec \"$0\" \"$a\" \"$@\""_s,
-                                   program, escaped} +
-                           line.arguments);
+        if (pid < 0)
+            qFatal("no fork for a child: %s", strerror(errno));
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        ::close(nothing);
+        out = outPipe[0];
+        err = errPipe[0];
     }
 };
 
-// What a finished run did wrong, or nothing.
-QString broken(Run &run)
+// Appends what the descriptor has; closes it at its end.
+void drain(int &descriptor, QByteArray &into)
 {
-    QProcess &p = *run.process;
-    if (!p.waitForFinished(60000))
-        return u"no end within a minute"_s;
-    if (p.exitStatus() != QProcess::NormalExit)
-        return u"ended by a signal"_s;
-    const int status = p.exitCode();
-    const QByteArray out = p.readAllStandardOutput();
-    const QString err = QString::fromUtf8(p.readAllStandardError());
+    char buffer[65536];
+    const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, n);
+    } else if (n == 0 || errno != EINTR) {
+        ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+// Waits for every run to end, killing each one that outlasts the wall-clock limit.
+void finish(std::vector<Run> &runs)
+{
+    for (;;) {
+        std::vector<pollfd> watched;
+        std::vector<std::pair<int *, QByteArray *>> owners;
+        bool running = false;
+        for (Run &r : runs) {
+            if (r.reaped)
+                continue;
+            running = true;
+            if (!r.killed && r.clock.elapsed() > kWallSeconds * 1000) {
+                kill(-r.pid, SIGKILL);
+                kill(r.pid, SIGKILL);
+                r.killed = true;
+            }
+            for (auto [descriptor, into] :
+                 {std::pair{&r.out, &r.standardOutput}, std::pair{&r.err, &r.standardError}}) {
+                if (*descriptor >= 0) {
+                    watched.push_back({*descriptor, POLLIN, 0});
+                    owners.emplace_back(descriptor, into);
+                }
+            }
+            if (r.out < 0 && r.err < 0 && wait4(r.pid, &r.waitStatus, WNOHANG, &r.usage) == r.pid)
+                r.reaped = true;
+        }
+        if (!running)
+            return;
+        if (poll(watched.data(), watched.size(), 20) <= 0)
+            continue;
+        for (size_t i = 0; i < watched.size(); ++i)
+            if (watched[i].revents != 0)
+                drain(*owners[i].first, *owners[i].second);
+    }
+}
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+// What a finished run did wrong, or nothing.
+QString broken(const Run &run)
+{
+    if (run.killed)
+        return u"no end within %1 s: killed"_s.arg(kWallSeconds);
+    if (WIFSIGNALED(run.waitStatus))
+        return u"ended by signal %1"_s.arg(WTERMSIG(run.waitStatus));
+    const int status = WEXITSTATUS(run.waitStatus);
+    const QByteArray &out = run.standardOutput;
+    const QString err = QString::fromUtf8(run.standardError);
     if (status != 0 && status != 1 && status != 2)
         return u"exit status %1"_s.arg(status);
+    // Limits that catch a runaway; they time nothing.
+    const auto beyond = [&](const QString &measure) {
+        return u"%1, status %2: %3"_s.arg(measure).arg(status).arg(err.trimmed().left(500));
+    };
+    if (const long resident = run.usage.ru_maxrss / 1024; resident > kMostResidentMegabytes)
+        return beyond(u"peak resident memory %1 MB"_s.arg(resident));
+    if (const double cpu = seconds(run.usage.ru_utime) + seconds(run.usage.ru_stime);
+        cpu > kMostCpuSeconds)
+        return beyond(u"%1 s of CPU time"_s.arg(cpu, 0, 'f', 1));
     const QStringList &arguments = run.line.arguments;
     const QString format = valueOf(arguments, u"format"_s).value_or(u"text"_s).toLower();
     const std::optional<QString> outputFile = valueOf(arguments, u"output"_s);
@@ -528,6 +714,79 @@ QString broken(Run &run)
     return wrongOutput(run.line, format, file.readAll());
 }
 
+// Texts a proof must set or refuse within the limits, written once into the scratch folder;
+// one without bytes is a fifo that never ends.
+struct PathologicalText
+{
+    const char *name;
+    QByteArray (*bytes)();
+};
+
+QByteArray controlCharacters()
+{
+    QString text;
+    for (char16_t c = 0; c < 0x20; ++c)
+        text += QChar(c);
+    for (char16_t c = 0x7f; c < 0xa0; ++c)
+        text += QChar(c);
+    text += u" Wort\u202e\u2066\u2028\u2029\ufeff Ende\n\n"_s;
+    return text.toUtf8().repeated(20);
+}
+
+const PathologicalText kPathologicalTexts[] = {
+    {"a word of 8000 letters", [] { return QByteArray("Satzspiegelberechnung").repeated(381); }},
+    {"100000 hyphens", [] { return QByteArray(100000, '-'); }},
+    {"8 KB of soft hyphens",
+     [] { return u"Silben\u00adtrennung\u00ad"_s.toUtf8().repeated(8192 / 18 + 1); }},
+    {"16000 CJK characters", [] { return QString(16000, QChar(u'日')).toUtf8(); }},
+    {"control characters", controlCharacters},
+    {"a last sequence cut off", [] { return QByteArray("Ein Absatz mit ä und \xe6\x97"); }},
+    {"a paragraph of 20 MB",
+     [] { return QByteArray("Satzspiegel ").repeated(20 * 1024 * 1024 / 12); }},
+    {"an endless pipe", nullptr},
+};
+
+// Feeds a fifo without end: whoever opens it to read gets text until it stops reading.
+class EndlessWriter
+{
+public:
+    explicit EndlessWriter(const QString &fifo)
+        : m_thread([this, path = QFile::encodeName(fifo)] { feed(path); })
+    {
+    }
+    ~EndlessWriter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void feed(const QByteArray &path)
+    {
+        // A reader that goes away answers with EPIPE here, not with a signal to the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const QByteArray chunk = QByteArray("Satzspiegel und Seitenrand ").repeated(2400);
+        while (!m_stop) {
+            // Not blocking while no reader has it open, so that the end is seen.
+            const int fifo = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fifo < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            fcntl(fifo, F_SETFL, 0);
+            while (!m_stop && ::write(fifo, chunk.constData(), size_t(chunk.size())) > 0) {
+            }
+            ::close(fifo);
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestRandomCommandLines : public QObject
@@ -535,8 +794,31 @@ class TestRandomCommandLines : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void everyRunEndsAsPromised();
+    void pathologicalTextsEndAsPromised_data();
+    void pathologicalTextsEndAsPromised();
+
+private:
+    QTemporaryDir m_texts;
+    std::vector<QByteArray> m_environment = childEnvironment();
 };
+
+void TestRandomCommandLines::initTestCase()
+{
+    QVERIFY(m_texts.isValid());
+    for (const PathologicalText &text : kPathologicalTexts) {
+        const QString path = m_texts.filePath(QString::fromUtf8(text.name));
+        if (!text.bytes) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            continue;
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = text.bytes();
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+}
 
 void TestRandomCommandLines::everyRunEndsAsPromised()
 {
@@ -556,7 +838,8 @@ void TestRandomCommandLines::everyRunEndsAsPromised()
     for (int first = 0; first < runs; first += together) {
         std::vector<Run> batch;
         for (int i = first; i < std::min(runs, first + together); ++i)
-            batch.emplace_back(grammar.next(i));
+            batch.emplace_back(grammar.next(i), m_environment);
+        finish(batch);
         for (qsizetype i = 0; i < qsizetype(batch.size()); ++i) {
             const QString wrong = broken(batch[i]);
             if (wrong.isEmpty())
@@ -571,6 +854,36 @@ void TestRandomCommandLines::everyRunEndsAsPromised()
              qPrintable(
                  u"%1 of %2 command lines from seed %3 broke a promise"_s.arg(failed).arg(runs).arg(
                      used)));
+}
+
+void TestRandomCommandLines::pathologicalTextsEndAsPromised_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("endless");
+    for (const PathologicalText &text : kPathologicalTexts)
+        QTest::addRow("%s", text.name)
+            << m_texts.filePath(QString::fromUtf8(text.name)) << (text.bytes == nullptr);
+}
+
+void TestRandomCommandLines::pathologicalTextsEndAsPromised()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, endless);
+
+    std::optional<EndlessWriter> writer;
+    if (endless)
+        writer.emplace(text);
+    Line line;
+    line.arguments = {u"--width"_s, u"120"_s,    u"--height"_s, u"190"_s,      u"--format"_s,
+                      u"proof"_s,   u"--text"_s, text,          u"--output"_s, text + u".pdf"_s};
+    std::vector<Run> runs;
+    runs.emplace_back(line, m_environment);
+    finish(runs);
+    const Run &run = runs.front();
+    qInfo("%.1f s, %.1f s of CPU time, %ld MB at most", double(run.clock.elapsed()) / 1000,
+          seconds(run.usage.ru_utime) + seconds(run.usage.ru_stime), run.usage.ru_maxrss / 1024);
+    const QString wrong = broken(run);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong + u"\n    paginor "_s + shown(line)));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestRandomCommandLines)
