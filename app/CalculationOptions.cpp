@@ -506,6 +506,15 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         prepared.options.decimalSeparator = localeDecimalSeparator();
         if (sideBySide) {
             prepared.everyConstruction = calculateEveryConstruction(request);
+            // A construction whose numbers make no page is a row with the reason, as one that
+            // fails.
+            for (ConstructionResult &r : *prepared.everyConstruction)
+                if (r.calculation)
+                    try {
+                        Formats::requireSettable(format, *r.calculation, prepared.options);
+                    } catch (const Formats::UnsettablePage &failure) {
+                        r = {r.request, std::nullopt, 0, failure.message()};
+                    }
             if (countsCharacters)
                 for (const ConstructionResult &r : *prepared.everyConstruction)
                     prepared.options.charactersPerLineOfEach.push_back(
@@ -516,8 +525,9 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         prepared.calculation = calculatePage(request);
         requireOnPage(prepared.calculation, options.runningLines);
         Formats::requireSettable(format, prepared.calculation, prepared.options);
-        if (format.has(Formats::Drawing))
-            requireDrawable(prepared.calculation);
+        if (const std::optional<DrawingRequest> drawing =
+                Formats::drawingRequest(format, prepared.options))
+            requireDrawable(prepared.calculation, *drawing);
         if (countsCharacters)
             prepared.options.charactersPerLine = charactersAcross(prepared.calculation);
         return prepared;

@@ -159,6 +159,9 @@ private Q_SLOTS:
     void divStripesCutThePage();
     void gridMoveShowsBothEdges_data();
     void gridMoveShowsBothEdges();
+    void sheetStaysWithinTheLargest_data();
+    void sheetStaysWithinTheLargest();
+    void proofTextCountsAgainstTheShapes();
 };
 
 void TestPageDrawing::clipsLines_data()
@@ -805,6 +808,76 @@ void TestPageDrawing::gridMoveShowsBothEdges()
     QCOMPARE(legend.size(), 1);
     QVERIFY(legend[0].text.contains(u"○ Ecke der Konstruktion"_s));
     QVERIFY(legend[0].text.contains(u"— an das Zeilenraster angepasst"_s));
+}
+
+void TestPageDrawing::sheetStaysWithinTheLargest_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<DrawingRequest>("request");
+    QTest::addColumn<bool>("drawable");
+
+    const auto request = [](bool spread, bool marks, double bleed) {
+        DrawingRequest r;
+        r.spread = spread;
+        r.marks = marks;
+        r.bleed = bleed;
+        return r;
+    };
+    // Each sheet at 5080 mm beside one a millimetre larger: the caption's band, the spread, the
+    // slug and the bleed all count.
+    QTest::addRow("page and caption band")
+        << u"5080"_s << u"5072"_s << request(false, false, 0) << true;
+    QTest::addRow("a page a millimetre too tall")
+        << u"5080"_s << u"5073"_s << request(false, false, 0) << false;
+    QTest::addRow("a page a millimetre too wide")
+        << u"5081"_s << u"100"_s << request(false, false, 0) << false;
+    QTest::addRow("spread") << u"2540"_s << u"100"_s << request(true, false, 0) << true;
+    QTest::addRow("spread too wide") << u"2541"_s << u"100"_s << request(true, false, 0) << false;
+    QTest::addRow("slug") << u"5060"_s << u"100"_s << request(false, true, 0) << true;
+    QTest::addRow("slug too wide") << u"5061"_s << u"100"_s << request(false, true, 0) << false;
+    QTest::addRow("bleed") << u"5060"_s << u"100"_s << request(false, false, 10) << true;
+    QTest::addRow("bleed too wide") << u"5061"_s << u"100"_s << request(false, false, 10) << false;
+    // Beyond 2^23 pt cairo's fixed-point coordinates wrap and it recurses.
+    QTest::addRow("beyond cairo's coordinates")
+        << u"3000000"_s << u"1059"_s << request(true, false, 0) << false;
+}
+
+// A sheet larger than a PDF viewer shows is refused before any of its shapes is made.
+void TestPageDrawing::sheetStaysWithinTheLargest()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(DrawingRequest, request);
+    QFETCH(bool, drawable);
+
+    const PageCalculation c = page(width, height, Construction::Paginor, 5);
+    if (!drawable) {
+        QVERIFY_THROWS_EXCEPTION(UndrawablePage, requireDrawable(c, request));
+        QVERIFY_THROWS_EXCEPTION(UndrawablePage, describePage(c, request));
+        return;
+    }
+    requireDrawable(c, request);
+    const QSizeF sheet = describePage(c, request).size;
+    QCOMPARE(std::max(sheet.width(), sheet.height()), kLargestSheetSide);
+}
+
+// A proof sets characters on every baseline: the grid a plain drawing holds may be too fine for
+// the text on it.
+void TestPageDrawing::proofTextCountsAgainstTheShapes()
+{
+    PageRequest request{u"2000"_s, u"3000"_s, 0, Construction::Paginor, 0};
+    request.grid = LineGrid{1, 0.5L};
+    const PageCalculation c = calculatePage(request);
+    DrawingRequest proof;
+    proof.spread = true;
+    proof.marks = true;
+    requireDrawable(c, proof);
+    proof.text = true;
+    QVERIFY_THROWS_EXCEPTION(UndrawablePage, requireDrawable(c, proof));
+
+    request.grid = LineGrid{12, 10};
+    requireDrawable(calculatePage(request), proof);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestPageDrawing)
