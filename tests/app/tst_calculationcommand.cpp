@@ -645,20 +645,23 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"groß."_s);
     row("more baselines than a drawing holds", u"--page A4 --leading 0.01mm --format svg"_s, 1,
         u"Eine Zeichnung fasst höchstens 10000 Grundlinien; dieses Zeilenraster hat 19801."_s);
-    // A sheet beyond 14,400 pt, as far as cairo's coordinates reach, would make it recurse.
+    // Over 14,400 pt a side no viewer shows the sheet; far beyond, cairo recursed without end.
     const QString largestSheet = u"Eine Zeichnung misst höchstens 5080 mm (14400 pt) je Seite; "_s;
-    row("a tall page's stripes", u"--width 1000 --height 9000000 --div 9 --format pdf"_s, 1,
-        largestSheet + u"diese wäre 9000008 mm hoch."_s);
-    row("a wide spread", u"--width 3000000 --height 1059 --spread --format pdf"_s, 1,
-        largestSheet + u"diese wäre 6000000 mm breit."_s);
-    row("a wide page's slug", u"--width 3000000 --height 1059 --marks --format pdf"_s, 1,
-        largestSheet + u"diese wäre 3000020 mm breit."_s);
-    row("a wide page's stripes", u"--width 3000000 --height 1059 --div 32 --format svg"_s, 1,
-        largestSheet + u"diese wäre 3000000 mm breit."_s);
-    row("a sheet a bleed widens", u"--page A4 --bleed 2500 --format svg"_s, 1,
-        largestSheet + u"diese wäre 5210 mm breit."_s);
-    row("a proof's spread", u"--width 15000000 --height 800 --format proof"_s, 1,
-        largestSheet + u"diese wäre 30000020 mm breit."_s);
+    for (const auto &[name, arguments, sheet] :
+         {std::tuple("a tall page's stripes",
+                     u"--width 1000 --height 9000000 --div 9 --format pdf"_s, u"9000008 mm hoch"_s),
+          std::tuple("a wide spread", u"--width 3000000 --height 1059 --spread --format pdf"_s,
+                     u"6000000 mm breit"_s),
+          std::tuple("a wide page's slug", u"--width 3000000 --height 1059 --marks --format pdf"_s,
+                     u"3000020 mm breit"_s),
+          std::tuple("a wide page's stripes",
+                     u"--width 3000000 --height 1059 --div 32 --format svg"_s,
+                     u"3000000 mm breit"_s),
+          std::tuple("a sheet a bleed widens", u"--page A4 --bleed 2500 --format svg"_s,
+                     u"5210 mm breit"_s),
+          std::tuple("a proof's spread", u"--width 15000000 --height 800 --format proof"_s,
+                     u"30000020 mm breit"_s)})
+        row(name, arguments, 1, largestSheet + u"diese wäre "_s + sheet + u'.');
     row("a proof of more characters than a drawing holds",
         u"--width 2500 --height 5000 --leading 2mm --font-size 1.5mm --format proof"_s, 1,
         u"Eine Zeichnung fasst höchstens 8000000 Formen und Schriftzeichen; diese hätte "
