@@ -20,6 +20,9 @@
 #include "PageProportion.h"
 #include "RunningLines.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Geometry;
 using namespace Qt::StringLiterals;
 
@@ -507,14 +510,22 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         if (sideBySide) {
             prepared.everyConstruction = calculateEveryConstruction(request);
             // A construction whose numbers make no page is a row with the reason, as one that
-            // fails.
+            // fails; a page none can set fails as it does with one construction.
+            std::optional<Formats::UnsettablePage> noPage;
             for (ConstructionResult &r : *prepared.everyConstruction)
                 if (r.calculation)
                     try {
                         Formats::requireSettable(format, *r.calculation, prepared.options);
                     } catch (const Formats::UnsettablePage &failure) {
                         r = {r.request, std::nullopt, 0, failure.message()};
+                        if (!noPage)
+                            noPage = failure;
                     }
+            if (noPage &&
+                std::none_of(prepared.everyConstruction->cbegin(),
+                             prepared.everyConstruction->cend(),
+                             [](const ConstructionResult &r) { return r.calculation.has_value(); }))
+                throw *noPage;
             if (countsCharacters)
                 for (const ConstructionResult &r : *prepared.everyConstruction)
                     prepared.options.charactersPerLineOfEach.push_back(

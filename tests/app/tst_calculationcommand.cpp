@@ -587,6 +587,11 @@ void TestCalculationCommand::refusesWithOneLine_data()
         allRow("zero height", u"--width 210 --height 0"_s, u"Ungültige Gleitkommaoperation."_s);
         allRow("derived side beyond the range", u"--width 1e4932 --ratio ionisch"_s,
                u"Gleitkommaüberlauf."_s);
+        allRow("a page 0 mm high", u"--height 0.000283pt --width 31.04in"_s,
+               u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenhöhe ist 0.00 mm."_s);
+        allRow(
+            "negative width", u"--width -210 --height 297"_s,
+            u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist -210.00 mm."_s);
     }
     // JSON's readers hold a number in a double; Qt would write a larger one as null.
     row("beyond a JSON number", u"--width 1e400 --height 1e400 --format json"_s, 1,
@@ -991,8 +996,8 @@ void TestCalculationCommand::sideBySideRowsAreTheSingleRuns_data()
         << QStringList{u"--width"_s,   u"150"_s, u"--height"_s,    u"100"_s, u"--binding"_s, u"5"_s,
                        u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"3mm"_s};
     QTest::addRow("square page") << QStringList{u"--width"_s, u"100"_s, u"--height"_s, u"100"_s};
-    QTest::addRow("negative width")
-        << QStringList{u"--width"_s, u"-210"_s, u"--height"_s, u"297"_s};
+    QTest::addRow("1:2, too tall for A and B")
+        << QStringList{u"--width"_s, u"100"_s, u"--ratio"_s, u"1:2"_s};
     QTest::addRow("sides of 1e300 mm, an area beyond a double")
         << QStringList{u"--width"_s, u"1e300"_s, u"--height"_s, u"1e300"_s};
 }
