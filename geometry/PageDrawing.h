@@ -94,8 +94,8 @@ inline constexpr double kCaptionBand = 8;
 // every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;
 // A sheet's side, in millimetres: 14,400 pt, the largest page a PDF viewer shows without a user
-// unit. It keeps every coordinate far inside cairo's fixed-point range too, beyond which cairo
-// recurses without end.
+// unit. It keeps every coordinate far inside cairo's 24.8 fixed point too: beyond 2^23 pt
+// (some 2960 m) its coordinates wrap, and finishing the PDF recursed until memory ran out.
 inline constexpr double kLargestSheetSide = 5080;
 // The shapes drawn, each character of a set line counted as one: a proof at 10 pt on the largest
 // sheet stays below.
