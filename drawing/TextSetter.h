@@ -1,13 +1,16 @@
 #pragma once
 
 // Paragraphs set justified across a measure, the way the proof prints them: each word shaped in
-// the family's regular face (Typeface), lines filled first come first served, a word broken at a
-// German hyphenation point only where the line's spaces would otherwise stretch too far, the
-// first line of every paragraph but the first indented by one em, the last line of a paragraph
-// left aligned. A word with no break that fits is cut by force where the line is full, and the
-// line marked, as TeX marks an overfull box. Each word is shaped once, its parts measured from its
-// glyphs and shaped again only where they may fit, so the work grows with the text set. No line
-// is wider than the measure but one of a single cluster wider. All lengths in millimetres.
+// the family's regular face (Typeface), the lines of a paragraph broken as a whole
+// (Geometry::breakParagraph) with TeX's parameters for German text, the first line of every
+// paragraph but the first indented by one em, the last line of a paragraph left aligned. A line
+// may end at a space, at a German hyphenation point (through quotes and punctuation around the
+// word, or at a soft hyphen), after a hyphen, dash or slash, within a URL after its separators,
+// and wherever else Unicode's line breaking rules allow. A run with no break narrow enough is
+// cut by force where the line is full, and the line marked, as TeX marks an overfull box. Each
+// word is shaped once and its parts measured from its glyphs; a long paragraph is read only as
+// far as the lines asked for reach. No line is wider than the measure but one of a single
+// cluster wider. All lengths in millimetres.
 
 #include <QHash>
 #include <QList>
@@ -44,10 +47,10 @@ struct SetLine
     qsizetype characters() const;
 };
 
-// A space shrinks to this share of its natural width to take one more word, and stretches
-// to this share before a word is broken instead.
-inline constexpr long double kTightestSpace = 0.8L;
-inline constexpr long double kLoosestSpace = 1.4L;
+// A space stretches by this share of its natural width at a ratio of 1, and shrinks by this
+// share at most, as a roman face's font dimensions have it.
+inline constexpr long double kSpaceStretch = 0.5L;
+inline constexpr long double kSpaceShrink = 1.0L / 3;
 
 class TextSetter
 {
@@ -66,15 +69,15 @@ public:
     // Every paragraph but the first indented.
     QList<SetLine> setText(const QStringList &paragraphs) const;
 
-    struct Pending; // a word on its way into a line
-
     long double fontSize() const { return m_fontSize; }
     const Typeface &typeface() const { return m_typeface; }
 
 private:
+    struct Items;
     SetWord word(const QString &text) const;
-    void measure(Pending &word, long double width) const;
-    void findBreaks(Pending &word) const;
+    void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
+                 long double room) const;
+    QList<SetLine> setChunk(const QString &text, bool indented, bool whole) const;
 
     Typeface m_typeface;
     std::shared_ptr<const Hyphenator> m_hyphenator;
