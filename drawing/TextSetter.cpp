@@ -51,13 +51,6 @@ std::pair<qsizetype, qsizetype> utf8Length(QStringView text, qsizetype at)
     return {c < 0x80 ? 1 : c < 0x800 ? 2 : 3, 1}; // a lone surrogate becomes U+FFFD
 }
 
-enum class Break {
-    Hyphenation, // a hyphen is added
-    OwnHyphen,   // after the word's own
-    Plain,       // after a dash, a slash, within a URL, or as Unicode allows
-    Cut,         // by force
-};
-
 bool isUrl(QStringView word)
 {
     return word.contains(u"://"_s) || word.startsWith(u"www."_s, Qt::CaseInsensitive);
@@ -73,44 +66,45 @@ bool isDash(QChar c)
     return c == u'\u2014' || c == u'\u2013' || c == u'/';
 }
 
-// Where a word may be broken, ascending, without its ends. Hyphenation points are found in each
-// part between the other breaks; a word with soft hyphens breaks there only, a URL only after its
-// separators.
-std::vector<std::pair<qsizetype, Break>> breaksIn(QStringView word, const QList<qsizetype> &soft,
-                                                  const Hyphenator &hyphenator)
+} // namespace
+
+// Hyphenation points are found in each part between the other breaks.
+std::vector<std::pair<qsizetype, BreakKind>>
+wordBreaks(QStringView word, const QList<qsizetype> &soft, const Hyphenator &hyphenator)
 {
-    std::vector<std::pair<qsizetype, Break>> breaks;
+    std::vector<std::pair<qsizetype, BreakKind>> breaks;
     const bool url = isUrl(word);
     if (url) {
         for (qsizetype at = 1; at < word.size(); ++at)
             if (isUrlSeparator(word[at - 1]) && !isUrlSeparator(word[at]))
-                breaks.push_back({at, Break::Plain});
+                breaks.push_back({at, BreakKind::Plain});
         return breaks;
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, word);
     for (qsizetype at = finder.toNextBoundary(); at > 0 && at < word.size();
          at = finder.toNextBoundary())
-        if (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
-            breaks.push_back({at, word[at - 1] == u'-' ? Break::OwnHyphen : Break::Plain});
+        // A dash stays with the word before it.
+        if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && !isDash(word[at]))
+            breaks.push_back({at, word[at - 1] == u'-' ? BreakKind::OwnHyphen : BreakKind::Plain});
     for (qsizetype at = 1; at < word.size(); ++at)
         if ((isDash(word[at - 1]) && !isDash(word[at])) ||
             (word[at - 1] == u'-' && word[at].isLetter()))
-            breaks.push_back({at, word[at - 1] == u'-' ? Break::OwnHyphen : Break::Plain});
+            breaks.push_back({at, word[at - 1] == u'-' ? BreakKind::OwnHyphen : BreakKind::Plain});
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end(),
                              [](const auto &a, const auto &b) { return a.first == b.first; }),
                  breaks.end());
-    std::vector<std::pair<qsizetype, Break>> points;
+    std::vector<std::pair<qsizetype, BreakKind>> points;
     if (!soft.isEmpty()) {
         for (const qsizetype at : soft)
             if (at > 0 && at < word.size())
-                points.push_back({at, Break::Hyphenation});
+                points.push_back({at, BreakKind::Hyphenation});
     } else {
         qsizetype from = 0;
         for (std::size_t k = 0; k <= breaks.size(); ++k) {
             const qsizetype to = k < breaks.size() ? breaks[k].first : word.size();
             for (const qsizetype p : hyphenator.points(word.sliced(from, to - from)))
-                points.push_back({from + p, Break::Hyphenation});
+                points.push_back({from + p, BreakKind::Hyphenation});
             from = to;
         }
     }
@@ -122,8 +116,6 @@ std::vector<std::pair<qsizetype, Break>> breaksIn(QStringView word, const QList<
     return breaks;
 }
 
-} // namespace
-
 // A paragraph's items for the line breaker, and for each the text it sets: a box its range of
 // the text (none for the indent), a penalty how the line breaks there.
 struct TextSetter::Items
@@ -131,7 +123,7 @@ struct TextSetter::Items
     struct Source
     {
         qsizetype from = 0, to = 0;
-        Break kind = Break::Plain;
+        BreakKind kind = BreakKind::Plain;
     };
     std::vector<BreakItem> items;
     std::vector<Source> sources;
@@ -185,8 +177,8 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
         return before[std::size_t(to)] - before[std::size_t(from)];
     };
 
-    std::vector<std::pair<qsizetype, Break>> breaks = breaksIn(text, soft, *m_hyphenator);
-    breaks.push_back({text.size(), Break::Plain});
+    std::vector<std::pair<qsizetype, BreakKind>> breaks = wordBreaks(text, soft, *m_hyphenator);
+    breaks.push_back({text.size(), BreakKind::Plain});
     qsizetype start = 0;
     for (const auto &[end, kind] : breaks) {
         // Cut where the run is full: after the last cluster that fits when shaped, or the first.
@@ -204,13 +196,13 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
             if (cut >= end)
                 break;
             items.add(BreakItem::box(width(start, cut)), {offset + start, offset + cut});
-            items.add(BreakItem::penaltyOf(0, Geometry::kForcedBreak), {0, 0, Break::Cut});
+            items.add(BreakItem::penaltyOf(0, Geometry::kForcedBreak), {0, 0, BreakKind::Cut});
             start = cut;
         }
         items.add(BreakItem::box(width(start, end)), {offset + start, offset + end});
         if (end == text.size())
             break;
-        if (kind == Break::Hyphenation) {
+        if (kind == BreakKind::Hyphenation) {
             // The hyphen as it stands after the part, kerning and all, against the part's
             // width within the whole word.
             items.add(
@@ -218,8 +210,8 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
                                      kHyphenPenalty, true),
                 {0, 0, kind});
         } else {
-            items.add(BreakItem::penaltyOf(0, kind == Break::OwnHyphen ? kHyphenPenalty : 0,
-                                           kind == Break::OwnHyphen),
+            items.add(BreakItem::penaltyOf(0, kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
+                                           kind == BreakKind::OwnHyphen),
                       {0, 0, kind});
         }
         start = end;
@@ -346,14 +338,14 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         }
         const bool atPenalty =
             b.end < items.sources.size() && items.items[b.end].kind == BreakItem::Kind::Penalty;
-        const Break kind = atPenalty ? items.sources[b.end].kind : Break::Plain;
-        line.hyphenated = atPenalty && kind == Break::Hyphenation;
+        const BreakKind kind = atPenalty ? items.sources[b.end].kind : BreakKind::Plain;
+        line.hyphenated = atPenalty && kind == BreakKind::Hyphenation;
         if (line.hyphenated && from >= 0) {
             line.words.append(word(text.sliced(from, to - from) + u'-'));
             from = -1;
         }
         endWord();
-        line.forced = b.overfull || (atPenalty && kind == Break::Cut);
+        line.forced = b.overfull || (atPenalty && kind == BreakKind::Cut);
         line.lastOfParagraph = whole && &b == &broken.lines.back();
         long double filled = 0;
         for (const SetWord &w : line.words)

@@ -19,6 +19,8 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Hyphenation.h"
 #include "Typeface.h"
@@ -51,6 +53,20 @@ struct SetLine
 // share at most, as a roman face's font dimensions have it.
 inline constexpr long double kSpaceStretch = 0.5L;
 inline constexpr long double kSpaceShrink = 1.0L / 3;
+
+enum class BreakKind {
+    Hyphenation, // a hyphen is added
+    OwnHyphen,   // after the word's own
+    Plain,       // after a dash or slash, within a URL after a separator, or as Unicode allows
+    Cut,         // by force
+};
+
+// Where a word may be broken within it, ascending: a word with soft hyphens (their positions in
+// the word without them) at those only, a URL only after its separators, otherwise as Unicode's
+// rules allow, after dashes and slashes, and at the German hyphenation points of the letters
+// between, whatever punctuation stands around them.
+std::vector<std::pair<qsizetype, BreakKind>>
+wordBreaks(QStringView word, const QList<qsizetype> &softHyphens, const Hyphenator &hyphenator);
 
 class TextSetter
 {

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TextSetter.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void hyphenationPoints_data();
     void hyphenationPoints();
     void cutPatternsBreakAsTheWholeFile();
+    void breaksWhereTheTextAllows_data();
+    void breaksWhereTheTextAllows();
     void paragraphsOfText_data();
     void paragraphsOfText();
     void linesFillTheMeasure_data();
@@ -92,6 +95,79 @@ void TestTextSetter::cutPatternsBreakAsTheWholeFile()
                 broken += points.isEmpty() ? 0 : 1;
             }
     QVERIFY(broken > 100);
+}
+
+void TestTextSetter::breaksWhereTheTextAllows_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each break marked: "-" where a hyphen is added, "|" where the line ends as the text does.
+    QTest::addColumn<QString>("marked");
+
+    QTest::addRow("German quotes")
+        << u"„Seitenverhältnisberechnung“"_s << u"„Sei-ten-ver-hält-nis-be-rech-nung“"_s;
+    QTest::addRow("single quotes, comma") << u"‚Werkdruckpapier‘,"_s << u"‚Werk-druck-pa-pier‘,"_s;
+    QTest::addRow("own hyphen") << u"Ost-Westverbindung"_s << u"Ost-|West-ver-bin-dung"_s;
+    QTest::addRow("em dash") << u"Gebrauch—und"_s << u"Ge-brauch—|und"_s;
+    QTest::addRow("slash") << u"und/oder"_s << u"und/|oder"_s;
+    QTest::addRow("URL, no hyphen added")
+        << u"https://example.org/unterverzeichnis/seite?a=1&b=2"_s
+        << u"https://|example.|org/|unterverzeichnis/|seite?|a=1&|b=2"_s;
+    QTest::addRow("soft hyphens, no other point")
+        << u"Satz\u00adspiegelbreite"_s << u"Satz-spiegelbreite"_s;
+    QTest::addRow("ideographs") << u"日本語"_s << u"日|本|語"_s;
+}
+
+// Where a word may break, and the setter breaking it only there when the measure is narrow: the
+// lines end at marked breaks alone, with a hyphen where one is added, and nothing is lost.
+void TestTextSetter::breaksWhereTheTextAllows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, marked);
+
+    QString clean;
+    QList<qsizetype> soft;
+    for (const QChar c : text)
+        if (c == u'\u00ad')
+            soft.append(clean.size());
+        else
+            clean.append(c);
+    const Drawing::Hyphenator hyphenator({text});
+    QString found = clean;
+    const auto breaks = Drawing::wordBreaks(clean, soft, hyphenator);
+    for (auto b = breaks.crbegin(); b != breaks.crend(); ++b)
+        found.insert(b->first, b->second == Drawing::BreakKind::Hyphenation ? u'-' : u'|');
+    QCOMPARE(found, marked);
+
+    const QString family = u"DejaVu Serif"_s;
+    const long double size = 3.5L;
+    // As wide as the widest part between breaks with a hyphen after it: every line ends at one.
+    const Drawing::Typeface face(family, size);
+    long double measure = 0;
+    for (qsizetype k = 0, from = 0; k <= qsizetype(breaks.size()); ++k) {
+        const qsizetype to =
+            k < qsizetype(breaks.size()) ? breaks[std::size_t(k)].first : clean.size();
+        measure = std::max(measure,
+                           face.shape(QString(clean.sliced(from, to - from) + u'-')).width * size);
+        from = to;
+    }
+    const QList<Drawing::SetLine> lines =
+        Drawing::TextSetter(family, size, measure, {text}).setParagraph(text, false);
+    QVERIFY(lines.size() > 1);
+    QString joined;
+    for (const Drawing::SetLine &line : lines) {
+        QCOMPARE(line.words.size(), 1);
+        QVERIFY(!line.forced);
+        const QString part = line.words.front().text;
+        joined += line.hyphenated ? part.chopped(1) : part;
+        if (line.lastOfParagraph)
+            break;
+        const auto at = std::find_if(breaks.cbegin(), breaks.cend(),
+                                     [&](const auto &b) { return b.first == joined.size(); });
+        QVERIFY2(at != breaks.cend(), qPrintable(part));
+        QCOMPARE(line.hyphenated, at->second == Drawing::BreakKind::Hyphenation);
+        QCOMPARE(part.endsWith(u'-'), line.hyphenated || clean[joined.size() - 1] == u'-');
+    }
+    QCOMPARE(joined, clean);
 }
 
 void TestTextSetter::paragraphsOfText_data()
