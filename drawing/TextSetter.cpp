@@ -300,16 +300,21 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     parameters.lineWidths = {m_measure};
     parameters.tolerance = kTolerance;
     parameters.pretolerance = kPretolerance;
-    parameters.maxConsecutiveFlagged = kMostHyphensInARow;
     // Where no setting keeps to the tolerance, as where a run is cut by force, the lines before
     // are set loose rather than overfull.
     parameters.emergencyStretch = m_measure;
     Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
-    // Where hyphens must stand in a longer run or a line be overfull, rather the run.
-    if (std::any_of(broken.lines.begin(), broken.lines.end(),
-                    [](const Geometry::BrokenLine &l) { return l.overfull; })) {
-        parameters.maxConsecutiveFlagged = 0;
-        broken = Geometry::breakParagraph(items.items, parameters);
+    // More hyphens in a row than the most only where the paragraph has no other setting without
+    // an overfull line.
+    int run = 0, longest = 0;
+    for (const Geometry::BrokenLine &b : broken.lines)
+        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
+    if (longest > kMostHyphensInARow) {
+        parameters.maxConsecutiveFlagged = kMostHyphensInARow;
+        Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
+        if (std::none_of(limited.lines.begin(), limited.lines.end(),
+                         [](const Geometry::BrokenLine &l) { return l.overfull; }))
+            broken = std::move(limited);
     }
 
     QList<SetLine> lines;

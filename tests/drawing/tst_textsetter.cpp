@@ -65,8 +65,9 @@ void TestTextSetter::hyphenationPoints_data()
     QTest::addRow("lowercase") << u"silbentrennung"_s << u"sil-ben-tren-nung"_s;
     QTest::addRow("punctuation around") << u"»Zeilenabstand,«"_s << u"»Zei-len-ab-stand,«"_s;
     QTest::addRow("two letters before a break") << u"Papier"_s << u"Pa-pier"_s;
-    QTest::addRow("three letters after a break") << u"Seite"_s << u"Seite"_s;
-    QTest::addRow("eszett, two letters left") << u"Straße"_s << u"Straße"_s;
+    QTest::addRow("two letters after a break") << u"Seite"_s << u"Sei-te"_s;
+    QTest::addRow("eszett, two letters after") << u"Straße"_s << u"Stra-ße"_s;
+    QTest::addRow("one letter after a break") << u"Ofen"_s << u"Ofen"_s;
     QTest::addRow("all capitals") << u"BUCHSTABEN"_s << u"BUCHSTABEN"_s;
     QTest::addRow("with a digit") << u"Buchstaben2"_s << u"Buchstaben2"_s;
     QTest::addRow("beyond latin-1") << u"Buchstabenʼ"_s << u"Buchstabenʼ"_s;
