@@ -36,7 +36,9 @@ constexpr char16_t kSoftHyphen = 0x00ad;
 
 // TeX's, with German babel's \frenchspacing: the same space after a sentence as within it.
 constexpr long double kHyphenPenalty = 50;
-constexpr long double kTolerance = 9999;
+// Beyond TeX's greatest tolerance: a line of one word and no space, which cannot meet the
+// measure, is as bad as a line can be but may be set.
+constexpr long double kTolerance = 10000;
 constexpr long double kPretolerance = 100;
 constexpr int kMostHyphensInARow = 2;
 // A paragraph is read this many times as far as its lines asked for could hold, in quarter ems.
@@ -300,9 +302,6 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     parameters.lineWidths = {m_measure};
     parameters.tolerance = kTolerance;
     parameters.pretolerance = kPretolerance;
-    // Where no setting keeps to the tolerance, as where a run is cut by force, the lines before
-    // are set loose rather than overfull.
-    parameters.emergencyStretch = m_measure;
     Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
     // More hyphens in a row than the most only where the paragraph has no other setting without
     // an overfull line.
