@@ -2,16 +2,21 @@
 
 #include "AlphabetWidth.h"
 #include "DrawingModule.h"
+#include "Failure.h"
 #include "FontCatalogue.h"
 #include "PdfFormat.h"
 #include "ProofFormat.h"
 #include "TextSetter.h"
 
 extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
-                                                    const Formats::FormatOptions &options)
+                                                    const Formats::FormatOptions &options,
+                                                    QString &why)
 {
     try {
         return Drawing::writePdf(c, options);
+    } catch (const Geometry::Failure &failure) {
+        why = failure.message();
+        return {};
     } catch (...) {
         // Nothing leaves the module: no bytes say that the drawing failed.
         return {};
@@ -19,10 +24,14 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculat
 }
 
 extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalculation &c,
-                                                      const Formats::FormatOptions &options)
+                                                      const Formats::FormatOptions &options,
+                                                      QString &why)
 {
     try {
         return Drawing::writeProof(c, options);
+    } catch (const Geometry::Failure &failure) {
+        why = failure.message();
+        return {};
     } catch (...) {
         return {};
     }

@@ -425,6 +425,16 @@ void TestProof::textRefused_data()
         << u"Datei %1 ist größer als 16 MiB."_s;
     QTest::addRow("blank lines only")
         << QByteArray(" \n\n\t\n") << u"proof"_s << 1 << u"Datei %1 enthält keinen Text."_s;
+    QTest::addRow("characters the face lacks")
+        << QByteArray("Ein \xf0\x9f\x98\x80 und \xe4\xb8\xad\xe6\x96\x87, zwei\xe2\x80\x8dmal\n")
+        << u"proof"_s << 1
+        << u"Die Schrift Liberation Serif hat keine Zeichen für „😀“, „中“, „文“."_s;
+    QTest::addRow("arabic, right to left")
+        << QByteArray("Das Wort \xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8\n") << u"proof"_s << 1
+        << u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält arabische Schrift."_s;
+    QTest::addRow("hebrew, right to left")
+        << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n") << u"proof"_s << 1
+        << u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält hebräische Schrift."_s;
     QTest::addRow("taken by the proof alone")
         << QByteArray("Text\n") << u"pdf"_s << 2 << u"--text gilt nur für --format proof."_s;
 }
