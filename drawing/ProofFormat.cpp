@@ -210,7 +210,7 @@ QList<SetLine> ownLines(const QString &family, long double fontSize, long double
         for (qsizetype k = 0; k < batch.size() && lines.size() < wanted; ++k) {
             const QList<SetLine> set = setter.setParagraph(batch[k], k > 0, wanted - lines.size());
             lines += set;
-            cutEnds = cut && k + 1 == batch.size() && set.back().lastOfParagraph;
+            cutEnds = cut && k + 1 == batch.size() && !set.isEmpty() && set.back().lastOfParagraph;
         }
         if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
             return lines;

@@ -79,7 +79,8 @@ public:
     TextSetter(const QString &family, long double fontSize, long double measure,
                std::shared_ptr<const Hyphenator> hyphenator);
 
-    // No more than `most` lines: the rest of the paragraph is not read.
+    // No more than `most` lines: the rest of the paragraph is not read. None for a paragraph of
+    // soft hyphens alone.
     QList<SetLine> setParagraph(const QString &paragraph, bool indented,
                                 qsizetype most = std::numeric_limits<qsizetype>::max()) const;
     // Every paragraph but the first indented.
