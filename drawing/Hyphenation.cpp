@@ -71,7 +71,8 @@ Hyphenator::Trie substringsOf(const QStringList &texts)
     };
     for (const QString &text : texts) {
         for (const QChar c : text.toLower()) {
-            if (c.isSpace() || c == u'-')
+            // Quotes and dashes beyond Latin-1 stand around a word's letters, not among them.
+            if (c.isSpace() || c == u'-' || (c.unicode() > 0xff && !c.isLetter()))
                 endWord();
             else if (c.unicode() > 0xff)
                 spellable = false;

@@ -141,4 +141,10 @@ ShapedText Typeface::shape(QStringView text) const
     return shaped;
 }
 
+bool Typeface::hasGlyph(char32_t character) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_font.get(), character, &glyph);
+}
+
 } // namespace Drawing

@@ -52,6 +52,7 @@ public:
 
     const FaceFile &file() const { return m_file; }
     ShapedText shape(QStringView text) const;
+    bool hasGlyph(char32_t character) const;
 
 private:
     FaceFile m_file;
