@@ -1,3 +1,4 @@
+#include <new>
 #include <type_traits>
 
 #include "AlphabetWidth.h"
@@ -16,6 +17,9 @@ template <typename Write> QByteArray writtenOrWhy(Write write, QString &why)
         return write();
     } catch (const Geometry::Failure &failure) {
         why = failure.message();
+        return {};
+    } catch (const std::bad_alloc &) {
+        why = Geometry::outOfMemoryMessage();
         return {};
     } catch (...) {
         return {};

@@ -33,7 +33,7 @@ class Hyphenator
 {
 public:
     // For the words of these texts, or with `wholeFile` for every word, as slowly as libhyphen
-    // reads it. Throws std::runtime_error where the patterns cannot be read.
+    // reads it. Throws Geometry::Failure where the patterns cannot be read.
     explicit Hyphenator(const QStringList &texts, bool wholeFile = false);
     ~Hyphenator();
     Hyphenator(const Hyphenator &) = delete;

@@ -121,8 +121,12 @@ FontFace cairoFace(const FaceFile &file)
     FcPattern *pattern = FcPatternCreate();
     if (!pattern)
         throw std::bad_alloc();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.path.constData()));
-    FcPatternAddInteger(pattern, FC_INDEX, file.index);
+    if (!FcPatternAddString(pattern, FC_FILE,
+                            reinterpret_cast<const FcChar8 *>(file.path.constData())) ||
+        !FcPatternAddInteger(pattern, FC_INDEX, file.index)) {
+        FcPatternDestroy(pattern);
+        throw std::bad_alloc();
+    }
     FontFace face(cairo_ft_font_face_create_for_pattern(pattern), cairo_font_face_destroy);
     FcPatternDestroy(pattern);
     return face;

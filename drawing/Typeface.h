@@ -43,7 +43,7 @@ struct ShapedText
 class Typeface
 {
 public:
-    // Throws std::runtime_error where no face of the family can be opened, std::bad_alloc when
+    // Throws Geometry::Failure where no face of the family can be opened, std::bad_alloc when
     // memory runs out.
     Typeface(const QString &family, long double fontSize);
     ~Typeface();
