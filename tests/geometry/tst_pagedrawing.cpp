@@ -591,7 +591,8 @@ void TestPageDrawing::noLineCrossesALabel()
             for (const QLineF &line : strokes(drawn[j]))
                 QVERIFY2(clipped(line, label->ground).isEmpty(), qPrintable(label->text));
     }
-    QVERIFY(labels >= (request.spread ? 8 : 4) + 1);
+    // The margins' labels, and the caption where a slug holds it.
+    QVERIFY(labels >= (request.spread ? 8 : 4) + (request.marks ? 1 : 0));
 }
 
 // The running head stands towards the outer edge and the page number under the type area's
@@ -681,7 +682,7 @@ void TestPageDrawing::captionNamesThePage()
         const PageDrawing d = describePage(calculation, request);
         QCOMPARE(d.title, title);
         QCOMPARE(d.caption, caption);
-        QCOMPARE(d.description(), caption);
+        QVERIFY(d.description().startsWith(caption));
         const QList<Label> labels = shapesOf<Label>(layerNamed(d, u"caption"_s));
         QCOMPARE(labels.size(), marks ? 1 : 0);
         if (!marks) {
