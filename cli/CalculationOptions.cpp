@@ -425,6 +425,20 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
     return characters;
 }
 
+// How far the family reaches above and below its baseline at the font size, measured by the
+// drawing module, which alone maps the font.
+std::pair<long double, long double> fontExtents(const QString &family, long double fontSize)
+{
+    QString why;
+    long double ascent = 0, descent = 0;
+    auto *measure = drawingEntryOf<MeasureFontExtents>(kMeasureFontExtentsSymbol, why);
+    if (!measure || !measure(family, fontSize, ascent, descent) || !(ascent + descent > 0))
+        refuse(u"Ober- und Unterlänge der Schriftfamilie '%1' lassen sich nicht messen%2."_s.arg(
+                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+               ExitStatus::Failure);
+    return {ascent, descent};
+}
+
 // The size the font is measured at: the grid's (--font-size, or the leading / 1.2), or
 // --font-size alone; none without --font.
 std::optional<long double> measuredFontSize(const CalculationArguments &a,
@@ -576,6 +590,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             requireDrawable(prepared.calculation, *drawing);
         if (countsCharacters)
             prepared.options.charactersPerLine = charactersAcross(prepared.calculation);
+        if (format.has(Formats::FontExtents) && bodySize && prepared.calculation.lines)
+            prepared.options.fontExtents = fontExtents(options.font, *bodySize);
         return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(failure.message());

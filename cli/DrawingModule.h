@@ -34,3 +34,10 @@ inline constexpr char kMeasureAlphabetsSymbol[] = "paginorMeasureAlphabets";
 using MeasureCharactersPerLine = bool(const QString &family, long double fontSize,
                                       long double measure, long double &characters);
 inline constexpr char kMeasureCharactersPerLineSymbol[] = "paginorCharactersPerLine";
+
+// How far the family's regular face reaches above and below its baseline at the font size, in
+// millimetres, both positive, as a browser hangs a line in its line box by them; false where the
+// face cannot be measured.
+using MeasureFontExtents = bool(const QString &family, long double fontSize, long double &ascent,
+                                long double &descent);
+inline constexpr char kMeasureFontExtentsSymbol[] = "paginorMeasureFontExtents";

@@ -8,6 +8,7 @@
 #include "PdfFormat.h"
 #include "ProofFormat.h"
 #include "TextSetter.h"
+#include "Typeface.h"
 
 // Nothing leaves the module: no bytes say that the drawing failed, and the failure's own
 // message, where it has one, why.
@@ -79,8 +80,23 @@ extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, lo
     }
 }
 
+extern "C" Q_DECL_EXPORT bool paginorMeasureFontExtents(const QString &family, long double fontSize,
+                                                        long double &ascent, long double &descent)
+{
+    try {
+        const Drawing::VerticalExtents extents =
+            Drawing::Typeface(family, fontSize).verticalExtents();
+        ascent = extents.ascent * fontSize;
+        descent = extents.descent * fontSize;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);
+static_assert(std::is_same_v<decltype(paginorMeasureFontExtents), MeasureFontExtents>);

@@ -42,7 +42,7 @@ void setMetadata(cairo_surface_t *pdf, const Geometry::PageDrawing &drawing)
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE,
                                    drawing.title.toUtf8().constData());
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_SUBJECT,
-                                   drawing.caption.toUtf8().constData());
+                                   drawing.description().toUtf8().constData());
     cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATE_DATE, "");
 }
 

@@ -168,4 +168,12 @@ bool Typeface::hasGlyph(char32_t character) const
     return hb_font_get_nominal_glyph(m_font.get(), character, &glyph);
 }
 
+VerticalExtents Typeface::verticalExtents() const
+{
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(m_font.get(), &extents);
+    return {static_cast<long double>(extents.ascender) / m_unitsPerEm,
+            static_cast<long double>(-extents.descender) / m_unitsPerEm};
+}
+
 } // namespace Drawing

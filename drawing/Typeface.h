@@ -33,6 +33,14 @@ struct ShapedGlyph
     double advance = 0, xOffset = 0, yOffset = 0; // y running up
 };
 
+// How far a face reaches above and below its baseline, in ems, both positive: HarfBuzz's
+// horizontal extents, the typographic values of OS/2 where the font asks for them, else hhea's,
+// by which a browser hangs a line's baseline in its line box.
+struct VerticalExtents
+{
+    long double ascent = 0, descent = 0;
+};
+
 struct ShapedText
 {
     QByteArray utf8;
@@ -53,6 +61,7 @@ public:
     const FaceFile &file() const { return m_file; }
     ShapedText shape(QStringView text) const;
     bool hasGlyph(char32_t character) const;
+    VerticalExtents verticalExtents() const;
 
 private:
     FaceFile m_file;

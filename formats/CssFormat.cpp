@@ -7,6 +7,10 @@
 // The running head and the page number are margin boxes, centred over the page area, in the
 // body's size and line height: a line box's baseline lies as far below its top as a body
 // line's, so each box is moved down by how far its line box lies from the nearest body line.
+// A line's baseline lies half the leading less the font's height below the line box's top, and
+// the font's ascent below that; with the body font known, the body and the boxes move by as
+// much as puts the first baseline a font size below the type area's top. Relative positioning
+// moves every page's part of the body alike, and leaves the lines where they break.
 
 #include "Writers.h"
 
@@ -63,8 +67,10 @@ QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &opt
             text += QStringLiteral("  marks: crop;\n");
         text += QStringLiteral("}\n");
     }
+    using R = Geometry::CheckedReal;
+    // How far the font's extents leave the first baseline short of a font size below the top.
+    R hang(0);
     if (c.lines) {
-        using R = Geometry::CheckedReal;
         const Geometry::LineGrid &grid = *c.request.grid;
         text += QStringLiteral(R"(html {
   margin-bottom: %1;
@@ -78,8 +84,12 @@ body {
 )")
                     .arg(points((R(grid.fontSize) - R(1.5L) * R(grid.leading)).value()),
                          points(grid.fontSize), points(grid.leading));
+        if (const auto &extents = options.fontExtents) {
+            const auto &[ascent, descent] = *extents;
+            hang = R(grid.fontSize) - (R(grid.leading) + R(ascent) - R(descent)) / R(2);
+            text += u"body {\n  position: relative;\n  top: %1;\n}\n"_s.arg(points(hang.value()));
+        }
     }
-    using R = Geometry::CheckedReal;
     const Geometry::RunningLines &running = options.runningLines;
     const QString lineBox =
         c.lines ? u"    font-size: %1;\n    line-height: %2;\n"_s.arg(
@@ -89,11 +99,11 @@ body {
     if (running.head)
         text += u"@page {\n  @top-center {\n    content: \"Kolumnentitel\";\n"
                 u"    vertical-align: top;\n    margin-top: %1;\n%2  }\n}\n"_s.arg(
-                    points((R(t.oben) - R(*running.head)).value()), lineBox);
+                    points((R(t.oben) - R(*running.head) + hang).value()), lineBox);
     if (running.foot)
         text += u"@page {\n  @bottom-center {\n    content: counter(page);\n"
                 u"    vertical-align: top;\n    margin-top: %1;\n%2  }\n}\n"_s.arg(
-                    points((R(*running.foot) - R(firstBaseline)).value()), lineBox);
+                    points((R(*running.foot) - R(firstBaseline) + hang).value()), lineBox);
     if (!options.font.isEmpty())
         text += u"html {\n  font-family: %1;\n}\n"_s.arg(cssString(options.font));
     return text.toUtf8();

@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Formats {
@@ -42,6 +43,10 @@ struct FormatOptions
     // writes it.
     std::optional<long double> charactersPerLine;
     std::vector<std::optional<long double>> charactersPerLineOfEach;
+    // How far the body font reaches above and below its baseline at the grid's font size, in
+    // millimetres, both positive. Measured only with --font, a line grid and a format that hangs
+    // its lines by them.
+    std::optional<std::pair<long double, long double>> fontExtents;
 
     // The input as typed, for a format that echoes it. A B format or a turned page is no row
     // of the window's list, so its name is kept here; each length given on the command line
@@ -70,6 +75,7 @@ enum Trait : unsigned {
     PageCount = 1u << 8,    // a document of several pages: takes --pages
     Characters = 1u << 9,   // writes the characters per line: takes --font with a line grid
     ProofText = 1u << 10,   // sets running text in the type area: takes --text
+    FontExtents = 1u << 11, // hangs a line's baseline in its line box by the font's extents
 };
 
 // A format that sets its text in the body font or counts the characters per line in it.

@@ -24,7 +24,7 @@ const std::array kFormats{
            .traits = PageSetUp | RunningHeads,
            .largestLength = kLargestTexLength},
     Format{u"typst", writeTypst, PageSetUp | RunningHeads | FontFamily},
-    Format{u"css", writeCss, PageSetUp | Bleed | Marks | RunningHeads | FontFamily},
+    Format{u"css", writeCss, PageSetUp | Bleed | Marks | RunningHeads | FontFamily | FontExtents},
     Format{u"svg", writeSvg, PageSetUp | Drawing | Bleed | Marks | RunningHeads},
     Format{.name = u"pdf",
            .write = nullptr,

@@ -1,6 +1,7 @@
 // The page at true size for drawing and layout programs: width and height in millimetres and
 // a viewBox in millimetres, so one user unit is one millimetre and an import lands at 100 %;
-// each layer a group that Inkscape shows as a layer.
+// each layer a group that Inkscape shows as a layer. Its title and description name the page
+// and its construction, which a sheet without a slug does not show.
 
 #include "Writers.h"
 
@@ -161,6 +162,8 @@ QByteArray writeSvg(const PageCalculation &c, const FormatOptions &options)
     xml.writeAttribute(
         QStringLiteral("viewBox"),
         QStringLiteral("0 0 %1 %2").arg(svgNumber(d.size.width()), svgNumber(d.size.height())));
+    xml.writeTextElement(QStringLiteral("title"), d.title);
+    xml.writeTextElement(QStringLiteral("desc"), d.description());
     for (const Layer &layer : d.layers)
         writeLayer(xml, layer);
     xml.writeEndDocument();

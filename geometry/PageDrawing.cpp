@@ -260,7 +260,7 @@ void addCropMarks(Layer &layer, const QRectF &trim, double gap, bool spread)
     }
 }
 
-// The sheet: the page or the spread with the bleed around it, and the slug or the caption's band.
+// The sheet: the page or the spread with the bleed around it, and the slug with marks.
 struct Sheet
 {
     double markGap = 0;
@@ -278,10 +278,7 @@ Sheet sheetOf(const PageCalculation &c, const DrawingRequest &request)
     const int pages = request.spread ? 2 : 1;
     const double width = double(c.shown.seitenbreite), height = double(c.shown.seitenhoehe);
     s.trim = QRectF(s.border, s.border, pages * width, height);
-    // In the slug the caption takes the bottom and the legend the top; without one the sheet
-    // grows below the bleed to hold them, the page staying where it is.
-    const double band = request.marks ? 0 : kCaptionBand;
-    s.size = QSizeF(s.trim.width() + 2 * s.border, height + 2 * s.border + band);
+    s.size = QSizeF(s.trim.width() + 2 * s.border, height + 2 * s.border);
     return s;
 }
 
@@ -503,17 +500,19 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
         addRunningLines(running, c, request.runningLines, p, area, request.spread);
     }
 
-    // Under the right-hand page; a legend for the grid's move in its colour.
-    const double middle = d.trim.right() - width / 2;
-    // In a slug, between the bleed's edge and the sheet's.
-    const double inSlug = (bleed + border) / 2;
-    const double captionY = request.marks ? d.trim.bottom() + inSlug : d.bleed.bottom() + 2.5;
-    caption.shapes += labelAround(d.caption, {middle, captionY}, kCaptionSize, 0);
-    if (moved) {
-        const double legendY = request.marks ? d.trim.top() - inSlug : captionY + kCaptionBand / 2;
-        fitting.shapes +=
-            labelAround(u"○ Ecke der Konstruktion · — an das Zeilenraster angepasst"_s,
-                        {middle, legendY}, kCaptionSize, 0);
+    if (moved)
+        d.legend = u"○ Ecke der Konstruktion · — an das Zeilenraster angepasst"_s;
+    // A sheet without a slug is the page and its bleed alone, so that it fits the page where a
+    // layout program places it: its document's description carries the caption then. In the
+    // slug the caption stands under the right-hand page, the legend above it, in its colour.
+    if (request.marks) {
+        const double middle = d.trim.right() - width / 2;
+        const double inSlug = (bleed + border) / 2;
+        caption.shapes +=
+            labelAround(d.caption, {middle, d.trim.bottom() + inSlug}, kCaptionSize, 0);
+        if (moved)
+            fitting.shapes +=
+                labelAround(d.legend, {middle, d.trim.top() - inSlug}, kCaptionSize, 0);
     }
 
     if (bleed > 0)
@@ -527,9 +526,14 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
         Layer marks{QStringLiteral("marks"), QStringLiteral("Schnittmarken"), 0x000000, 0.1, {}};
         addCropMarks(marks, d.trim, markGap, request.spread);
         d.layers += marks;
+        d.layers += caption;
     }
-    d.layers += caption;
     return d;
+}
+
+QString PageDrawing::description() const
+{
+    return legend.isEmpty() ? caption : caption + u'\n' + legend;
 }
 
 } // namespace Geometry

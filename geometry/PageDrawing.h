@@ -74,6 +74,11 @@ struct PageDrawing
     QList<Layer> layers; // the lowest first
     QString title;       // "Satzspiegel 148 × 210 mm"
     QString caption;     // the page, its construction, binding correction and line grid
+    QString legend;      // what the grid-fit layer's ring and line mean; empty without them
+
+    // The caption and the legend: what a sheet without a slug says in its document's
+    // description instead.
+    QString description() const;
 };
 
 struct DrawingRequest
@@ -88,8 +93,6 @@ struct DrawingRequest
 
 // The slug without a bleed wider than a crop mark's gap; a wider bleed widens it by as much.
 inline constexpr double kSlug = 10;
-// Without a slug the caption, and a legend under it, stand in a band this high below the page.
-inline constexpr double kCaptionBand = 8;
 // What a drawing holds at most, so that every writer draws it in bounded time and memory and
 // every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;

@@ -663,7 +663,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
     const QString largestSheet = u"Eine Zeichnung misst höchstens 5080 mm (14400 pt) je Seite; "_s;
     for (const auto &[name, arguments, sheet] :
          {std::tuple("a tall page's stripes",
-                     u"--width 1000 --height 9000000 --div 9 --format pdf"_s, u"9000008 mm hoch"_s),
+                     u"--width 1000 --height 9000000 --div 9 --format pdf"_s, u"9000000 mm hoch"_s),
           std::tuple("a wide spread", u"--width 3000000 --height 1059 --spread --format pdf"_s,
                      u"6000000 mm breit"_s),
           std::tuple("a wide page's slug", u"--width 3000000 --height 1059 --marks --format pdf"_s,

@@ -58,10 +58,9 @@ struct Sheet
         return a;
     }
     double slug() const { return marks ? 10 : 0; }
-    // Without a slug the caption's band lies below the page.
     QSizeF size(const Page &p) const
     {
-        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug() + (marks ? 0 : 8)};
+        return {(spread ? 2 : 1) * p.width + 2 * slug(), p.height + 2 * slug()};
     }
     // The type areas on the sheet, the left page's first.
     QList<QRectF> typeAreas(const Page &p) const
@@ -110,6 +109,7 @@ double millimetresOf(QStringView attribute)
 struct SvgContent
 {
     QString width, height, viewBox;
+    QString title, description;
     QStringList layers; // "id label"
     QList<QRectF> typeAreas;
     QList<QRectF> bleedEdges;
@@ -132,6 +132,10 @@ SvgContent readSvg(const QByteArray &bytes)
             svg.width = a.value(u"width"_s).toString();
             svg.height = a.value(u"height"_s).toString();
             svg.viewBox = a.value(u"viewBox"_s).toString();
+        } else if (name == u"title" && layer.isEmpty()) {
+            svg.title = xml.readElementText();
+        } else if (name == u"desc" && layer.isEmpty()) {
+            svg.description = xml.readElementText();
         } else if (name == u"g" && a.value(inkscape, u"groupmode"_s) == u"layer") {
             layer = a.value(u"id"_s).toString();
             svg.layers += layer + u' ' + a.value(inkscape, u"label"_s).toString();
@@ -291,9 +295,12 @@ void TestDrawings::svgCarriesTheJsonNumbers()
                        u"dimensions Bemaßung"_s};
     if (page.lines > 0)
         layers += u"baselines Grundlinien"_s;
+    // The caption stands in the slug; without one only the document's description names the
+    // page.
     if (sheet.marks)
-        layers += u"marks Schnittmarken"_s;
-    layers += u"caption Beschriftung"_s;
+        layers += {u"marks Schnittmarken"_s, u"caption Beschriftung"_s};
+    QVERIFY2(svg.title.startsWith(u"Satzspiegel "_s), qPrintable(svg.title));
+    QVERIFY2(svg.description.startsWith(svg.title.mid(12) + u" · "_s), qPrintable(svg.description));
     // Binding, stripes and a grid's move are drawn where the page has them.
     QStringList drawn = svg.layers;
     drawn.removeIf([](const QString &layer) {
@@ -418,7 +425,7 @@ void TestDrawings::pdfIsThePageWithItsLabels_data()
 }
 
 // The media box is the sheet from 0 0, to a hundredth of a point, the labels are text, and
-// the title and subject name the page.
+// the title and subject name the page; the sheet shows the caption only in a slug.
 void TestDrawings::pdfIsThePageWithItsLabels()
 {
     QFETCH(QStringList, arguments);
@@ -459,6 +466,7 @@ void TestDrawings::pdfIsThePageWithItsLabels()
     const QChar separator = locale.startsWith(u"de"_s) ? u',' : u'.';
     for (const QString &label : marginLabels(page, separator))
         QVERIFY2(words.count(label) == (sheet.spread ? 2 : 1), qPrintable(label + u"\n"_s + words));
+    QVERIFY2(words.contains(subject) == sheet.marks, qPrintable(words));
 }
 
 void TestDrawings::boxesAreTrimBleedAndSheet_data()
@@ -472,19 +480,20 @@ void TestDrawings::boxesAreTrimBleedAndSheet_data()
                         QSizeF sheet) {
         QTest::addRow("%s", name) << arguments.split(u' ') << trim << bleed << sheet;
     };
-    // Without marks the caption's band lies below the bleed.
-    row("A5", u"--page A5"_s, {0, 0, 148, 210}, 0, {148, 218});
-    row("A5, bleed 3", u"--page A5 --bleed 3"_s, {3, 3, 148, 210}, 3, {154, 224});
+    // Without marks the sheet is the page and its bleed.
+    row("A4", u"--page A4"_s, {0, 0, 210, 297}, 0, {210, 297});
+    row("A5", u"--page A5"_s, {0, 0, 148, 210}, 0, {148, 210});
+    row("A5, bleed 3", u"--page A5 --bleed 3"_s, {3, 3, 148, 210}, 3, {154, 216});
     row("A5, marks", u"--page A5 --marks"_s, {10, 10, 148, 210}, 0, {168, 230});
     row("A5, marks, bleed 3", u"--page A5 --marks --bleed 3"_s, {10, 10, 148, 210}, 3, {168, 230});
-    row("A5 spread", u"--page A5 --spread"_s, {0, 0, 296, 210}, 0, {296, 218});
-    row("A5 spread, bleed 3", u"--page A5 --spread --bleed 3"_s, {3, 3, 296, 210}, 3, {302, 224});
+    row("A5 spread", u"--page A5 --spread"_s, {0, 0, 296, 210}, 0, {296, 210});
+    row("A5 spread, bleed 3", u"--page A5 --spread --bleed 3"_s, {3, 3, 296, 210}, 3, {302, 216});
     row("A5 spread, marks", u"--page A5 --spread --marks"_s, {10, 10, 296, 210}, 0, {316, 230});
     row("A5 spread, marks, bleed 3", u"--page A5 --spread --marks --bleed 3"_s, {10, 10, 296, 210},
         3, {316, 230});
-    row("120 x 190", u"--width 120 --height 190"_s, {0, 0, 120, 190}, 0, {120, 198});
+    row("120 x 190", u"--width 120 --height 190"_s, {0, 0, 120, 190}, 0, {120, 190});
     row("120 x 190, bleed 3", u"--width 120 --height 190 --bleed 3"_s, {3, 3, 120, 190}, 3,
-        {126, 204});
+        {126, 196});
     row("120 x 190, marks", u"--width 120 --height 190 --marks"_s, {10, 10, 120, 190}, 0,
         {140, 210});
     row("120 x 190, marks, bleed 3", u"--width 120 --height 190 --marks --bleed 3"_s,

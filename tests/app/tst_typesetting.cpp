@@ -510,41 +510,39 @@ void TestTypesetting::typstHoldsTheLines()
 
 // Each output in a document of body text and a page number (LaTeX: the plain page style; the
 // running head: the headings style with a mark), compiled: two full pages of n lines, the
-// first baseline one font size below the top, the page number's baseline centred under the
-// type area, --foot below the last baseline, and the running head's --head above the first.
+// first baseline where the JSON puts it, the page number's baseline centred under the type
+// area, --foot below the last baseline, and the running head's --head above the first. CSS
+// hangs its lines by the font's ascent and descent: it is set in fonts whose extents differ.
 void TestTypesetting::runningLinesLandOnTheGrid_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("documentClass");
     QTest::addColumn<QStringList>("pageArguments");
-    QTest::addColumn<double>("fontPoints");
     QTest::addColumn<double>("leadingPoints");
     QTest::addColumn<double>("headPoints"); // 0: no running head
     QTest::addColumn<double>("footPoints");
+    QTest::addColumn<QString>("family"); // the font the other tests' documents name themselves
     const struct
     {
         const char *name;
         QStringList arguments;
-        double font, leading, head, foot;
+        double leading, head, foot;
     } pages[]{
         {"120x190, 13 pt, two leadings each",
          {u"--width"_s, u"120"_s, u"--height"_s, u"190"_s, u"--leading"_s, u"13pt"_s, u"--foot"_s,
           u"2"_s, u"--head"_s, u"2"_s},
-         13 / 1.2,
          13,
          26,
          26},
         {"A5 with binding, 12 pt, foot 8 mm",
          {u"--page"_s, u"A5"_s, u"--binding"_s, u"8"_s, u"--leading"_s, u"12pt"_s, u"--foot"_s,
           u"8mm"_s},
-         10,
          12,
          0,
          8 * kPointsPerMillimetre},
         {"170x240 DIV 9, 4.2 mm, one leading below, two above",
          {u"--width"_s, u"170"_s, u"--height"_s, u"240"_s, u"--leading"_s, u"4.2mm"_s, u"--div"_s,
           u"9"_s, u"--foot"_s, u"1"_s, u"--head"_s, u"2"_s},
-         3.5 * kPointsPerMillimetre,
          4.2 * kPointsPerMillimetre,
          8.4 * kPointsPerMillimetre,
          4.2 * kPointsPerMillimetre},
@@ -557,9 +555,16 @@ void TestTypesetting::runningLinesLandOnTheGrid_data()
     for (const auto &page : pages)
         for (const auto &[format, documentClass] : formats) {
             QTest::addRow("%s, %s %s", page.name, qPrintable(format), qPrintable(documentClass))
-                << format << documentClass << page.arguments << page.font << page.leading
-                << page.head << page.foot;
+                << format << documentClass << page.arguments << page.leading << page.head
+                << page.foot << u"Liberation Sans"_s;
         }
+    for (const QString &family :
+         {u"TeX Gyre Pagella"_s, u"Latin Modern Roman"_s, u"TeX Gyre Heros"_s}) {
+        const auto &page = pages[0];
+        QTest::addRow("%s, css in %s", page.name, qPrintable(family))
+            << u"css"_s << QString() << page.arguments << page.leading << page.head << page.foot
+            << family;
+    }
 }
 
 void TestTypesetting::runningLinesLandOnTheGrid()
@@ -570,25 +575,24 @@ void TestTypesetting::runningLinesLandOnTheGrid()
     QFETCH(QString, format);
     QFETCH(QString, documentClass);
     QFETCH(QStringList, pageArguments);
-    QFETCH(double, fontPoints);
     QFETCH(double, leadingPoints);
     QFETCH(double, headPoints);
     QFETCH(double, footPoints);
+    QFETCH(QString, family);
     if (format == u"typst" && QStringLiteral(PAGINOR_TYPST).isEmpty())
         QSKIP("Typst is missing: ./dev test installs it into build/tools");
     const QString json = output(pageArguments, u"json"_s);
     const Page page = fromJson(json);
     const double width =
         QJsonDocument::fromJson(json.toUtf8())[u"result"_s][u"typeArea"_s][u"width"_s].toDouble();
+    const double firstBaseline =
+        QJsonDocument::fromJson(json.toUtf8())[u"result"_s][u"firstBaseline"_s].toDouble();
     const qint64 lines = linesOf(json);
     const bool tex = format == u"latex" || format == u"koma";
-    // The font that the other tests' documents name themselves.
     const QString setUp =
-        output(tex ? pageArguments : pageArguments + QStringList{u"--font"_s, u"Liberation Sans"_s},
-               format);
+        output(tex ? pageArguments : pageArguments + QStringList{u"--font"_s, family}, format);
     QVERIFY(!setUp.isEmpty());
-    const double font = fontPoints / kPointsPerMillimetre,
-                 leading = leadingPoints / kPointsPerMillimetre,
+    const double leading = leadingPoints / kPointsPerMillimetre,
                  head = headPoints / kPointsPerMillimetre, foot = footPoints / kPointsPerMillimetre;
     const QString body = gridBody(format, 2 * lines + 1);
 
@@ -613,10 +617,8 @@ void TestTypesetting::runningLinesLandOnTheGrid()
         const auto near = [](double actual, double expected) {
             return qPrintable(u"%1 mm, not %2 mm"_s.arg(actual).arg(expected));
         };
-        // CSS places a line's baseline in its line height by the font's ascent and descent.
-        if (format != u"css")
-            QVERIFY2(qAbs(m.baselines.first() - (page.top + font)) < 0.05,
-                     near(m.baselines.first(), page.top + font));
+        QVERIFY2(qAbs(m.baselines.first() - firstBaseline) < 0.05,
+                 near(m.baselines.first(), firstBaseline));
         const double last = m.baselines.first() + (lines - 1) * leading;
         QVERIFY2(qAbs(m.baselines.last() - last) < 0.05, near(m.baselines.last(), last));
 

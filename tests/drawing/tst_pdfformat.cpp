@@ -47,14 +47,14 @@ void TestPdfFormat::mediaBoxIsTheSheet_data()
     QTest::addColumn<double>("widthPoints");
     QTest::addColumn<double>("heightPoints");
 
-    // Without marks the caption's band of 8 mm lies below the page.
-    QTest::addRow("A4") << u"210"_s << u"297"_s << false << false << 595.275591 << 864.566929;
+    // Without marks the sheet is the page.
+    QTest::addRow("A4") << u"210"_s << u"297"_s << false << false << 595.275591 << 841.889764;
     QTest::addRow("170 x 240") << u"170"_s << u"240"_s << false << false << 481.889764
-                               << 702.992126;
+                               << 680.314961;
     QTest::addRow("120 x 190, spread and marks: 260 x 210")
         << u"120"_s << u"190"_s << true << true << 737.007874 << 595.275591;
     QTest::addRow("148,5 x 210") << u"148,5"_s << u"210"_s << false << false << 420.944882
-                                 << 617.952756;
+                                 << 595.275591;
     QTest::addRow("148,5 x 210, spread and marks: 317 x 230")
         << u"148,5"_s << u"210"_s << true << true << 898.582677 << 651.968504;
 }

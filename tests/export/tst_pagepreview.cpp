@@ -79,13 +79,8 @@ struct Preview
     }
 };
 
-bool isWhite(QRgb c)
-{
-    return qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250;
-}
-
-// The sheet as the image shows it, in device pixels, found from its white edges along the
-// middle row and column.
+// The sheet as the image shows it, in device pixels, found along the middle row and column
+// inside its frame, a device pixel wide: the page's own edge may lie on the sheet's.
 struct Sheet
 {
     int left = -1, right = -1, top = -1, bottom = -1;
@@ -93,18 +88,19 @@ struct Sheet
 
     Sheet(const QImage &image, const QSizeF &millimetres)
     {
+        const QRgb window = testPalette().color(QPalette::Window).rgb();
         const int row = image.height() / 2, column = image.width() / 2;
         for (int x = 0; x < image.width(); ++x)
-            if (isWhite(image.pixel(x, row))) {
+            if (image.pixel(x, row) != window) {
                 if (left < 0)
-                    left = x;
-                right = x;
+                    left = x + 1;
+                right = x - 1;
             }
         for (int y = 0; y < image.height(); ++y)
-            if (isWhite(image.pixel(column, y))) {
+            if (image.pixel(column, y) != window) {
                 if (top < 0)
-                    top = y;
-                bottom = y;
+                    top = y + 1;
+                bottom = y - 1;
             }
         pixelsPerMillimetre = (right + 1 - left) / millimetres.width();
     }

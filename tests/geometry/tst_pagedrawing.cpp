@@ -306,8 +306,8 @@ void TestPageDrawing::leftPageMirrorsTheRight()
     const PageDrawing d = describePage(calculation, spread);
     const double width = double(calculation.shown.seitenbreite);
     const double slug = marks ? kSlug : 0;
-    QCOMPARE(d.size, QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug +
-                                                      (marks ? 0 : kCaptionBand)));
+    QCOMPARE(d.size,
+             QSizeF(2 * width + 2 * slug, double(calculation.shown.seitenhoehe) + 2 * slug));
     const double spine = slug + width;
 
     const QList<QRectF> areas = shapesOf<QRectF>(layerNamed(d, u"type-area"_s));
@@ -375,27 +375,27 @@ void TestPageDrawing::bleedSurroundsTheTrim_data()
 
     const PageCalculation a5 = page(u"148"_s, u"210"_s, Construction::Paginor);
     const PageCalculation small = page(u"120"_s, u"190"_s, Construction::B);
-    // Without marks the sheet ends at the bleed, but for the caption's band below it.
+    // Without marks the sheet ends at the bleed.
     QTest::addRow("A5") << a5 << sheetRequest(false, false, 0) << QRectF(0, 0, 148, 210)
-                        << QSizeF(148, 218);
+                        << QSizeF(148, 210);
     QTest::addRow("A5, bleed 3") << a5 << sheetRequest(false, false, 3) << QRectF(3, 3, 148, 210)
-                                 << QSizeF(154, 224);
+                                 << QSizeF(154, 216);
     QTest::addRow("A5, marks") << a5 << sheetRequest(false, true, 0) << QRectF(10, 10, 148, 210)
                                << QSizeF(168, 230);
     QTest::addRow("A5, marks, bleed 3")
         << a5 << sheetRequest(false, true, 3) << QRectF(10, 10, 148, 210) << QSizeF(168, 230);
     QTest::addRow("A5 spread") << a5 << sheetRequest(true, false, 0) << QRectF(0, 0, 296, 210)
-                               << QSizeF(296, 218);
+                               << QSizeF(296, 210);
     QTest::addRow("A5 spread, bleed 3")
-        << a5 << sheetRequest(true, false, 3) << QRectF(3, 3, 296, 210) << QSizeF(302, 224);
+        << a5 << sheetRequest(true, false, 3) << QRectF(3, 3, 296, 210) << QSizeF(302, 216);
     QTest::addRow("A5 spread, marks")
         << a5 << sheetRequest(true, true, 0) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
     QTest::addRow("A5 spread, marks, bleed 3")
         << a5 << sheetRequest(true, true, 3) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
     QTest::addRow("120 x 190") << small << sheetRequest(false, false, 0) << QRectF(0, 0, 120, 190)
-                               << QSizeF(120, 198);
+                               << QSizeF(120, 190);
     QTest::addRow("120 x 190, bleed 3")
-        << small << sheetRequest(false, false, 3) << QRectF(3, 3, 120, 190) << QSizeF(126, 204);
+        << small << sheetRequest(false, false, 3) << QRectF(3, 3, 120, 190) << QSizeF(126, 196);
     QTest::addRow("120 x 190, marks")
         << small << sheetRequest(false, true, 0) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
     QTest::addRow("120 x 190, marks, bleed 3")
@@ -443,11 +443,13 @@ void TestPageDrawing::bleedSurroundsTheTrim()
         QVERIFY(qFuzzyIsNull(l.dy() == 0 ? std::min(outer.x(), sheetArea.right() - outer.x())
                                          : std::min(outer.y(), sheetArea.bottom() - outer.y())));
     }
-    // The caption stands outside the bleed, on the sheet.
+    // The caption stands in the slug, outside the bleed; without one the sheet holds none.
     const QList<Label> captions = shapesOf<Label>(layerNamed(d, u"caption"_s));
-    QCOMPARE(captions.size(), 1);
-    QVERIFY(!captions.front().ground.intersects(d.bleed));
-    QVERIFY(sheetArea.contains(captions.front().ground.center()));
+    QCOMPARE(captions.size(), request.marks ? 1 : 0);
+    for (const Label &caption : captions) {
+        QVERIFY(!caption.ground.intersects(d.bleed));
+        QVERIFY(sheetArea.contains(caption.ground));
+    }
 }
 
 void TestPageDrawing::labelsTakeTheGivenSeparator_data()
@@ -589,7 +591,8 @@ void TestPageDrawing::noLineCrossesALabel()
             for (const QLineF &line : strokes(drawn[j]))
                 QVERIFY2(clipped(line, label->ground).isEmpty(), qPrintable(label->text));
     }
-    QVERIFY(labels >= (request.spread ? 8 : 4) + 1);
+    // The margins' labels, and the caption where a slug holds it.
+    QVERIFY(labels >= (request.spread ? 8 : 4) + (request.marks ? 1 : 0));
 }
 
 // The running head stands towards the outer edge and the page number under the type area's
@@ -664,7 +667,7 @@ void TestPageDrawing::captionNamesThePage_data()
         << u"170 × 240 mm · DIV 9 · 4.2 mm Zeilenabstand, %1 Zeilen"_s.arg(*div.lines);
 }
 
-// Under the right-hand page: in the slug, or in a band the sheet grows by below the page.
+// Under the right-hand page in the slug; without one only in the drawing's description.
 void TestPageDrawing::captionNamesThePage()
 {
     QFETCH(PageCalculation, calculation);
@@ -679,8 +682,13 @@ void TestPageDrawing::captionNamesThePage()
         const PageDrawing d = describePage(calculation, request);
         QCOMPARE(d.title, title);
         QCOMPARE(d.caption, caption);
+        QVERIFY(d.description().startsWith(caption));
         const QList<Label> labels = shapesOf<Label>(layerNamed(d, u"caption"_s));
-        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.size(), marks ? 1 : 0);
+        if (!marks) {
+            QCOMPARE(d.size, QSizeF(d.trim.size()));
+            continue;
+        }
         QCOMPARE(labels[0].text, caption);
         QVERIFY(labels[0].ground.top() > d.trim.bottom());
         QVERIFY(labels[0].anchor.y() < d.size.height());
@@ -777,20 +785,29 @@ void TestPageDrawing::gridMoveShowsBothEdges_data()
 }
 
 // The construction's own corner as a ring, the fitted bottom edge as a line, and a legend
-// saying which is which.
+// saying which is which: in the slug, or else in the drawing's description.
 void TestPageDrawing::gridMoveShowsBothEdges()
 {
     QFETCH(PageCalculation, calculation);
     QFETCH(bool, moved);
 
-    const PageDrawing d = describePage(calculation, {});
+    DrawingRequest withMarks;
+    withMarks.marks = true;
+    const PageDrawing bare = describePage(calculation, {});
+    QCOMPARE(bare.legend.isEmpty(), !moved);
+    QCOMPARE(bare.description().contains(u"○ Ecke der Konstruktion"_s), moved);
+    const Layer *bareLayer = layerNamed(bare, u"grid-fit"_s);
+    QVERIFY(!bareLayer || shapesOf<Label>(bareLayer).isEmpty());
+
+    const PageDrawing d = describePage(calculation, withMarks);
     const Layer *layer = layerNamed(d, u"grid-fit"_s);
     QCOMPARE(layer != nullptr, moved);
     if (!layer)
         return;
     const TypeArea &t = calculation.shown;
-    const QRectF area(double(t.innen), double(t.oben), double(t.satzspiegelbreite),
-                      double(t.satzspiegelhoehe));
+    const QRectF area = QRectF(double(t.innen), double(t.oben), double(t.satzspiegelbreite),
+                               double(t.satzspiegelhoehe))
+                            .translated(d.trim.topLeft());
     const QList<Arc> rings = shapesOf<Arc>(layer);
     QCOMPARE(rings.size(), 1);
     QCOMPARE(std::abs(rings[0].spanAngle), 360.0);
@@ -808,8 +825,9 @@ void TestPageDrawing::gridMoveShowsBothEdges()
     QVERIFY(sameLine(edges[0], QLineF(area.bottomLeft(), area.bottomRight())));
     const QList<Label> legend = shapesOf<Label>(layer);
     QCOMPARE(legend.size(), 1);
-    QVERIFY(legend[0].text.contains(u"○ Ecke der Konstruktion"_s));
+    QCOMPARE(legend[0].text, bare.legend);
     QVERIFY(legend[0].text.contains(u"— an das Zeilenraster angepasst"_s));
+    QVERIFY(legend[0].ground.bottom() < d.bleed.top());
 }
 
 void TestPageDrawing::sheetStaysWithinTheLargest_data()
@@ -819,12 +837,11 @@ void TestPageDrawing::sheetStaysWithinTheLargest_data()
     QTest::addColumn<DrawingRequest>("request");
     QTest::addColumn<bool>("drawable");
 
-    // Each sheet at 5080 mm beside one a millimetre larger: the caption's band, the spread, the
-    // slug and the bleed all count.
-    QTest::addRow("page and caption band")
-        << u"5080"_s << u"5072"_s << sheetRequest(false, false, 0) << true;
+    // Each sheet at 5080 mm beside one a millimetre larger: the spread, the slug and the bleed
+    // all count.
+    QTest::addRow("page") << u"5080"_s << u"5080"_s << sheetRequest(false, false, 0) << true;
     QTest::addRow("a page a millimetre too tall")
-        << u"5080"_s << u"5073"_s << sheetRequest(false, false, 0) << false;
+        << u"5080"_s << u"5081"_s << sheetRequest(false, false, 0) << false;
     QTest::addRow("a page a millimetre too wide")
         << u"5081"_s << u"100"_s << sheetRequest(false, false, 0) << false;
     QTest::addRow("spread") << u"2540"_s << u"100"_s << sheetRequest(true, false, 0) << true;
