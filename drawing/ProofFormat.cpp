@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -38,8 +39,8 @@ constexpr char16_t kMissingGlyphs[] = u"Die Schrift %1 hat keine Zeichen für %2
 // Named at most, of the characters the face lacks.
 constexpr qsizetype kMissingNamed = 5;
 
-// Refused: text that runs from right to left, and characters the face has no glyph for, which
-// would be set as empty boxes. Invisible characters need none.
+// Refused: text that runs from right to left, and characters no installed face has a glyph
+// for, which would be set as empty boxes.
 void requireSettable(const QStringList &paragraphs, const QString &family, const Typeface &face)
 {
     QList<char32_t> missing;
@@ -55,10 +56,7 @@ void requireSettable(const QStringList &paragraphs, const QString &family, const
                                                     ? kHebrewScript
                                                     : kOtherRightToLeft)));
             }
-            const bool invisible = QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format ||
-                                   QChar::category(c) == QChar::Other_Control ||
-                                   (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
-            if (!invisible && !missing.contains(c) && !face.hasGlyph(c))
+            if (!needsNoGlyph(c) && !missing.contains(c) && !face.hasGlyph(c))
                 missing.append(c);
         }
     if (missing.isEmpty())
@@ -114,7 +112,7 @@ void fadeDrawing(Geometry::PageDrawing &drawing, const QString &caption)
     drawing.caption = caption;
 }
 
-// The family's regular face for cairo, from the same file HarfBuzz shaped with. A pattern that
+// A face for cairo, from the same file HarfBuzz shaped with. A pattern that
 // names the file is opened at once; cairo keeps no copy of it.
 FontFace cairoFace(const FaceFile &file)
 {
@@ -132,33 +130,61 @@ FontFace cairoFace(const FaceFile &file)
     return face;
 }
 
-// The word's glyphs where HarfBuzz placed them, with the clusters that tie them to its text, so
-// that a reader copies the words out of the file.
-void showWord(cairo_t *cairo, const SetWord &word, double x, double y, double size)
+// The faces for cairo, opened as a word first needs one.
+class CairoFaces
+{
+public:
+    cairo_font_face_t *operator[](const FaceFile &file)
+    {
+        for (const auto &[known, face] : m_faces)
+            if (known.path == file.path && known.index == file.index)
+                return face.get();
+        m_faces.emplace_back(file, cairoFace(file));
+        return m_faces.back().second.get();
+    }
+
+private:
+    std::vector<std::pair<FaceFile, FontFace>> m_faces;
+};
+
+// The word's glyphs where HarfBuzz placed them, each run in its face, with the clusters that tie
+// them to its text, so that a reader copies the words out of the file.
+void showWord(cairo_t *cairo, CairoFaces &faces, const SetWord &word, double x, double y,
+              double size)
 {
     const ShapedText &shaped = word.shaped;
-    if (shaped.glyphs.isEmpty())
-        return;
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::vector<unsigned> starts;
     double pen = x;
-    for (const ShapedGlyph &g : shaped.glyphs) {
-        glyphs.push_back({g.index, pen + g.xOffset * size, y - g.yOffset * size});
-        pen += g.advance * size;
-        if (starts.empty() || starts.back() != g.cluster) {
-            starts.push_back(g.cluster);
-            clusters.push_back({0, 0});
+    for (qsizetype r = 0; r < shaped.runs.size(); ++r) {
+        const ShapedRun &run = shaped.runs[r];
+        const bool last = r + 1 == shaped.runs.size();
+        const qsizetype glyphEnd = last ? shaped.glyphs.size() : shaped.runs[r + 1].glyph;
+        const qsizetype byteEnd = last ? shaped.utf8.size() : shaped.runs[r + 1].byte;
+        if (glyphEnd == run.glyph)
+            continue;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::vector<unsigned> starts;
+        for (qsizetype i = run.glyph; i < glyphEnd; ++i) {
+            const ShapedGlyph &g = shaped.glyphs[i];
+            glyphs.push_back({g.index, pen + g.xOffset * size, y - g.yOffset * size});
+            pen += g.advance * size;
+            if (starts.empty() || starts.back() != g.cluster) {
+                starts.push_back(g.cluster);
+                clusters.push_back({0, 0});
+            }
+            ++clusters.back().num_glyphs;
         }
-        ++clusters.back().num_glyphs;
+        for (std::size_t i = 0; i < clusters.size(); ++i) {
+            const unsigned end = i + 1 < starts.size() ? starts[i + 1] : unsigned(byteEnd);
+            clusters[i].num_bytes = int(end - starts[i]);
+        }
+        cairo_font_face_t *face = faces[run.face];
+        if (cairo_get_font_face(cairo) != face)
+            cairo_set_font_face(cairo, face);
+        cairo_show_text_glyphs(cairo, shaped.utf8.constData() + run.byte, int(byteEnd - run.byte),
+                               glyphs.data(), int(glyphs.size()), clusters.data(),
+                               int(clusters.size()), cairo_text_cluster_flags_t(0));
     }
-    for (std::size_t i = 0; i < clusters.size(); ++i) {
-        const unsigned end = i + 1 < starts.size() ? starts[i + 1] : unsigned(shaped.utf8.size());
-        clusters[i].num_bytes = int(end - starts[i]);
-    }
-    cairo_show_text_glyphs(cairo, shaped.utf8.constData(), int(shaped.utf8.size()), glyphs.data(),
-                           int(glyphs.size()), clusters.data(), int(clusters.size()),
-                           cairo_text_cluster_flags_t(0));
 }
 
 // The lines of the proof and the characters per line of its caption.
@@ -251,11 +277,12 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                            drawing.trim.left() + width + double(t.innen)};
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
-    const FontFace face = cairoFace(Typeface(family, grid.fontSize).file());
+    CairoFaces faces;
+    const FaceFile own = Typeface(family, grid.fontSize).file();
     return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);
-        cairo_set_font_face(cairo, face.get());
+        cairo_set_font_face(cairo, faces[own]);
         cairo_set_font_size(cairo, size);
         cairo_font_options_t *fontOptions = cairo_font_options_create();
         cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
@@ -275,7 +302,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
             }
             double x = left[i / *c.lines] + double(line.indent);
             for (const SetWord &word : line.words) {
-                showWord(cairo, word, x, y, size);
+                showWord(cairo, faces, word, x, y, size);
                 x += double(word.width + line.space);
             }
         }
