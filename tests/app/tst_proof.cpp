@@ -218,6 +218,20 @@ QString texParagraph(const QString &paragraph, const Drawing::Hyphenator &hyphen
     return words.join(u' ');
 }
 
+// The PostScript names of the fonts the file embeds as a subset with a Unicode map, as
+// pdffonts lists them, each once.
+QStringList embeddedFonts(const QString &pdf)
+{
+    const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, {});
+    static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
+    QStringList names;
+    for (const QString &row : fonts.standardOutput.split(u'\n'))
+        if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
+            names.append(m.captured(1));
+    names.removeDuplicates();
+    return names;
+}
+
 } // namespace
 
 class TestProof : public QObject
@@ -285,13 +299,8 @@ void TestProof::setOnTheGrid()
     QCOMPARE(run.standardError, QString());
     QCOMPARE(run.exitCode, 0);
 
-    const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, m_folder.path());
-    static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
-    QStringList embeddedFonts;
-    for (const QString &row : fonts.standardOutput.split(u'\n'))
-        if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
-            embeddedFonts.append(m.captured(1));
-    QVERIFY2(embeddedFonts.contains(postScript), qPrintable(fonts.standardOutput));
+    const QStringList fonts = embeddedFonts(pdf);
+    QVERIFY2(fonts.contains(postScript), qPrintable(fonts.join(u", "_s)));
 
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -464,14 +473,7 @@ void TestProof::missingGlyphsFromFallback()
                               u"--text"_s, path, u"--output"_s, pdf});
         if (run.exitCode != 0 || !run.standardError.isEmpty())
             return QStringList{run.standardError};
-        const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, m_folder.path());
-        static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
-        QStringList names;
-        for (const QString &row : fonts.standardOutput.split(u'\n'))
-            if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
-                names.append(m.captured(1));
-        names.removeDuplicates();
-        return names;
+        return embeddedFonts(pdf);
     };
     QString without = text;
     without.remove(lacking);
