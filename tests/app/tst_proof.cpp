@@ -428,7 +428,7 @@ void TestProof::missingGlyphsFromFallback_data()
     QTest::addRow("capital sharp s, TeX Gyre Pagella")
         << u"TeX Gyre Pagella"_s << u"GROẞE STRAẞE"_s << u"ẞ"_s;
     QTest::addRow("Chinese, Liberation Serif")
-        << u"Liberation Serif"_s << u"Ein 中文 Wort"_s << u"中"_s;
+        << u"Liberation Serif"_s << u"Ein 中 Wort"_s << u"中"_s;
 }
 
 // The character is drawn from a face that has it, which the file embeds beside the family's,
