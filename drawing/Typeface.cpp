@@ -231,11 +231,43 @@ const Typeface::Face *Typeface::faceFor(char32_t character) const
 }
 
 // Each run of characters one face sets is shaped in it, within the whole text, so that the
-// clusters count its bytes and the shaper sees the neighbours.
+// clusters count its bytes and the shaper sees the neighbours. Text is first shaped in the
+// family's face alone, and split only where that sets a missing glyph.
 ShapedText Typeface::shape(QStringView text) const
 {
     ShapedText shaped{text.toUtf8(), {}, {}, 0};
     const Face *own = m_faces.front().get();
+    Buffer buffer(hb_buffer_create(), hb_buffer_destroy);
+    if (!hb_buffer_allocation_successful(buffer.get()))
+        throw std::bad_alloc();
+    const auto shapeRun = [&](const Face *face, qsizetype from, qsizetype to) {
+        hb_buffer_clear_contents(buffer.get());
+        hb_buffer_add_utf8(buffer.get(), shaped.utf8.constData(), int(shaped.utf8.size()),
+                           unsigned(from), int(to - from));
+        hb_buffer_guess_segment_properties(buffer.get());
+        hb_shape(face->font.get(), buffer.get(), nullptr, 0);
+        if (!hb_buffer_allocation_successful(buffer.get()))
+            throw std::bad_alloc();
+        unsigned count = 0;
+        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+        const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+        const double perUnit = 1.0 / face->unitsPerEm;
+        long long advance = 0;
+        shaped.runs.append({face->file, shaped.glyphs.size(), from});
+        shaped.glyphs.reserve(shaped.glyphs.size() + count);
+        for (unsigned i = 0; i < count; ++i) {
+            advance += positions[i].x_advance;
+            shaped.glyphs.append({infos[i].codepoint, infos[i].cluster,
+                                  positions[i].x_advance * perUnit, positions[i].x_offset * perUnit,
+                                  positions[i].y_offset * perUnit});
+        }
+        shaped.width += static_cast<long double>(advance) / face->unitsPerEm;
+    };
+    shapeRun(own, 0, shaped.utf8.size());
+    if (std::none_of(shaped.glyphs.cbegin(), shaped.glyphs.cend(),
+                     [](const ShapedGlyph &g) { return g.index == 0; }))
+        return shaped;
+
     std::vector<std::pair<const Face *, qsizetype>> pieces;
     qsizetype byte = 0;
     for (qsizetype at = 0; at < text.size();) {
@@ -258,37 +290,12 @@ ShapedText Typeface::shape(QStringView text) const
         byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         at += units;
     }
-    if (pieces.empty())
-        pieces.emplace_back(own, 0);
-
-    Buffer buffer(hb_buffer_create(), hb_buffer_destroy);
-    if (!hb_buffer_allocation_successful(buffer.get()))
-        throw std::bad_alloc();
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const auto [face, from] = pieces[k];
-        const qsizetype to = k + 1 < pieces.size() ? pieces[k + 1].second : shaped.utf8.size();
-        hb_buffer_clear_contents(buffer.get());
-        hb_buffer_add_utf8(buffer.get(), shaped.utf8.constData(), int(shaped.utf8.size()),
-                           unsigned(from), int(to - from));
-        hb_buffer_guess_segment_properties(buffer.get());
-        hb_shape(face->font.get(), buffer.get(), nullptr, 0);
-        if (!hb_buffer_allocation_successful(buffer.get()))
-            throw std::bad_alloc();
-        unsigned count = 0;
-        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-        const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-        const double perUnit = 1.0 / face->unitsPerEm;
-        long long advance = 0;
-        shaped.runs.append({face->file, shaped.glyphs.size(), from});
-        shaped.glyphs.reserve(shaped.glyphs.size() + count);
-        for (unsigned i = 0; i < count; ++i) {
-            advance += positions[i].x_advance;
-            shaped.glyphs.append({infos[i].codepoint, infos[i].cluster,
-                                  positions[i].x_advance * perUnit, positions[i].x_offset * perUnit,
-                                  positions[i].y_offset * perUnit});
-        }
-        shaped.width += static_cast<long double>(advance) / face->unitsPerEm;
-    }
+    shaped.glyphs.clear();
+    shaped.runs.clear();
+    shaped.width = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        shapeRun(pieces[k].first, pieces[k].second,
+                 k + 1 < pieces.size() ? pieces[k + 1].second : shaped.utf8.size());
     return shaped;
 }
 
