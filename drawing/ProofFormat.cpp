@@ -187,11 +187,12 @@ void showWord(cairo_t *cairo, CairoFaces &faces, const SetWord &word, double x, 
     }
 }
 
-// The lines of the proof and the characters per line of its caption.
+// The lines of the proof, the characters per line of its caption and the family's face.
 struct SetText
 {
     QList<SetLine> lines;
     long double charactersPerLine = 0;
+    FaceFile face;
 };
 
 // The reference text set whole, as the characters per line are measured on it, and begun
@@ -200,7 +201,7 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
                        qint64 wanted)
 {
     const TextSetter setter = referenceTextSetter(family, fontSize, measure);
-    SetText set{setter.setText(referenceParagraphs()), 0};
+    SetText set{setter.setText(referenceParagraphs()), 0, setter.typeface().file()};
     set.charactersPerLine = meanCharactersPerFullLine(set.lines);
     if (set.lines.size() < wanted) {
         const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
@@ -218,8 +219,8 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
 // text sets far looser than a line of quarter-em characters, when it is all set again for twice
 // the budget. A cut paragraph must not end within the pages, or its last line would be set as
 // the paragraph's.
-QList<SetLine> ownLines(const QString &family, long double fontSize, long double measure,
-                        const QString &text, qint64 wanted)
+SetText ownLines(const QString &family, long double fontSize, long double measure,
+                 const QString &text, qint64 wanted)
 {
     const QStringList paragraphs = paragraphsOf(text);
     const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
@@ -243,7 +244,7 @@ QList<SetLine> ownLines(const QString &family, long double fontSize, long double
             cutEnds = cut && k + 1 == batch.size() && !set.isEmpty() && set.back().lastOfParagraph;
         }
         if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
-            return lines;
+            return {lines, charactersPerLine(family, fontSize, measure), setter.typeface().file()};
     }
 }
 
@@ -262,8 +263,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const SetText set =
         options.text.isEmpty()
             ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, wanted)
-            : SetText{ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted),
-                      charactersPerLine(family, grid.fontSize, t.satzspiegelbreite)};
+            : ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted);
     const QList<SetLine> &lines = set.lines;
 
     Geometry::PageDrawing drawing = Geometry::describePage(c, request);
@@ -278,11 +278,10 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
     CairoFaces faces;
-    const FaceFile own = Typeface(family, grid.fontSize).file();
     return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);
-        cairo_set_font_face(cairo, faces[own]);
+        cairo_set_font_face(cairo, faces[set.face]);
         cairo_set_font_size(cairo, size);
         cairo_font_options_t *fontOptions = cairo_font_options_create();
         cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
