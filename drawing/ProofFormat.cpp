@@ -13,8 +13,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <vector>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +36,7 @@ constexpr char16_t kArabicScript[] = u"arabische Schrift";
 constexpr char16_t kHebrewScript[] = u"hebräische Schrift";
 constexpr char16_t kOtherRightToLeft[] = u"Schrift, die von rechts nach links läuft";
 constexpr char16_t kMissingGlyphs[] = u"Die Schrift %1 hat keine Zeichen für %2.";
-// Named at most, of the characters the face lacks.
+// Named at most, of the characters no face has.
 constexpr qsizetype kMissingNamed = 5;
 
 // Refused: text that runs from right to left, and characters no installed face has a glyph
@@ -112,8 +112,8 @@ void fadeDrawing(Geometry::PageDrawing &drawing, const QString &caption)
     drawing.caption = caption;
 }
 
-// A face for cairo, from the same file HarfBuzz shaped with. A pattern that
-// names the file is opened at once; cairo keeps no copy of it.
+// A face for cairo, from the same file HarfBuzz shaped with. A pattern that names the file is
+// opened at once; cairo keeps no copy of it.
 FontFace cairoFace(const FaceFile &file)
 {
     FcPattern *pattern = FcPatternCreate();
@@ -214,7 +214,8 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
     return set;
 }
 
-// The user's text as far as the pages take it. Hyphenation is prepared for the text up to a
+// The user's text as far as the pages take it, with the reference text's characters per line
+// for the caption. Hyphenation is prepared for the text up to a
 // budget of characters, the last paragraph cut after a word: enough for the pages unless the
 // text sets far looser than a line of quarter-em characters, when it is all set again for twice
 // the budget. A cut paragraph must not end within the pages, or its last line would be set as
