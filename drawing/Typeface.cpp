@@ -121,31 +121,38 @@ FaceFile regularFace(const QString &family, long double fontSize)
     return *matched;
 }
 
-// The face fontconfig chooses for a character the family lacks: the nearest to the family's
-// regular face of those that have it. Nullopt where none has it.
-std::optional<FaceFile> fallbackFace(const QString &family, char32_t character)
+// The installed faces in the order fontconfig prefers them for the family's regular face.
+FontSet facesInOrder(const QString &family)
 {
     const QByteArray name = family.toUtf8();
     Pattern pattern(FcPatternCreate(), FcPatternDestroy);
-    using CharSet = std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)>;
-    CharSet wanted(FcCharSetCreate(), FcCharSetDestroy);
-    if (!pattern || !wanted || !FcCharSetAddChar(wanted.get(), character) ||
+    if (!pattern ||
         !FcPatternAddString(pattern.get(), FC_FAMILY,
                             reinterpret_cast<const FcChar8 *>(name.data())) ||
         !FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) ||
-        !FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN) ||
-        !FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get()))
+        !FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN))
         throw std::bad_alloc();
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
-    // The best match lacks the character where no installed face has it.
-    FcCharSet *has = nullptr;
-    if (!match || FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) != FcResultMatch ||
-        !FcCharSetHasChar(has, character))
-        return std::nullopt;
-    return faceFile(match.get());
+    FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+    if (!sorted)
+        throw std::bad_alloc();
+    return sorted;
+}
+
+// The face fontconfig chooses for a character the family lacks, as matching the family with
+// the character among its wants would: the first in the order that has it. Nullopt where none
+// has it.
+std::optional<FaceFile> fallbackFace(const FcFontSet &sorted, char32_t character)
+{
+    for (int i = 0; i < sorted.nfont; ++i) {
+        FcCharSet *has = nullptr;
+        if (FcPatternGetCharSet(sorted.fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
+            FcCharSetHasChar(has, character))
+            return faceFile(sorted.fonts[i]);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -189,7 +196,8 @@ public:
     unsigned unitsPerEm = 0;
 };
 
-Typeface::Typeface(const QString &family, long double fontSize) : m_family(family)
+Typeface::Typeface(const QString &family, long double fontSize)
+    : m_sorted(nullptr, FcFontSetDestroy), m_family(family)
 {
     m_faces.push_back(std::make_unique<Face>(regularFace(family, fontSize)));
 }
@@ -209,7 +217,9 @@ const Typeface::Face *Typeface::faceFor(char32_t character) const
     if (const auto found = m_fallbacks.constFind(character); found != m_fallbacks.cend())
         return *found;
     const Face *fallback = nullptr;
-    if (const std::optional<FaceFile> file = fallbackFace(m_family, character)) {
+    if (!m_sorted)
+        m_sorted = facesInOrder(m_family);
+    if (const std::optional<FaceFile> file = fallbackFace(*m_sorted, character)) {
         const auto same = std::find_if(m_faces.cbegin(), m_faces.cend(), [&](const auto &f) {
             return f->file.path == file->path && f->file.index == file->index;
         });

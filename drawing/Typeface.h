@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+struct _FcFontSet;
+
 namespace Drawing {
 
 // The file of a face as fontconfig names it.
@@ -85,6 +87,7 @@ private:
     // The family's first; fallbacks as characters need them, once for each file.
     mutable std::vector<std::unique_ptr<Face>> m_faces;
     mutable QHash<char32_t, const Face *> m_fallbacks;
+    mutable std::unique_ptr<_FcFontSet, void (*)(_FcFontSet *)> m_sorted; // made when first needed
     QString m_family;
 };
 
