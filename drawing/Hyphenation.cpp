@@ -211,15 +211,6 @@ _HyphenDict *loaded(QByteArray patterns)
 
 } // namespace
 
-std::size_t Hyphenator::Trie::slotOf(std::uint64_t edge) const
-{
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = std::size_t((edge * 0x9e3779b97f4a7c15u) >> (64 - m_bits));
-    while (m_slots[slot].node != kNone && m_slots[slot].edge != edge)
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
 void Hyphenator::Trie::grow()
 {
     std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(m_slots.size() * 2));
@@ -227,11 +218,6 @@ void Hyphenator::Trie::grow()
     for (const Slot &slot : old)
         if (slot.node != kNone)
             m_slots[slotOf(slot.edge)] = slot;
-}
-
-int Hyphenator::Trie::child(int node, unsigned char letter) const
-{
-    return m_slots[slotOf(std::uint64_t(node) << 8 | letter)].node;
 }
 
 int Hyphenator::Trie::add(int node, unsigned char letter)

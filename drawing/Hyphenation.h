@@ -52,7 +52,11 @@ public:
     public:
         static constexpr int kRoot = 0;
         static constexpr int kNone = -1;
-        int child(int node, unsigned char letter) const;
+        // Inline: the patterns take hundreds of thousands of steps.
+        int child(int node, unsigned char letter) const
+        {
+            return m_slots[slotOf(std::uint64_t(node) << 8 | letter)].node;
+        }
         int add(int node, unsigned char letter); // the child, made if missing
         int find(std::string_view path) const;
         int size() const { return int(m_parents.size()); }
@@ -66,7 +70,14 @@ public:
             std::uint64_t edge = 0;
             int node = kNone;
         };
-        std::size_t slotOf(std::uint64_t edge) const;
+        std::size_t slotOf(std::uint64_t edge) const
+        {
+            const std::size_t mask = m_slots.size() - 1;
+            std::size_t slot = std::size_t((edge * 0x9e3779b97f4a7c15u) >> (64 - m_bits));
+            while (m_slots[slot].node != kNone && m_slots[slot].edge != edge)
+                slot = (slot + 1) & mask;
+            return slot;
+        }
         void grow();
         std::vector<Slot> m_slots = std::vector<Slot>(1024);
         int m_bits = 10;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,11 +36,11 @@ constexpr char16_t kArabicScript[] = u"arabische Schrift";
 constexpr char16_t kHebrewScript[] = u"hebräische Schrift";
 constexpr char16_t kOtherRightToLeft[] = u"Schrift, die von rechts nach links läuft";
 constexpr char16_t kMissingGlyphs[] = u"Die Schrift %1 hat keine Zeichen für %2.";
-// Named at most, of the characters the face lacks.
+// Named at most, of the characters no face has.
 constexpr qsizetype kMissingNamed = 5;
 
-// Refused: text that runs from right to left, and characters the face has no glyph for, which
-// would be set as empty boxes. Invisible characters need none.
+// Refused: text that runs from right to left, and characters no installed face has a glyph
+// for, which would be set as empty boxes.
 void requireSettable(const QStringList &paragraphs, const QString &family, const Typeface &face)
 {
     QList<char32_t> missing;
@@ -55,10 +56,7 @@ void requireSettable(const QStringList &paragraphs, const QString &family, const
                                                     ? kHebrewScript
                                                     : kOtherRightToLeft)));
             }
-            const bool invisible = QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format ||
-                                   QChar::category(c) == QChar::Other_Control ||
-                                   (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
-            if (!invisible && !missing.contains(c) && !face.hasGlyph(c))
+            if (!needsNoGlyph(c) && !missing.contains(c) && !face.hasGlyph(c))
                 missing.append(c);
         }
     if (missing.isEmpty())
@@ -114,8 +112,8 @@ void fadeDrawing(Geometry::PageDrawing &drawing, const QString &caption)
     drawing.caption = caption;
 }
 
-// The family's regular face for cairo, from the same file HarfBuzz shaped with. A pattern that
-// names the file is opened at once; cairo keeps no copy of it.
+// A face for cairo, from the same file HarfBuzz shaped with. A pattern that names the file is
+// opened at once; cairo keeps no copy of it.
 FontFace cairoFace(const FaceFile &file)
 {
     FcPattern *pattern = FcPatternCreate();
@@ -132,40 +130,69 @@ FontFace cairoFace(const FaceFile &file)
     return face;
 }
 
-// The word's glyphs where HarfBuzz placed them, with the clusters that tie them to its text, so
-// that a reader copies the words out of the file.
-void showWord(cairo_t *cairo, const SetWord &word, double x, double y, double size)
+// The faces for cairo, opened as a word first needs one.
+class CairoFaces
+{
+public:
+    cairo_font_face_t *operator[](const FaceFile &file)
+    {
+        for (const auto &[known, face] : m_faces)
+            if (known.path == file.path && known.index == file.index)
+                return face.get();
+        m_faces.emplace_back(file, cairoFace(file));
+        return m_faces.back().second.get();
+    }
+
+private:
+    std::vector<std::pair<FaceFile, FontFace>> m_faces;
+};
+
+// The word's glyphs where HarfBuzz placed them, each run in its face, with the clusters that tie
+// them to its text, so that a reader copies the words out of the file.
+void showWord(cairo_t *cairo, CairoFaces &faces, const SetWord &word, double x, double y,
+              double size)
 {
     const ShapedText &shaped = word.shaped;
-    if (shaped.glyphs.isEmpty())
-        return;
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::vector<unsigned> starts;
     double pen = x;
-    for (const ShapedGlyph &g : shaped.glyphs) {
-        glyphs.push_back({g.index, pen + g.xOffset * size, y - g.yOffset * size});
-        pen += g.advance * size;
-        if (starts.empty() || starts.back() != g.cluster) {
-            starts.push_back(g.cluster);
-            clusters.push_back({0, 0});
+    for (qsizetype r = 0; r < shaped.runs.size(); ++r) {
+        const ShapedRun &run = shaped.runs[r];
+        const bool last = r + 1 == shaped.runs.size();
+        const qsizetype glyphEnd = last ? shaped.glyphs.size() : shaped.runs[r + 1].glyph;
+        const qsizetype byteEnd = last ? shaped.utf8.size() : shaped.runs[r + 1].byte;
+        if (glyphEnd == run.glyph)
+            continue;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::vector<unsigned> starts;
+        for (qsizetype i = run.glyph; i < glyphEnd; ++i) {
+            const ShapedGlyph &g = shaped.glyphs[i];
+            glyphs.push_back({g.index, pen + g.xOffset * size, y - g.yOffset * size});
+            pen += g.advance * size;
+            if (starts.empty() || starts.back() != g.cluster) {
+                starts.push_back(g.cluster);
+                clusters.push_back({0, 0});
+            }
+            ++clusters.back().num_glyphs;
         }
-        ++clusters.back().num_glyphs;
+        for (std::size_t i = 0; i < clusters.size(); ++i) {
+            const unsigned end = i + 1 < starts.size() ? starts[i + 1] : unsigned(byteEnd);
+            clusters[i].num_bytes = int(end - starts[i]);
+        }
+        cairo_font_face_t *face = faces[run.face];
+        if (cairo_get_font_face(cairo) != face)
+            cairo_set_font_face(cairo, face);
+        cairo_show_text_glyphs(cairo, shaped.utf8.constData() + run.byte, int(byteEnd - run.byte),
+                               glyphs.data(), int(glyphs.size()), clusters.data(),
+                               int(clusters.size()), cairo_text_cluster_flags_t(0));
     }
-    for (std::size_t i = 0; i < clusters.size(); ++i) {
-        const unsigned end = i + 1 < starts.size() ? starts[i + 1] : unsigned(shaped.utf8.size());
-        clusters[i].num_bytes = int(end - starts[i]);
-    }
-    cairo_show_text_glyphs(cairo, shaped.utf8.constData(), int(shaped.utf8.size()), glyphs.data(),
-                           int(glyphs.size()), clusters.data(), int(clusters.size()),
-                           cairo_text_cluster_flags_t(0));
 }
 
-// The lines of the proof and the characters per line of its caption.
+// The lines of the proof, the characters per line of its caption and the family's face.
 struct SetText
 {
     QList<SetLine> lines;
     long double charactersPerLine = 0;
+    FaceFile face;
 };
 
 // The reference text set whole, as the characters per line are measured on it, and begun
@@ -174,7 +201,7 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
                        qint64 wanted)
 {
     const TextSetter setter = referenceTextSetter(family, fontSize, measure);
-    SetText set{setter.setText(referenceParagraphs()), 0};
+    SetText set{setter.setText(referenceParagraphs()), 0, setter.typeface().file()};
     set.charactersPerLine = meanCharactersPerFullLine(set.lines);
     if (set.lines.size() < wanted) {
         const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
@@ -187,13 +214,14 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
     return set;
 }
 
-// The user's text as far as the pages take it. Hyphenation is prepared for the text up to a
+// The user's text as far as the pages take it, with the reference text's characters per line
+// for the caption. Hyphenation is prepared for the text up to a
 // budget of characters, the last paragraph cut after a word: enough for the pages unless the
 // text sets far looser than a line of quarter-em characters, when it is all set again for twice
 // the budget. A cut paragraph must not end within the pages, or its last line would be set as
 // the paragraph's.
-QList<SetLine> ownLines(const QString &family, long double fontSize, long double measure,
-                        const QString &text, qint64 wanted)
+SetText ownLines(const QString &family, long double fontSize, long double measure,
+                 const QString &text, qint64 wanted)
 {
     const QStringList paragraphs = paragraphsOf(text);
     const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
@@ -217,7 +245,7 @@ QList<SetLine> ownLines(const QString &family, long double fontSize, long double
             cutEnds = cut && k + 1 == batch.size() && !set.isEmpty() && set.back().lastOfParagraph;
         }
         if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
-            return lines;
+            return {lines, charactersPerLine(family, fontSize, measure), setter.typeface().file()};
     }
 }
 
@@ -236,8 +264,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const SetText set =
         options.text.isEmpty()
             ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, wanted)
-            : SetText{ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted),
-                      charactersPerLine(family, grid.fontSize, t.satzspiegelbreite)};
+            : ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted);
     const QList<SetLine> &lines = set.lines;
 
     Geometry::PageDrawing drawing = Geometry::describePage(c, request);
@@ -251,11 +278,11 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                            drawing.trim.left() + width + double(t.innen)};
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
-    const FontFace face = cairoFace(Typeface(family, grid.fontSize).file());
+    CairoFaces faces;
     return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);
-        cairo_set_font_face(cairo, face.get());
+        cairo_set_font_face(cairo, faces[set.face]);
         cairo_set_font_size(cairo, size);
         cairo_font_options_t *fontOptions = cairo_font_options_create();
         cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
@@ -275,7 +302,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
             }
             double x = left[i / *c.lines] + double(line.indent);
             for (const SetWord &word : line.words) {
-                showWord(cairo, word, x, y, size);
+                showWord(cairo, faces, word, x, y, size);
                 x += double(word.width + line.space);
             }
         }

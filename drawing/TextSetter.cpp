@@ -179,7 +179,16 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
         return before[std::size_t(to)] - before[std::size_t(from)];
     };
 
-    std::vector<std::pair<qsizetype, BreakKind>> breaks = wordBreaks(text, soft, *m_hyphenator);
+    std::vector<std::pair<qsizetype, BreakKind>> breaks;
+    if (!soft.isEmpty()) {
+        breaks = wordBreaks(text, soft, *m_hyphenator);
+    } else {
+        const QString key = text.toString();
+        auto found = m_breaks.find(key);
+        if (found == m_breaks.end())
+            found = m_breaks.insert(key, wordBreaks(text, soft, *m_hyphenator));
+        breaks = *found;
+    }
     breaks.push_back({text.size(), BreakKind::Plain});
     qsizetype start = 0;
     for (const auto &[end, kind] : breaks) {

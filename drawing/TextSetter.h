@@ -99,6 +99,7 @@ private:
     Typeface m_typeface;
     std::shared_ptr<const Hyphenator> m_hyphenator;
     mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
+    mutable QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> m_breaks;
     long double m_fontSize, m_measure, m_space, m_hyphen;
 };
 

@@ -8,9 +8,12 @@
 #include "Failure.h"
 #include "Units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Drawing {
 
@@ -118,62 +121,206 @@ FaceFile regularFace(const QString &family, long double fontSize)
     return *matched;
 }
 
+// The installed faces in the order fontconfig prefers them for the family's regular face.
+FontSet facesInOrder(const QString &family)
+{
+    const QByteArray name = family.toUtf8();
+    Pattern pattern(FcPatternCreate(), FcPatternDestroy);
+    if (!pattern ||
+        !FcPatternAddString(pattern.get(), FC_FAMILY,
+                            reinterpret_cast<const FcChar8 *>(name.data())) ||
+        !FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) ||
+        !FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN))
+        throw std::bad_alloc();
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+    if (!sorted)
+        throw std::bad_alloc();
+    return sorted;
+}
+
+// The face fontconfig chooses for a character the family lacks, as matching the family with
+// the character among its wants would: the first in the order that has it. Nullopt where none
+// has it.
+std::optional<FaceFile> fallbackFace(const FcFontSet &sorted, char32_t character)
+{
+    for (int i = 0; i < sorted.nfont; ++i) {
+        FcCharSet *has = nullptr;
+        if (FcPatternGetCharSet(sorted.fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
+            FcCharSetHasChar(has, character))
+            return faceFile(sorted.fonts[i]);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-Typeface::Typeface(const QString &family, long double fontSize)
-    : m_file(regularFace(family, fontSize)),
-      m_blob(hb_blob_create_from_file_or_fail(m_file.path.constData()), hb_blob_destroy),
-      m_face(nullptr, hb_face_destroy), m_font(nullptr, hb_font_destroy)
+bool needsNoGlyph(char32_t c)
 {
-    if (!m_blob)
-        faceUnusable(m_file.path, u"lässt sich nicht lesen");
-    m_face.reset(hb_face_create(m_blob.get(), static_cast<unsigned>(m_file.index)));
-    m_unitsPerEm = hb_face_get_upem(m_face.get());
-    if (hb_face_get_glyph_count(m_face.get()) == 0 || m_unitsPerEm == 0)
-        faceUnusable(m_file.path, u"enthält keine Zeichen");
-    // At the face's own units, so the advances are the design's, unrounded by any size.
-    m_font.reset(hb_font_create(m_face.get()));
+    const QChar::Category category = QChar::category(c);
+    return QChar::isSpace(c) || category == QChar::Other_Format ||
+           category == QChar::Other_Control || (c >= 0xfe00 && c <= 0xfe0f) ||
+           (c >= 0xe0100 && c <= 0xe01ef);
+}
+
+class Typeface::Face
+{
+public:
+    explicit Face(FaceFile f)
+        : file(std::move(f)),
+          blob(hb_blob_create_from_file_or_fail(file.path.constData()), hb_blob_destroy),
+          face(nullptr, hb_face_destroy), font(nullptr, hb_font_destroy)
+    {
+        if (!blob)
+            faceUnusable(file.path, u"lässt sich nicht lesen");
+        face.reset(hb_face_create(blob.get(), static_cast<unsigned>(file.index)));
+        unitsPerEm = hb_face_get_upem(face.get());
+        if (hb_face_get_glyph_count(face.get()) == 0 || unitsPerEm == 0)
+            faceUnusable(file.path, u"enthält keine Zeichen");
+        // At the face's own units, so the advances are the design's, unrounded by any size.
+        font.reset(hb_font_create(face.get()));
+    }
+
+    bool has(char32_t character) const
+    {
+        hb_codepoint_t glyph = 0;
+        return hb_font_get_nominal_glyph(font.get(), character, &glyph);
+    }
+
+    FaceFile file;
+    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> blob;
+    std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)> face;
+    std::unique_ptr<hb_font_t, decltype(&hb_font_destroy)> font;
+    unsigned unitsPerEm = 0;
+};
+
+Typeface::Typeface(const QString &family, long double fontSize)
+    : m_sorted(nullptr, FcFontSetDestroy), m_family(family)
+{
+    m_faces.push_back(std::make_unique<Face>(regularFace(family, fontSize)));
 }
 
 Typeface::~Typeface() = default;
 
+const FaceFile &Typeface::file() const
+{
+    return m_faces.front()->file;
+}
+
+const Typeface::Face *Typeface::faceFor(char32_t character) const
+{
+    const Face *own = m_faces.front().get();
+    if (own->has(character))
+        return own;
+    if (const auto found = m_fallbacks.constFind(character); found != m_fallbacks.cend())
+        return *found;
+    const Face *fallback = nullptr;
+    if (!m_sorted)
+        m_sorted = facesInOrder(m_family);
+    if (const std::optional<FaceFile> file = fallbackFace(*m_sorted, character)) {
+        const auto same = std::find_if(m_faces.cbegin(), m_faces.cend(), [&](const auto &f) {
+            return f->file.path == file->path && f->file.index == file->index;
+        });
+        if (same != m_faces.cend()) {
+            fallback = same->get();
+        } else {
+            try {
+                m_faces.push_back(std::make_unique<Face>(*file));
+                fallback = m_faces.back().get();
+            } catch (const Geometry::Failure &) {
+                // A face that cannot be read sets nothing.
+            }
+        }
+        if (fallback && !fallback->has(character))
+            fallback = nullptr;
+    }
+    m_fallbacks.insert(character, fallback);
+    return fallback;
+}
+
+// Each run of characters one face sets is shaped in it, within the whole text, so that the
+// clusters count its bytes and the shaper sees the neighbours. Text is first shaped in the
+// family's face alone, and split only where that sets a missing glyph.
 ShapedText Typeface::shape(QStringView text) const
 {
-    ShapedText shaped{text.toUtf8(), {}, 0};
+    ShapedText shaped{text.toUtf8(), {}, {}, 0};
+    const Face *own = m_faces.front().get();
     Buffer buffer(hb_buffer_create(), hb_buffer_destroy);
     if (!hb_buffer_allocation_successful(buffer.get()))
         throw std::bad_alloc();
-    hb_buffer_add_utf8(buffer.get(), shaped.utf8.constData(), int(shaped.utf8.size()), 0, -1);
-    hb_buffer_guess_segment_properties(buffer.get());
-    hb_shape(m_font.get(), buffer.get(), nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-    const double perUnit = 1.0 / m_unitsPerEm;
-    long long advance = 0;
-    shaped.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        advance += positions[i].x_advance;
-        shaped.glyphs.append({infos[i].codepoint, infos[i].cluster,
-                              positions[i].x_advance * perUnit, positions[i].x_offset * perUnit,
-                              positions[i].y_offset * perUnit});
+    const auto shapeRun = [&](const Face *face, qsizetype from, qsizetype to) {
+        hb_buffer_clear_contents(buffer.get());
+        hb_buffer_add_utf8(buffer.get(), shaped.utf8.constData(), int(shaped.utf8.size()),
+                           unsigned(from), int(to - from));
+        hb_buffer_guess_segment_properties(buffer.get());
+        hb_shape(face->font.get(), buffer.get(), nullptr, 0);
+        if (!hb_buffer_allocation_successful(buffer.get()))
+            throw std::bad_alloc();
+        unsigned count = 0;
+        const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
+        const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+        const double perUnit = 1.0 / face->unitsPerEm;
+        long long advance = 0;
+        shaped.runs.append({face->file, shaped.glyphs.size(), from});
+        shaped.glyphs.reserve(shaped.glyphs.size() + count);
+        for (unsigned i = 0; i < count; ++i) {
+            advance += positions[i].x_advance;
+            shaped.glyphs.append({infos[i].codepoint, infos[i].cluster,
+                                  positions[i].x_advance * perUnit, positions[i].x_offset * perUnit,
+                                  positions[i].y_offset * perUnit});
+        }
+        shaped.width += static_cast<long double>(advance) / face->unitsPerEm;
+    };
+    shapeRun(own, 0, shaped.utf8.size());
+    if (std::none_of(shaped.glyphs.cbegin(), shaped.glyphs.cend(),
+                     [](const ShapedGlyph &g) { return g.index == 0; }))
+        return shaped;
+
+    std::vector<std::pair<const Face *, qsizetype>> pieces;
+    qsizetype byte = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        char32_t c = text[at].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            units = 2;
+        } else if (QChar::isSurrogate(c)) {
+            c = QChar::ReplacementCharacter;
+        }
+        // Marks and invisible characters stay in the face of the character they follow.
+        const Face *face = nullptr;
+        if (!pieces.empty() && (QChar::isMark(c) || needsNoGlyph(c)))
+            face = pieces.back().first;
+        else if (!(face = faceFor(c)))
+            face = own;
+        if (pieces.empty() || pieces.back().first != face)
+            pieces.emplace_back(face, byte);
+        byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        at += units;
     }
-    shaped.width = static_cast<long double>(advance) / m_unitsPerEm;
+    shaped.glyphs.clear();
+    shaped.runs.clear();
+    shaped.width = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        shapeRun(pieces[k].first, pieces[k].second,
+                 k + 1 < pieces.size() ? pieces[k + 1].second : shaped.utf8.size());
     return shaped;
 }
 
 bool Typeface::hasGlyph(char32_t character) const
 {
-    hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_font.get(), character, &glyph);
+    return faceFor(character) != nullptr;
 }
 
 VerticalExtents Typeface::verticalExtents() const
 {
     hb_font_extents_t extents{};
-    hb_font_get_h_extents(m_font.get(), &extents);
-    return {static_cast<long double>(extents.ascender) / m_unitsPerEm,
-            static_cast<long double>(-extents.descender) / m_unitsPerEm};
+    const Face &own = *m_faces.front();
+    hb_font_get_h_extents(own.font.get(), &extents);
+    return {static_cast<long double>(extents.ascender) / own.unitsPerEm,
+            static_cast<long double>(-extents.descender) / own.unitsPerEm};
 }
 
 } // namespace Drawing

@@ -4,17 +4,19 @@
 // face (of the design size nearest the font size, where the family is cut for several sizes),
 // HarfBuzz shapes text with the font's own advances and kerning, unhinted, at the face's
 // design units. The alphabet's measure and the proof's setter both read their widths here.
+// A character the face lacks is set from the face fontconfig chooses for it, as far as one is
+// installed.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
-struct hb_blob_t;
-struct hb_face_t;
-struct hb_font_t;
+struct _FcFontSet;
 
 namespace Drawing {
 
@@ -41,12 +43,23 @@ struct VerticalExtents
     long double ascent = 0, descent = 0;
 };
 
+// Glyphs in one face, from `glyph` up to the next run's, for the text from `byte`.
+struct ShapedRun
+{
+    FaceFile face;
+    qsizetype glyph = 0, byte = 0;
+};
+
 struct ShapedText
 {
     QByteArray utf8;
     QList<ShapedGlyph> glyphs;
+    QList<ShapedRun> runs;
     long double width = 0; // in ems
 };
+
+// Spaces, joiners, variation selectors and other characters that set no glyph of their own.
+bool needsNoGlyph(char32_t character);
 
 class Typeface
 {
@@ -58,17 +71,24 @@ public:
     Typeface(const Typeface &) = delete;
     Typeface &operator=(const Typeface &) = delete;
 
-    const FaceFile &file() const { return m_file; }
+    const FaceFile &file() const;
     ShapedText shape(QStringView text) const;
+    // In the family's face or in a fallback.
     bool hasGlyph(char32_t character) const;
+    // The family's face's.
     VerticalExtents verticalExtents() const;
 
 private:
-    FaceFile m_file;
-    std::unique_ptr<hb_blob_t, void (*)(hb_blob_t *)> m_blob;
-    std::unique_ptr<hb_face_t, void (*)(hb_face_t *)> m_face;
-    std::unique_ptr<hb_font_t, void (*)(hb_font_t *)> m_font;
-    unsigned m_unitsPerEm = 0;
+    class Face;
+    // The face that sets the character: the family's where it has a glyph, else its fallback's,
+    // null where no installed face has one.
+    const Face *faceFor(char32_t character) const;
+
+    // The family's first; fallbacks as characters need them, once for each file.
+    mutable std::vector<std::unique_ptr<Face>> m_faces;
+    mutable QHash<char32_t, const Face *> m_fallbacks;
+    mutable std::unique_ptr<_FcFontSet, void (*)(_FcFontSet *)> m_sorted; // made when first needed
+    QString m_family;
 };
 
 } // namespace Drawing

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <fontconfig/fontconfig.h>
+
 #include "Failure.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
@@ -216,6 +218,20 @@ QString texParagraph(const QString &paragraph, const Drawing::Hyphenator &hyphen
     return words.join(u' ');
 }
 
+// The PostScript names of the fonts the file embeds as a subset with a Unicode map, as
+// pdffonts lists them, each once.
+QStringList embeddedFonts(const QString &pdf)
+{
+    const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, {});
+    static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
+    QStringList names;
+    for (const QString &row : fonts.standardOutput.split(u'\n'))
+        if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
+            names.append(m.captured(1));
+    names.removeDuplicates();
+    return names;
+}
+
 } // namespace
 
 class TestProof : public QObject
@@ -229,6 +245,8 @@ private Q_SLOTS:
     void ownTextReadBack();
     void textRefused_data();
     void textRefused();
+    void missingGlyphsFromFallback_data();
+    void missingGlyphsFromFallback();
     void spacesNoLooserThanTex();
 
 private:
@@ -281,13 +299,8 @@ void TestProof::setOnTheGrid()
     QCOMPARE(run.standardError, QString());
     QCOMPARE(run.exitCode, 0);
 
-    const ProgramRun fonts = Testing::runTool(QStringLiteral(PDFFONTS), {pdf}, m_folder.path());
-    static const QRegularExpression embedded(u"\\+(\\S+)\\s.*\\byes\\s+yes\\s+yes\\b"_s);
-    QStringList embeddedFonts;
-    for (const QString &row : fonts.standardOutput.split(u'\n'))
-        if (const QRegularExpressionMatch m = embedded.match(row); m.hasMatch())
-            embeddedFonts.append(m.captured(1));
-    QVERIFY2(embeddedFonts.contains(postScript), qPrintable(fonts.standardOutput));
+    const QStringList fonts = embeddedFonts(pdf);
+    QVERIFY2(fonts.contains(postScript), qPrintable(fonts.join(u", "_s)));
 
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -404,6 +417,78 @@ void TestProof::ownTextReadBack()
     QVERIFY(std::abs(second->words.front().box.left() - areaLeft(p, 0) - p.fontSize) < 0.3);
 }
 
+void TestProof::missingGlyphsFromFallback_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lacking"); // not in the family; the rest of the text is
+
+    QTest::addRow("emoji with its variation selector, Liberation Serif")
+        << u"Liberation Serif"_s << u"Ein 😀\ufe0f lacht"_s << u"😀"_s;
+    QTest::addRow("capital sharp s, TeX Gyre Pagella")
+        << u"TeX Gyre Pagella"_s << u"GROẞE STRAẞE"_s << u"ẞ"_s;
+    QTest::addRow("Chinese, Liberation Serif")
+        << u"Liberation Serif"_s << u"Ein 中 Wort"_s << u"中"_s;
+}
+
+// The character is drawn from a face that has it, which the file embeds beside the family's,
+// and read back from it.
+void TestProof::missingGlyphsFromFallback()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, lacking);
+
+    const char32_t character = lacking.toUcs4().front();
+    const auto facesWith = [](const QString &name, char32_t c) {
+        FcPattern *pattern = FcPatternCreate();
+        FcCharSet *set = FcCharSetCreate();
+        FcCharSetAddChar(set, c);
+        FcPatternAddCharSet(pattern, FC_CHARSET, set);
+        if (!name.isEmpty())
+            FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
+                               reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+        FcObjectSet *properties = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet *fonts = FcFontList(nullptr, pattern, properties);
+        const int count = fonts ? fonts->nfont : 0;
+        FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(properties);
+        FcCharSetDestroy(set);
+        FcPatternDestroy(pattern);
+        return count;
+    };
+    if (facesWith({}, character) == 0)
+        QSKIP("No installed face has the character.");
+
+    // The fonts embedded for the text, and for the same text without the character.
+    const auto embeddedFor = [&](const QString &body, const QString &name) {
+        const QString path = m_folder.filePath(name + u".txt"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(body.toUtf8()) < 0)
+            return QStringList{u"unwritten"_s};
+        file.close();
+        const QString pdf = m_folder.filePath(name + u".pdf"_s);
+        const ProgramRun run =
+            Testing::paginor({u"--page"_s, u"A5"_s, u"--format"_s, u"proof"_s, u"--font"_s, family,
+                              u"--text"_s, path, u"--output"_s, pdf});
+        if (run.exitCode != 0 || !run.standardError.isEmpty())
+            return QStringList{run.standardError};
+        return embeddedFonts(pdf);
+    };
+    QString without = text;
+    without.remove(lacking);
+    const QStringList plain = embeddedFor(without, u"without"_s);
+    QStringList added = embeddedFor(text, u"with"_s);
+    for (const QString &name : plain)
+        added.removeAll(name);
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(facesWith(added.front(), character) > 0, qPrintable(added.front()));
+
+    const ProgramRun read = Testing::runTool(
+        QStringLiteral(PDFTOTEXT), {m_folder.filePath(u"with.pdf"_s), u"-"_s}, m_folder.path());
+    QVERIFY2(read.standardOutput.contains(lacking), qPrintable(read.standardOutput));
+}
+
 void TestProof::textRefused_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no such file
@@ -425,10 +510,13 @@ void TestProof::textRefused_data()
         << u"Datei %1 ist größer als 16 MiB."_s;
     QTest::addRow("blank lines only")
         << QByteArray(" \n\n\t\n") << u"proof"_s << 1 << u"Datei %1 enthält keinen Text."_s;
-    QTest::addRow("characters the face lacks")
-        << QByteArray("Ein \xf0\x9f\x98\x80 und \xe4\xb8\xad\xe6\x96\x87, zwei\xe2\x80\x8dmal\n")
+    // A private-use character no face here has, and a code point not assigned, beside one the
+    // family has and a joiner that needs no glyph.
+    QTest::addRow("characters no installed face has")
+        << QByteArray("Ein \xf4\x8f\xbf\xbd und \xcd\xb8, zwei\xe2\x80\x8dmal Stra\xc3\x9f"
+                      "e\n")
         << u"proof"_s << 1
-        << u"Die Schrift Liberation Serif hat keine Zeichen für „😀“, „中“, „文“."_s;
+        << u"Die Schrift Liberation Serif hat keine Zeichen für „\U0010fffd“, „\u0378“."_s;
     QTest::addRow("arabic, right to left")
         << QByteArray("Das Wort \xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8\n") << u"proof"_s << 1
         << u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält arabische Schrift."_s;
