@@ -486,7 +486,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
     const bool sideBySide = asksForAll(arguments);
     if (sideBySide && !format.writeSideBySide)
         refuse(&A::construction, u"--construction all gibt es nur mit --format %1."_s.arg(
-                                     Formats::sideBySideFormatNames().join(u" oder "_s)));
+                                     alternatives(Formats::sideBySideFormatNames())));
     const Option &spread = optionOf(&A::spread), &marks = optionOf(&A::marks);
     if (!spread.takenBy(format) && arguments.spread)
         refuse(&A::spread, u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
