@@ -22,6 +22,9 @@
 #include "RunningLines.h"
 #include "Terms.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace Geometry;
@@ -521,6 +524,23 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         prepared.options.decimalSeparator = localeDecimalSeparator();
         if (sideBySide) {
             prepared.everyConstruction = calculateEveryConstruction(request);
+            // A construction whose numbers make no page is a row with the reason, as one that
+            // fails; a page none can set fails as it does with one construction.
+            std::optional<Formats::UnsettablePage> noPage;
+            for (ConstructionResult &r : *prepared.everyConstruction)
+                if (r.calculation)
+                    try {
+                        Formats::requireSettable(format, *r.calculation, prepared.options);
+                    } catch (const Formats::UnsettablePage &failure) {
+                        r = {r.request, std::nullopt, 0, failure.message()};
+                        if (!noPage)
+                            noPage = failure;
+                    }
+            if (noPage &&
+                std::none_of(prepared.everyConstruction->cbegin(),
+                             prepared.everyConstruction->cend(),
+                             [](const ConstructionResult &r) { return r.calculation.has_value(); }))
+                throw *noPage;
             if (countsCharacters)
                 for (const ConstructionResult &r : *prepared.everyConstruction)
                     prepared.options.charactersPerLineOfEach.push_back(
@@ -541,8 +561,9 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             }
         }
         Formats::requireSettable(format, prepared.calculation, prepared.options);
-        if (format.has(Formats::Drawing))
-            requireDrawable(prepared.calculation);
+        if (const std::optional<DrawingRequest> drawing =
+                Formats::drawingRequest(format, prepared.options))
+            requireDrawable(prepared.calculation, *drawing);
         if (countsCharacters)
             prepared.options.charactersPerLine = charactersAcross(prepared.calculation);
         return prepared;

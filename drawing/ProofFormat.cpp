@@ -178,7 +178,8 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                       const Formats::FormatOptions &options)
 {
     const Geometry::PageCalculation c = onGrid(calculation);
-    Geometry::requireDrawable(c);
+    const Geometry::DrawingRequest request = Formats::proofDrawingRequest(options);
+    Geometry::requireDrawable(c, request);
     const QString family = options.font.isEmpty() ? QString::fromUtf16(kProofFamily) : options.font;
     const Geometry::LineGrid grid = *c.request.grid;
     const Geometry::TypeArea &t = c.shown;
@@ -190,9 +191,6 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                       charactersPerLine(family, grid.fontSize, t.satzspiegelbreite)};
     const QList<SetLine> &lines = set.lines;
 
-    Geometry::DrawingRequest request = Formats::drawingRequest(options);
-    request.spread = true;
-    request.marks = true;
     Geometry::PageDrawing drawing = Geometry::describePage(c, request);
     fadeDrawing(drawing,
                 drawing.caption + u" · "_s + family + u' ' +

@@ -20,8 +20,8 @@ inline constexpr int kProofFontSizePoints = 10;
 inline constexpr int kProofLeadingPoints = 12;
 
 // Empty when cairo or qpdf cannot write the file; throws std::runtime_error where the font or
-// the hyphenation patterns cannot be read, Geometry::UndrawablePage for a grid of more lines
-// than a drawing holds, std::bad_alloc when memory runs out.
+// the hyphenation patterns cannot be read, Geometry::UndrawablePage for a proof larger than a
+// drawing holds, std::bad_alloc when memory runs out.
 QByteArray writeProof(const Geometry::PageCalculation &calculation,
                       const Formats::FormatOptions &options);
 

@@ -231,11 +231,17 @@ void ExportDialog::showChoices()
         return;
     saveButton->setEnabled(true);
     clipboardButton->setEnabled(!format.has(Formats::Binary));
-    if (p->everyConstruction)
+    if (p->everyConstruction) {
         preview->showTable(sideBySideTable(*p));
-    else
+        return;
+    }
+    // A format that draws nothing still writes a page no drawing holds.
+    try {
         preview->showDrawing(
             Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+    } catch (const Geometry::UndrawablePage &) {
+        preview->showNothing();
+    }
 }
 
 void ExportDialog::save()

@@ -123,9 +123,14 @@ public:
 
 // What a drawing format asks the page's drawing for.
 Geometry::DrawingRequest drawingRequest(const FormatOptions &options);
+// What the proof asks it for: the spread in a slug with crop marks, its lines set.
+Geometry::DrawingRequest proofDrawingRequest(const FormatOptions &options);
+// What the format asks it for; nullopt for a format that draws no page.
+std::optional<Geometry::DrawingRequest> drawingRequest(const Format &format,
+                                                       const FormatOptions &options);
 
-// Throws UnsettablePage for a page set-up whose numbers make no page, or whose lines do not
-// fit where the format sets them.
+// Throws UnsettablePage for numbers that make no page, as every format reports them; for a page
+// set-up also for numbers it cannot write, or lines that do not fit where the format sets them.
 void requireSettable(const Format &format, const Geometry::PageCalculation &calculation,
                      const FormatOptions &options = {});
 

@@ -159,13 +159,31 @@ Geometry::DrawingRequest drawingRequest(const FormatOptions &options)
     return request;
 }
 
-// Every length a page set-up writes must be positive, and writable in the plain decimal form
-// these systems read.
+Geometry::DrawingRequest proofDrawingRequest(const FormatOptions &options)
+{
+    Geometry::DrawingRequest request = drawingRequest(options);
+    request.spread = true;
+    request.marks = true;
+    request.text = true;
+    return request;
+}
+
+std::optional<Geometry::DrawingRequest> drawingRequest(const Format &format,
+                                                       const FormatOptions &options)
+{
+    if (format.has(Drawing))
+        return drawingRequest(options);
+    if (format.has(ProofText))
+        return proofDrawingRequest(options);
+    return std::nullopt;
+}
+
+// Every length a format reports must be positive as written; a page set-up must also write it in
+// the plain decimal form these systems read.
 void requireSettable(const Format &format, const Geometry::PageCalculation &c,
                      const FormatOptions &options)
 {
-    if (!format.has(PageSetUp))
-        return;
+    const bool setsUp = format.has(PageSetUp);
     const Geometry::TypeArea &t = c.shown;
     QList<std::pair<const char16_t *, long double>> lengths{
         {u"die Seitenbreite", t.seitenbreite},
@@ -182,10 +200,12 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
         if (!(shown > 0))
             throw UnsettablePage::because(
                 QStringLiteral("%1 ist %2 mm").arg(QString::fromUtf16(name), said));
-        if (written.contains(u'E') || shown > format.largestLength)
+        if (setsUp && (written.contains(u'E') || shown > format.largestLength))
             throw UnsettablePage::because(
                 QStringLiteral("%1 ist mit %2 mm zu groß").arg(QString::fromUtf16(name), said));
     }
+    if (!setsUp)
+        return;
     if (format.has(Bleed) && number(options.bleed).contains(u'E'))
         throw UnsettablePage::because(QStringLiteral("der %1 ist mit %2 mm zu groß")
                                           .arg(Geometry::Terms::term(Geometry::Terms::kBleed),

@@ -260,9 +260,54 @@ void addCropMarks(Layer &layer, const QRectF &trim, double gap, bool spread)
     }
 }
 
+// The sheet: the page or the spread with the bleed around it, and the slug or the caption's band.
+struct Sheet
+{
+    double markGap = 0;
+    double border = 0; // from the sheet's edge to the trim: the slug, or else the bleed
+    QRectF trim;
+    QSizeF size;
+};
+
+Sheet sheetOf(const PageCalculation &c, const DrawingRequest &request)
+{
+    Sheet s;
+    const double bleed = request.bleed;
+    s.markGap = std::max(kMarkGap, bleed);
+    s.border = request.marks ? s.markGap + kMarkLength : bleed;
+    const int pages = request.spread ? 2 : 1;
+    const double width = double(c.shown.seitenbreite), height = double(c.shown.seitenhoehe);
+    s.trim = QRectF(s.border, s.border, pages * width, height);
+    // In the slug the caption takes the bottom and the legend the top; without one the sheet
+    // grows below the bleed to hold them, the page staying where it is.
+    const double band = request.marks ? 0 : kCaptionBand;
+    s.size = QSizeF(s.trim.width() + 2 * s.border, height + 2 * s.border + band);
+    return s;
+}
+
+// The shapes a drawing of a sheet no larger than kLargestSheetSide holds: the hatches, stripes
+// and baselines on each page, at most this many others, and a character per quarter em of each
+// set line, the narrowest a text sets on average.
+constexpr int kFewShapes = 40;
+constexpr long double kNarrowestCharacter = 0.25;
+
+long double shapesDrawn(const PageCalculation &c, const DrawingRequest &request)
+{
+    const long double spine = c.request.binding, height = c.shown.seitenhoehe;
+    long double perPage = kFewShapes + (spine > 0 ? (height + spine) / kHatchSpacing : 0) +
+                          2 * c.request.div.value_or(0);
+    if (c.request.grid && c.lines) {
+        perPage += *c.lines;
+        if (request.text)
+            perPage += *c.lines * c.shown.satzspiegelbreite /
+                       (kNarrowestCharacter * c.request.grid->fontSize);
+    }
+    return (request.spread ? 2 : 1) * perPage;
+}
+
 } // namespace
 
-void requireDrawable(const PageCalculation &c)
+void requireDrawable(const PageCalculation &c, const DrawingRequest &request)
 {
     if (c.lines && *c.lines > kMostBaselines)
         throw UndrawablePage(
@@ -270,6 +315,19 @@ void requireDrawable(const PageCalculation &c)
                            "hat %2")
                 .arg(kMostBaselines)
                 .arg(*c.lines));
+    const QSizeF sheet = sheetOf(c, request).size;
+    for (const auto &[side, name] :
+         {std::pair(sheet.width(), u"breit"_s), std::pair(sheet.height(), u"hoch"_s)})
+        if (!(side <= kLargestSheetSide))
+            throw UndrawablePage(
+                u"Eine Zeichnung misst höchstens %1 (%2 pt) je Seite; diese wäre %3 %4"_s.arg(
+                    plainMillimetres(kLargestSheetSide, u'.'),
+                    plainNumber(pointsFromMillimetres(kLargestSheetSide), u'.'),
+                    plainMillimetres(side, u'.'), name));
+    if (const long double shapes = shapesDrawn(c, request); !(shapes <= kMostShapes))
+        throw UndrawablePage(
+            u"Eine Zeichnung fasst höchstens %1 Formen und Schriftzeichen; diese hätte %2"_s.arg(
+                QString::number(kMostShapes), QString::number(std::llround(shapes))));
 }
 
 QPointF Arc::pointAt(double angle) const
@@ -347,24 +405,20 @@ QList<Arc> clipped(const Arc &arc, const QRectF &area)
 
 PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request)
 {
+    requireDrawable(c, request);
     const TypeArea &t = c.shown;
     const double width = double(t.seitenbreite), height = double(t.seitenhoehe);
     const double bleed = request.bleed;
-    const double markGap = std::max(kMarkGap, bleed);
-    // From the sheet's edge to the trim: the slug, or else the bleed.
-    const double border = request.marks ? markGap + kMarkLength : bleed;
-    const int pages = request.spread ? 2 : 1;
+    const Sheet sheet = sheetOf(c, request);
+    const double markGap = sheet.markGap, border = sheet.border;
     const QChar separator = request.decimalSeparator;
     const TypeArea own = ownTypeArea(c);
     const bool moved = gridMovedTheBottom(c, own);
 
     PageDrawing d;
-    d.trim = QRectF(border, border, pages * width, height);
+    d.trim = sheet.trim;
     d.bleed = d.trim.adjusted(-bleed, -bleed, bleed, bleed);
-    // In the slug the caption takes the bottom and the legend the top; without one the sheet
-    // grows below the bleed to hold them, the page staying where it is.
-    const double band = request.marks ? 0 : kCaptionBand;
-    d.size = QSizeF(d.trim.width() + 2 * border, height + 2 * border + band);
+    d.size = sheet.size;
     d.title = u"Satzspiegel "_s + plainNumber(t.seitenbreite, separator) + u" × "_s +
               plainMillimetres(t.seitenhoehe, separator);
     d.caption = captionText(c, separator);
@@ -395,7 +449,6 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     const double size = labelSize(t);
     QList<double> grid; // below the type area's top: the first line a font size down
     if (c.request.grid && c.lines) {
-        requireDrawable(c);
         for (qint64 line = 0; line < *c.lines; ++line)
             grid += double(c.request.grid->fontSize + line * c.request.grid->leading);
     }

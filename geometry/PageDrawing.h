@@ -83,14 +83,23 @@ struct DrawingRequest
     double bleed = 0;              // millimetres beyond the trim on every side
     QChar decimalSeparator = u'.'; // for the margin labels
     RunningLines runningLines;     // a running head and a page number drawn where they stand
+    bool text = false;             // every baseline set with text, as on a proof
 };
 
 // The slug without a bleed wider than a crop mark's gap; a wider bleed widens it by as much.
 inline constexpr double kSlug = 10;
 // Without a slug the caption, and a legend under it, stand in a band this high below the page.
 inline constexpr double kCaptionBand = 8;
-// A drawing holds a line per baseline of a line grid, up to this many.
+// What a drawing holds at most, so that every writer draws it in bounded time and memory and
+// every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;
+// A sheet's side, in millimetres: 14,400 pt, the largest page a PDF viewer shows without a user
+// unit. It keeps every coordinate far inside cairo's 24.8 fixed point too: beyond 2^23 pt
+// (some 2960 m) its coordinates wrap, and finishing the PDF recursed until memory ran out.
+inline constexpr double kLargestSheetSide = 5080;
+// The shapes drawn, each character of a set line counted as one: a proof at 10 pt on the largest
+// sheet stays below.
+inline constexpr qint64 kMostShapes = 8000000;
 
 // A calculation no drawing can hold.
 class UndrawablePage : public Failure
@@ -99,8 +108,9 @@ public:
     using Failure::Failure;
 };
 
-// Throws UndrawablePage for a line grid of more lines than a drawing holds.
-void requireDrawable(const PageCalculation &calculation);
+// Throws UndrawablePage for a line grid of more lines, a sheet larger or more shapes than a
+// drawing holds, before any is made.
+void requireDrawable(const PageCalculation &calculation, const DrawingRequest &request);
 
 // Throws UndrawablePage as requireDrawable() does.
 PageDrawing describePage(const PageCalculation &calculation, const DrawingRequest &request);

@@ -9,6 +9,8 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using Testing::paginor;
 using Testing::ProgramRun;
@@ -118,41 +120,27 @@ void TestCalculationCommand::printsTheResult_data()
   }
 }
 )"_s;
-    // The window's table: a landscape page in A leaves a negative type-area height.
-    QTest::addRow("json: the window's landscape page in A")
-        << point << QStringList{u"--width"_s,        u"150"_s, u"--height"_s, u"100"_s,
-                                u"--construction"_s, u"A"_s,   u"--format"_s, u"json"_s}
-        << uR"({
-  "unit": "mm",
-  "input": {
-    "width": 150.00,
-    "height": 100.00,
-    "ratio": null,
-    "page": null,
-    "landscape": false,
-    "construction": "a",
-    "binding": 0.00,
-    "div": null,
-    "leading": null,
-    "fontSize": null,
-    "head": null,
-    "foot": null,
-    "typed": {"width": "150", "height": "100"}
-  },
-  "result": {
-    "top": 33.33,
-    "inner": 33.33,
-    "bottom": 100.00,
-    "outer": 66.67,
-    "typeArea": {"width": 50.00, "height": -33.33},
-    "lines": null,
-    "firstBaseline": null,
-    "lastBaseline": null,
-    "headBaseline": null,
-    "footBaseline": null
-  }
-}
-)"_s;
+    // Side by side, a construction whose numbers make no page is a row with the reason.
+    QTest::addRow("text: all on a 1:2 page, A and B make none")
+        << point << QStringList{u"--width"_s,        u"100"_s, u"--ratio"_s, u"1:2"_s,
+                                u"--construction"_s, u"all"_s}
+        << u"Seitenmaße: 100 mm (Breite) × 200.00 mm (Höhe); Ränder und Satzspiegel in mm\n"
+           u"Konstruktion   Oben  Innen  Unten  Außen  Breite    Höhe   Anteil\n"
+           u"Paginor       22.22  11.11  44.44  22.22   66.67  133.34  44.45 %\n"
+           u"Konstruktion A  Aus diesen Maßen lässt sich keine Seite setzen: der obere Rand ist "
+           u"-13.33 mm.\n"
+           u"Konstruktion B  Aus diesen Maßen lässt sich keine Seite setzen: der obere Rand ist "
+           u"-20.00 mm.\n"
+           u"DIV 6         33.33  16.67  66.67  33.33   50.00  100.00  25.00 %\n"
+           u"DIV 7         28.57  14.29  57.14  28.57   57.14  114.29  32.65 %\n"
+           u"DIV 8         25.00  12.50  50.00  25.00   62.50  125.00  39.06 %\n"
+           u"DIV 9         22.22  11.11  44.44  22.22   66.67  133.34  44.45 %\n"
+           u"DIV 10        20.00  10.00  40.00  20.00   70.00  140.00  49.00 %\n"
+           u"DIV 11        18.18   9.09  36.36  18.18   72.73  145.46  52.90 %\n"
+           u"DIV 12        16.67   8.33  33.33  16.67   75.00  150.00  56.25 %\n"
+           u"DIV 13        15.38   7.69  30.77  15.38   76.93  153.85  59.18 %\n"
+           u"DIV 14        14.29   7.14  28.57  14.29   78.57  157.14  61.73 %\n"
+           u"DIV 15        13.33   6.67  26.67  13.33   80.00  160.00  64.00 %\n"_s;
     QTest::addRow("text: ISO B5")
         << comma << QStringList{u"--page"_s, u"B5"_s}
         << u"Seitenmaße: 176 mm (Breite) × 250 mm (Höhe)\n"
@@ -608,6 +596,11 @@ void TestCalculationCommand::refusesWithOneLine_data()
         allRow("zero height", u"--width 210 --height 0"_s, u"Ungültige Gleitkommaoperation."_s);
         allRow("derived side beyond the range", u"--width 1e4932 --ratio ionisch"_s,
                u"Gleitkommaüberlauf."_s);
+        allRow("a page 0 mm high", u"--height 0.000283pt --width 31.04in"_s,
+               u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenhöhe ist 0.00 mm."_s);
+        allRow(
+            "negative width", u"--width -210 --height 297"_s,
+            u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist -210.00 mm."_s);
     }
     // JSON's readers hold a number in a double; Qt would write a larger one as null.
     row("beyond a JSON number", u"--width 1e400 --height 1e400 --format json"_s, 1,
@@ -630,6 +623,30 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("negative type area for Writer",
         u"--width 150 --height 100 --construction a --format odt"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Satzspiegelhöhe ist -33.33 mm."_s);
+    // What the window shows, no output reports as a result.
+    const QString noPage = u"Aus diesen Maßen lässt sich keine Seite setzen: "_s;
+    row("text: a landscape page in A", u"--width 150 --height 100 --construction a"_s, 1,
+        noPage + u"die Satzspiegelhöhe ist -33.33 mm."_s);
+    row("json: a landscape page in A", u"--width 150 --height 100 --construction a --format json"_s,
+        1, noPage + u"die Satzspiegelhöhe ist -33.33 mm."_s);
+    row("text: B4 turned in A", u"--page B4 --landscape --construction a"_s, 1,
+        noPage + u"die Satzspiegelhöhe ist -83.33 mm."_s);
+    row("json: 210 × 211 in A", u"--width 210 --height 211 --construction a --format json"_s, 1,
+        noPage + u"die Satzspiegelhöhe ist -67.67 mm."_s);
+    row("json: a page 0 mm high", u"--height 0.000283pt --div 22 --width 31.04in --format json"_s,
+        1, noPage + u"die Seitenhöhe ist 0.00 mm."_s);
+    // The built-in ratios taller than the circle of A and B reaches.
+    for (const auto &[ratio, a, b] : {std::tuple(u"1:2"_s, u"-13.33"_s, u"-20.00"_s),
+                                      std::tuple(u"8:15"_s, u"-7.14"_s, u"-10.71"_s),
+                                      std::tuple(u"9:16"_s, u"-2.29"_s, u"-3.43"_s),
+                                      std::tuple(u"dorisch"_s, u"-22.22"_s, u"-33.34"_s),
+                                      std::tuple(u"ionisch"_s, u"-37.36"_s, u"-56.03"_s)})
+        for (const auto &[construction, format, top] :
+             {std::tuple(u"a"_s, u"json"_s, a), std::tuple(u"b"_s, u"text"_s, b)})
+            row(qPrintable(u"%1: %2 in %3"_s.arg(format, ratio, construction.toUpper())),
+                u"--width 100 --ratio %1 --construction %2 --format %3"_s.arg(ratio, construction,
+                                                                              format),
+                1, noPage + u"der obere Rand ist %1 mm."_s.arg(top));
     // Writer hangs each line's box, a leading tall, from the top of the type area.
     row("no room below the grid's last line for Writer",
         u"--page A7 --div 40 --leading 4mm --font-size 1mm --format odt"_s, 1,
@@ -642,6 +659,27 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"groß."_s);
     row("more baselines than a drawing holds", u"--page A4 --leading 0.01mm --format svg"_s, 1,
         u"Eine Zeichnung fasst höchstens 10000 Grundlinien; dieses Zeilenraster hat 19801."_s);
+    // Over 14,400 pt a side no viewer shows the sheet; far beyond, cairo recursed without end.
+    const QString largestSheet = u"Eine Zeichnung misst höchstens 5080 mm (14400 pt) je Seite; "_s;
+    for (const auto &[name, arguments, sheet] :
+         {std::tuple("a tall page's stripes",
+                     u"--width 1000 --height 9000000 --div 9 --format pdf"_s, u"9000008 mm hoch"_s),
+          std::tuple("a wide spread", u"--width 3000000 --height 1059 --spread --format pdf"_s,
+                     u"6000000 mm breit"_s),
+          std::tuple("a wide page's slug", u"--width 3000000 --height 1059 --marks --format pdf"_s,
+                     u"3000020 mm breit"_s),
+          std::tuple("a wide page's stripes",
+                     u"--width 3000000 --height 1059 --div 32 --format svg"_s,
+                     u"3000000 mm breit"_s),
+          std::tuple("a sheet a bleed widens", u"--page A4 --bleed 2500 --format svg"_s,
+                     u"5210 mm breit"_s),
+          std::tuple("a proof's spread", u"--width 15000000 --height 800 --format proof"_s,
+                     u"30000020 mm breit"_s)})
+        row(name, arguments, 1, largestSheet + u"diese wäre "_s + sheet + u'.');
+    row("a proof of more characters than a drawing holds",
+        u"--width 2500 --height 5000 --leading 2mm --font-size 1.5mm --format proof"_s, 1,
+        u"Eine Zeichnung fasst höchstens 8000000 Formen und Schriftzeichen; diese hätte "
+        u"14821133."_s);
     // A message is German text: its numbers take the locale's separator, as the text
     // format's do, while the page set-up it refuses would have written a point.
     rowUnder(comma, "German: negative type area",
@@ -969,8 +1007,8 @@ void TestCalculationCommand::sideBySideRowsAreTheSingleRuns_data()
         << QStringList{u"--width"_s,   u"150"_s, u"--height"_s,    u"100"_s, u"--binding"_s, u"5"_s,
                        u"--leading"_s, u"4mm"_s, u"--font-size"_s, u"3mm"_s};
     QTest::addRow("square page") << QStringList{u"--width"_s, u"100"_s, u"--height"_s, u"100"_s};
-    QTest::addRow("negative width")
-        << QStringList{u"--width"_s, u"-210"_s, u"--height"_s, u"297"_s};
+    QTest::addRow("1:2, too tall for A and B")
+        << QStringList{u"--width"_s, u"100"_s, u"--ratio"_s, u"1:2"_s};
     QTest::addRow("sides of 1e300 mm, an area beyond a double")
         << QStringList{u"--width"_s, u"1e300"_s, u"--height"_s, u"1e300"_s};
 }

@@ -37,8 +37,8 @@ void TestSameAsTheWindow::textMatchesTheWindowsClipboardText_data()
     // their choice puts in force; typing both sides overwrites the derived one.
     row("nine-part, both sides", 0, 0, u"210"_s, u"297"_s, u"--width 210 --height 297"_s);
     row("A, both sides", 1, 2, u"120"_s, u"180"_s, u"--width 120 --height 180 --construction a"_s);
-    row("B, decimals", 2, 2, u"123,45"_s, u"234,5"_s,
-        u"--width 123,45 --height 234,5 --construction b"_s);
+    row("B, decimals", 2, 2, u"123,45"_s, u"185,5"_s,
+        u"--width 123,45 --height 185,5 --construction b"_s);
     row("exponent as typed", 0, 0, u"1,7E2"_s, u"24e1"_s, u"--width 1,7E2 --height 24e1"_s);
     row("A, 2:3 from the width", 1, 2, u"120"_s, QString(),
         u"--width 120 --ratio 2:3 --construction a"_s);

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void startsAfreshEachTime();
     void lightUnderADarkTheme();
     void sideBySideShowsTheTable();
+    void undrawablePageLeavesThePreviewEmpty();
 
 private:
     std::unique_ptr<Testing::RecordingDialogs> m_dialogs;
@@ -509,6 +510,18 @@ void TestExportDialog::sideBySideShowsTheTable()
     chooseOutput(dialog, u"pdf"_s);
     fillIn(dialog, {}, {all});
     QVERIFY(!dialog.commandLine->text().contains(u"all"_s));
+}
+
+// A line grid finer than a drawing holds leaves no preview, and the text is still written.
+void TestExportDialog::undrawablePageLeavesThePreviewEmpty()
+{
+    ExportDialog dialog(kA5);
+    chooseOutput(dialog, u"text"_s);
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"0,01"_s, u"mm"_s}}, {});
+    QCOMPARE(dialog.preview->accessibleDescription(), u"Keine Vorschau"_s);
+    QVERIFY(dialog.saveButton->isEnabled());
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}, {});
+    QVERIFY(dialog.preview->accessibleDescription().contains(u"Zeilen"_s));
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestExportDialog)

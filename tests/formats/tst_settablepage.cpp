@@ -104,8 +104,11 @@ void TestSettablePage::lengths_data()
     QTest::addRow("typst beyond TeX's largest")
         << u"typst"_s << u"die Seitenhöhe"_s << u"5758.496"_s << QString();
 
-    // Formats that set up no page take any numbers.
-    QTest::addRow("text, zero width") << u"text"_s << u"die Seitenbreite"_s << u"0"_s << QString();
+    // Formats that set up no page report no page that is none, but take numbers of any size.
+    QTest::addRow("text, zero width") << u"text"_s << u"die Seitenbreite"_s << u"0"_s
+                                      << kNoPage + u"die Seitenbreite ist 0,00 mm."_s;
+    QTest::addRow("json, negative margin") << u"json"_s << u"der obere Rand"_s << u"-13.33"_s
+                                           << kNoPage + u"der obere Rand ist -13,33 mm."_s;
     QTest::addRow("json, exponent") << u"json"_s << u"die Seitenbreite"_s << u"1e9"_s << QString();
 }
 

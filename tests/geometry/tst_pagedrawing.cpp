@@ -30,6 +30,15 @@ PageCalculation page(const QString &width, const QString &height, Construction c
     return calculatePage({width, height, 0, construction, binding});
 }
 
+DrawingRequest sheetRequest(bool spread, bool marks, double bleed)
+{
+    DrawingRequest r;
+    r.spread = spread;
+    r.marks = marks;
+    r.bleed = bleed;
+    return r;
+}
+
 const Layer *layerNamed(const PageDrawing &d, const QString &id)
 {
     for (const Layer &layer : d.layers)
@@ -159,6 +168,9 @@ private Q_SLOTS:
     void divStripesCutThePage();
     void gridMoveShowsBothEdges_data();
     void gridMoveShowsBothEdges();
+    void sheetStaysWithinTheLargest_data();
+    void sheetStaysWithinTheLargest();
+    void proofTextCountsAgainstTheShapes();
 };
 
 void TestPageDrawing::clipsLines_data()
@@ -361,43 +373,36 @@ void TestPageDrawing::bleedSurroundsTheTrim_data()
     QTest::addColumn<QRectF>("trim");
     QTest::addColumn<QSizeF>("sheet");
 
-    const auto request = [](bool spread, bool marks, double bleed) {
-        DrawingRequest r;
-        r.spread = spread;
-        r.marks = marks;
-        r.bleed = bleed;
-        return r;
-    };
     const PageCalculation a5 = page(u"148"_s, u"210"_s, Construction::Paginor);
     const PageCalculation small = page(u"120"_s, u"190"_s, Construction::B);
     // Without marks the sheet ends at the bleed, but for the caption's band below it.
-    QTest::addRow("A5") << a5 << request(false, false, 0) << QRectF(0, 0, 148, 210)
+    QTest::addRow("A5") << a5 << sheetRequest(false, false, 0) << QRectF(0, 0, 148, 210)
                         << QSizeF(148, 218);
-    QTest::addRow("A5, bleed 3") << a5 << request(false, false, 3) << QRectF(3, 3, 148, 210)
+    QTest::addRow("A5, bleed 3") << a5 << sheetRequest(false, false, 3) << QRectF(3, 3, 148, 210)
                                  << QSizeF(154, 224);
-    QTest::addRow("A5, marks") << a5 << request(false, true, 0) << QRectF(10, 10, 148, 210)
+    QTest::addRow("A5, marks") << a5 << sheetRequest(false, true, 0) << QRectF(10, 10, 148, 210)
                                << QSizeF(168, 230);
     QTest::addRow("A5, marks, bleed 3")
-        << a5 << request(false, true, 3) << QRectF(10, 10, 148, 210) << QSizeF(168, 230);
-    QTest::addRow("A5 spread") << a5 << request(true, false, 0) << QRectF(0, 0, 296, 210)
+        << a5 << sheetRequest(false, true, 3) << QRectF(10, 10, 148, 210) << QSizeF(168, 230);
+    QTest::addRow("A5 spread") << a5 << sheetRequest(true, false, 0) << QRectF(0, 0, 296, 210)
                                << QSizeF(296, 218);
     QTest::addRow("A5 spread, bleed 3")
-        << a5 << request(true, false, 3) << QRectF(3, 3, 296, 210) << QSizeF(302, 224);
+        << a5 << sheetRequest(true, false, 3) << QRectF(3, 3, 296, 210) << QSizeF(302, 224);
     QTest::addRow("A5 spread, marks")
-        << a5 << request(true, true, 0) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
+        << a5 << sheetRequest(true, true, 0) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
     QTest::addRow("A5 spread, marks, bleed 3")
-        << a5 << request(true, true, 3) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
-    QTest::addRow("120 x 190") << small << request(false, false, 0) << QRectF(0, 0, 120, 190)
+        << a5 << sheetRequest(true, true, 3) << QRectF(10, 10, 296, 210) << QSizeF(316, 230);
+    QTest::addRow("120 x 190") << small << sheetRequest(false, false, 0) << QRectF(0, 0, 120, 190)
                                << QSizeF(120, 198);
     QTest::addRow("120 x 190, bleed 3")
-        << small << request(false, false, 3) << QRectF(3, 3, 120, 190) << QSizeF(126, 204);
+        << small << sheetRequest(false, false, 3) << QRectF(3, 3, 120, 190) << QSizeF(126, 204);
     QTest::addRow("120 x 190, marks")
-        << small << request(false, true, 0) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
+        << small << sheetRequest(false, true, 0) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
     QTest::addRow("120 x 190, marks, bleed 3")
-        << small << request(false, true, 3) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
+        << small << sheetRequest(false, true, 3) << QRectF(10, 10, 120, 190) << QSizeF(140, 210);
     // A bleed wider than the marks' gap pushes the marks and the sheet's edge out by as much.
     QTest::addRow("120 x 190 spread, marks, bleed 5")
-        << small << request(true, true, 5) << QRectF(12, 12, 240, 190) << QSizeF(264, 214);
+        << small << sheetRequest(true, true, 5) << QRectF(12, 12, 240, 190) << QSizeF(264, 214);
 }
 
 // The page stays at true size inside the bleed, whose edge its own layer draws; no crop mark
@@ -805,6 +810,72 @@ void TestPageDrawing::gridMoveShowsBothEdges()
     QCOMPARE(legend.size(), 1);
     QVERIFY(legend[0].text.contains(u"○ Ecke der Konstruktion"_s));
     QVERIFY(legend[0].text.contains(u"— an das Zeilenraster angepasst"_s));
+}
+
+void TestPageDrawing::sheetStaysWithinTheLargest_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<DrawingRequest>("request");
+    QTest::addColumn<bool>("drawable");
+
+    // Each sheet at 5080 mm beside one a millimetre larger: the caption's band, the spread, the
+    // slug and the bleed all count.
+    QTest::addRow("page and caption band")
+        << u"5080"_s << u"5072"_s << sheetRequest(false, false, 0) << true;
+    QTest::addRow("a page a millimetre too tall")
+        << u"5080"_s << u"5073"_s << sheetRequest(false, false, 0) << false;
+    QTest::addRow("a page a millimetre too wide")
+        << u"5081"_s << u"100"_s << sheetRequest(false, false, 0) << false;
+    QTest::addRow("spread") << u"2540"_s << u"100"_s << sheetRequest(true, false, 0) << true;
+    QTest::addRow("spread too wide")
+        << u"2541"_s << u"100"_s << sheetRequest(true, false, 0) << false;
+    QTest::addRow("slug") << u"5060"_s << u"100"_s << sheetRequest(false, true, 0) << true;
+    QTest::addRow("slug too wide")
+        << u"5061"_s << u"100"_s << sheetRequest(false, true, 0) << false;
+    QTest::addRow("bleed") << u"5060"_s << u"100"_s << sheetRequest(false, false, 10) << true;
+    QTest::addRow("bleed too wide")
+        << u"5061"_s << u"100"_s << sheetRequest(false, false, 10) << false;
+    // Beyond 2^23 pt cairo's fixed-point coordinates wrap and it recurses.
+    QTest::addRow("beyond cairo's coordinates")
+        << u"3000000"_s << u"1059"_s << sheetRequest(true, false, 0) << false;
+}
+
+// A sheet larger than a PDF viewer shows is refused before any of its shapes is made.
+void TestPageDrawing::sheetStaysWithinTheLargest()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(DrawingRequest, request);
+    QFETCH(bool, drawable);
+
+    const PageCalculation c = page(width, height, Construction::Paginor, 5);
+    if (!drawable) {
+        QVERIFY_THROWS_EXCEPTION(UndrawablePage, requireDrawable(c, request));
+        QVERIFY_THROWS_EXCEPTION(UndrawablePage, describePage(c, request));
+        return;
+    }
+    requireDrawable(c, request);
+    const QSizeF sheet = describePage(c, request).size;
+    QCOMPARE(std::max(sheet.width(), sheet.height()), kLargestSheetSide);
+}
+
+// A proof sets characters on every baseline: the grid a plain drawing holds may be too fine for
+// the text on it.
+void TestPageDrawing::proofTextCountsAgainstTheShapes()
+{
+    PageRequest request{u"2000"_s, u"3000"_s, 0, Construction::Paginor, 0};
+    request.grid = LineGrid{1, 0.5L};
+    const PageCalculation c = calculatePage(request);
+    DrawingRequest proof;
+    proof.spread = true;
+    proof.marks = true;
+    requireDrawable(c, proof);
+    proof.text = true;
+    QVERIFY_THROWS_EXCEPTION(UndrawablePage, requireDrawable(c, proof));
+
+    request.grid = LineGrid{12, 10};
+    requireDrawable(calculatePage(request), proof);
 }
 
 PAGINOR_TEST_MAIN_CORE(TestPageDrawing)
