@@ -597,9 +597,11 @@ QByteArray drawn(const char *writer, const QString &formatName, const PageCalcul
     if (!write)
         refuse(u"%1 kann nicht geschrieben werden: %2"_s.arg(formatName.toUpper(), why),
                ExitStatus::Failure);
-    QByteArray bytes = write(calculation, options);
+    why.clear();
+    QByteArray bytes = write(calculation, options, why);
     if (bytes.isEmpty())
-        refuse(u"%1 kann nicht gezeichnet werden."_s.arg(formatName.toUpper()),
+        refuse(why.isEmpty() ? u"%1 kann nicht gezeichnet werden."_s.arg(formatName.toUpper())
+                             : why,
                ExitStatus::Failure);
     return bytes;
 }

@@ -12,7 +12,9 @@
 
 // A format's bytes, written without a display; empty where the page cannot be drawn. The
 // format's row names the function (Format::guiWriter).
-using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &);
+// Empty bytes where the drawing failed; `why` then holds the failure's message, if it has one.
+using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &,
+                                QString &why);
 
 // Whether fontconfig lists a font of the family; where it does, `installed` is the family as
 // fontconfig spells it.

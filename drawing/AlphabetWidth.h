@@ -20,7 +20,7 @@ struct AlphabetWidths
 };
 
 // Both alphabets' widths in millimetres at the font size in millimetres. Throws
-// std::runtime_error where no face of the family can be opened, std::bad_alloc when memory runs
+// Geometry::Failure where no face of the family can be opened, std::bad_alloc when memory runs
 // out.
 AlphabetWidths alphabetWidths(const QString &family, long double fontSize);
 

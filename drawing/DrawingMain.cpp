@@ -1,31 +1,43 @@
+#include <new>
 #include <type_traits>
 
 #include "AlphabetWidth.h"
 #include "DrawingModule.h"
+#include "Failure.h"
 #include "FontCatalogue.h"
 #include "PdfFormat.h"
 #include "ProofFormat.h"
 #include "TextSetter.h"
 
-extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
-                                                    const Formats::FormatOptions &options)
+// Nothing leaves the module: no bytes say that the drawing failed, and the failure's own
+// message, where it has one, why.
+template <typename Write> QByteArray writtenOrWhy(Write write, QString &why)
 {
     try {
-        return Drawing::writePdf(c, options);
+        return write();
+    } catch (const Geometry::Failure &failure) {
+        why = failure.message();
+        return {};
+    } catch (const std::bad_alloc &) {
+        why = Geometry::outOfMemoryMessage();
+        return {};
     } catch (...) {
-        // Nothing leaves the module: no bytes say that the drawing failed.
         return {};
     }
 }
 
-extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalculation &c,
-                                                      const Formats::FormatOptions &options)
+extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
+                                                    const Formats::FormatOptions &options,
+                                                    QString &why)
 {
-    try {
-        return Drawing::writeProof(c, options);
-    } catch (...) {
-        return {};
-    }
+    return writtenOrWhy([&] { return Drawing::writePdf(c, options); }, why);
+}
+
+extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalculation &c,
+                                                      const Formats::FormatOptions &options,
+                                                      QString &why)
+{
+    return writtenOrWhy([&] { return Drawing::writeProof(c, options); }, why);
 }
 
 extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family,

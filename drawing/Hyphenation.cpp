@@ -5,11 +5,12 @@
 
 #include <hyphen.h>
 
+#include "Failure.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,12 @@ namespace {
 // No pattern of the file is longer.
 constexpr qsizetype kLongestPattern = 100;
 
+[[noreturn]] void patternsUnreadable()
+{
+    throw Geometry::Failure(QStringLiteral("Die Silbentrennmuster %1 lassen sich nicht lesen")
+                                .arg(QString::fromLatin1(kGermanPatterns)));
+}
+
 // Read once: every hyphenator of a run builds from the same file.
 const QByteArray &patternFile()
 {
@@ -30,7 +37,7 @@ const QByteArray &patternFile()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     if (bytes.isEmpty())
-        throw std::runtime_error("the hyphenation patterns cannot be read");
+        patternsUnreadable();
     return bytes;
 }
 
@@ -71,7 +78,8 @@ Hyphenator::Trie substringsOf(const QStringList &texts)
     };
     for (const QString &text : texts) {
         for (const QChar c : text.toLower()) {
-            if (c.isSpace() || c == u'-')
+            // Quotes and dashes beyond Latin-1 stand around a word's letters, not among them.
+            if (c.isSpace() || c == u'-' || (c.unicode() > 0xff && !c.isLetter()))
                 endWord();
             else if (c.unicode() > 0xff)
                 spellable = false;
@@ -193,11 +201,11 @@ _HyphenDict *loaded(QByteArray patterns)
 {
     FILE *file = fmemopen(patterns.data(), size_t(patterns.size()), "r");
     if (!file)
-        throw std::runtime_error("the hyphenation patterns cannot be read");
+        patternsUnreadable();
     HyphenDict *dict = hnj_hyphen_load_file(file);
     std::fclose(file);
     if (!dict)
-        throw std::runtime_error("the hyphenation patterns cannot be read");
+        patternsUnreadable();
     return dict;
 }
 
@@ -291,10 +299,10 @@ QList<qsizetype> Hyphenator::points(QStringView word) const
     QByteArray hyphens(spelled->size() + 5, '\0');
     char **replacements = nullptr;
     int *positions = nullptr, *cuts = nullptr;
-    hnj_hyphen_hyphenate3(m_patterns.get(), spelled->constData(), int(spelled->size()),
-                          hyphens.data(), nullptr, &replacements, &positions, &cuts,
-                          kLettersBeforeBreak, kLettersAfterBreak, kLettersBeforeBreak,
-                          kLettersAfterBreak);
+    const int failed = hnj_hyphen_hyphenate3(
+        m_patterns.get(), spelled->constData(), int(spelled->size()), hyphens.data(), nullptr,
+        &replacements, &positions, &cuts, kLettersBeforeBreak, kLettersAfterBreak,
+        kLettersBeforeBreak, kLettersAfterBreak);
     // The reformed spelling changes no letters at a break; a replacement is not taken.
     if (replacements) {
         for (qsizetype i = 0; i < spelled->size(); ++i)
@@ -303,6 +311,9 @@ QList<qsizetype> Hyphenator::points(QStringView word) const
     }
     std::free(positions);
     std::free(cuts);
+    // The library answers a word it cannot take (one past its own limits) with no points.
+    if (failed)
+        return {};
     QList<qsizetype> breaks;
     for (qsizetype i = 0; i + 1 < spelled->size(); ++i)
         if (hyphens[i] & 1)

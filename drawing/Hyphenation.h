@@ -1,8 +1,8 @@
 #pragma once
 
 // Where a German word may be broken, as libhyphen finds it with the hyphen-de patterns of the
-// reformed spelling. A word keeps at least two letters before a break and three after it, the
-// way German books are set; a word with a digit or set all in capitals stays whole.
+// reformed spelling. A word keeps at least two letters before a break and two after it, as TeX
+// sets German; a word with a digit or set all in capitals stays whole.
 //
 // libhyphen takes seconds to build its automaton from all of hyph_de_DE.dic. A hyphenator
 // builds it only from what the words of its text can meet: the patterns and pattern prefixes
@@ -27,13 +27,13 @@ namespace Drawing {
 // The patterns the words are hyphenated with.
 inline constexpr char kGermanPatterns[] = "/usr/share/hyphen/hyph_de_DE.dic";
 inline constexpr int kLettersBeforeBreak = 2;
-inline constexpr int kLettersAfterBreak = 3;
+inline constexpr int kLettersAfterBreak = 2;
 
 class Hyphenator
 {
 public:
     // For the words of these texts, or with `wholeFile` for every word, as slowly as libhyphen
-    // reads it. Throws std::runtime_error where the patterns cannot be read.
+    // reads it. Throws Geometry::Failure where the patterns cannot be read.
     explicit Hyphenator(const QStringList &texts, bool wholeFile = false);
     ~Hyphenator();
     Hyphenator(const Hyphenator &) = delete;

@@ -3,6 +3,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include "Failure.h"
 #include "PagePainter.h"
 #include "PdfFormat.h"
 #include "TextSetter.h"
@@ -26,6 +27,49 @@ using FontFace = std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_de
 // descenders, half an em out from the type area.
 constexpr double kForcedMarkPoints = 5;
 constexpr double kForcedMarkDepth = 0.25, kForcedMarkGap = 0.5; // ems
+
+// Where the proof cannot set the user's text.
+constexpr char16_t kRightToLeft[] =
+    u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält %1.";
+constexpr char16_t kArabicScript[] = u"arabische Schrift";
+constexpr char16_t kHebrewScript[] = u"hebräische Schrift";
+constexpr char16_t kOtherRightToLeft[] = u"Schrift, die von rechts nach links läuft";
+constexpr char16_t kMissingGlyphs[] = u"Die Schrift %1 hat keine Zeichen für %2.";
+// Named at most, of the characters the face lacks.
+constexpr qsizetype kMissingNamed = 5;
+
+// Refused: text that runs from right to left, and characters the face has no glyph for, which
+// would be set as empty boxes. Invisible characters need none.
+void requireSettable(const QStringList &paragraphs, const QString &family, const Typeface &face)
+{
+    QList<char32_t> missing;
+    for (const QString &paragraph : paragraphs)
+        for (const char32_t c : paragraph.toUcs4()) {
+            const QChar::Direction direction = QChar::direction(c);
+            if (direction == QChar::DirR || direction == QChar::DirAL) {
+                const QChar::Script script = QChar::script(c);
+                throw Geometry::Failure(
+                    QString::fromUtf16(kRightToLeft)
+                        .arg(QString::fromUtf16(script == QChar::Script_Arabic ? kArabicScript
+                                                : script == QChar::Script_Hebrew
+                                                    ? kHebrewScript
+                                                    : kOtherRightToLeft)));
+            }
+            const bool invisible = QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format ||
+                                   QChar::category(c) == QChar::Other_Control ||
+                                   (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
+            if (!invisible && !missing.contains(c) && !face.hasGlyph(c))
+                missing.append(c);
+        }
+    if (missing.isEmpty())
+        return;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(missing.size(), kMissingNamed); ++i)
+        named.append(u"„"_s + QString::fromUcs4(&missing[i], 1) + u"“"_s);
+    if (missing.size() > kMissingNamed)
+        named.append(u"…"_s);
+    throw Geometry::Failure(QString::fromUtf16(kMissingGlyphs).arg(family, named.join(u", "_s)));
+}
 
 // The calculation as the proof sets it: without a grid of its own, on the default one, as many
 // lines as the type area holds below its top.
@@ -77,8 +121,12 @@ FontFace cairoFace(const FaceFile &file)
     FcPattern *pattern = FcPatternCreate();
     if (!pattern)
         throw std::bad_alloc();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.path.constData()));
-    FcPatternAddInteger(pattern, FC_INDEX, file.index);
+    if (!FcPatternAddString(pattern, FC_FILE,
+                            reinterpret_cast<const FcChar8 *>(file.path.constData())) ||
+        !FcPatternAddInteger(pattern, FC_INDEX, file.index)) {
+        FcPatternDestroy(pattern);
+        throw std::bad_alloc();
+    }
     FontFace face(cairo_ft_font_face_create_for_pattern(pattern), cairo_font_face_destroy);
     FcPatternDestroy(pattern);
     return face;
@@ -160,12 +208,13 @@ QList<SetLine> ownLines(const QString &family, long double fontSize, long double
             characters += batch.back().size();
         }
         const TextSetter setter(family, fontSize, measure, batch);
+        requireSettable(batch, family, setter.typeface());
         QList<SetLine> lines;
         bool cutEnds = false;
         for (qsizetype k = 0; k < batch.size() && lines.size() < wanted; ++k) {
             const QList<SetLine> set = setter.setParagraph(batch[k], k > 0, wanted - lines.size());
             lines += set;
-            cutEnds = cut && k + 1 == batch.size() && set.back().lastOfParagraph;
+            cutEnds = cut && k + 1 == batch.size() && !set.isEmpty() && set.back().lastOfParagraph;
         }
         if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
             return lines;

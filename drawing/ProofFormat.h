@@ -19,9 +19,10 @@ inline constexpr char16_t kProofFamily[] = u"Liberation Serif";
 inline constexpr int kProofFontSizePoints = 10;
 inline constexpr int kProofLeadingPoints = 12;
 
-// Empty when cairo or qpdf cannot write the file; throws std::runtime_error where the font or
+// Empty when cairo or qpdf cannot write the file; throws Geometry::Failure where the font or
 // the hyphenation patterns cannot be read, Geometry::UndrawablePage for a proof larger than a
-// drawing holds, std::bad_alloc when memory runs out.
+// drawing holds, Geometry::Failure for the user's text where it runs from right to left or has
+// characters the font lacks, std::bad_alloc when memory runs out.
 QByteArray writeProof(const Geometry::PageCalculation &calculation,
                       const Formats::FormatOptions &options);
 

@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include "Hyphenation.h"
+#include "LineBreaking.h"
 #include "ReferenceText.h"
 
 #include <algorithm>
@@ -17,33 +19,30 @@ namespace Drawing {
 
 namespace {
 
-using Pending = TextSetter::Pending;
+using Geometry::BreakItem;
 
 qsizetype codePoints(const QString &text)
 {
     return text.toUcs4().size();
 }
 
-// A long word is shaped to be measured a piece at a time, as far as its lines reach, and no
-// part of one on a line is longer: HarfBuzz takes time with the square of a long run of marks
-// or invisible characters, and a line of text holds far fewer.
+// No part of a word on a line is longer than a shaped piece: HarfBuzz takes time with the square
+// of a long run of marks or invisible characters, and a line of text holds far fewer.
 constexpr qsizetype kShapedAtOnce = 1024; // UTF-16 units
 // A cluster of more marks than this is measured in pieces.
 constexpr qsizetype kLongestCluster = 32;
-// A part measured from the whole word's glyphs misses the kerning across its ends, a ligature it
-// splits and its hyphen's kerning: far less than this, in ems. Beyond it a part cannot fit.
-constexpr long double kEstimateTolerance = 1;
 
-// The next word of a paragraph from `at` on; empty at its end.
-QStringView nextWord(QStringView paragraph, qsizetype &at)
-{
-    while (at < paragraph.size() && paragraph[at].isSpace())
-        ++at;
-    const qsizetype start = at;
-    while (at < paragraph.size() && !paragraph[at].isSpace())
-        ++at;
-    return paragraph.sliced(start, at - start);
-}
+constexpr char16_t kSoftHyphen = 0x00ad;
+
+// TeX's, with German babel's \frenchspacing: the same space after a sentence as within it.
+constexpr long double kHyphenPenalty = 50;
+// Beyond TeX's greatest tolerance: a line of one word and no space, which cannot meet the
+// measure, is as bad as a line can be but may be set.
+constexpr long double kTolerance = 10000;
+constexpr long double kPretolerance = 100;
+constexpr int kMostHyphensInARow = 2;
+// A paragraph is read this many times as far as its lines asked for could hold, in quarter ems.
+constexpr qsizetype kReadAhead = 4;
 
 // The bytes of the UTF-8 the code point at `at` becomes, and its UTF-16 units.
 std::pair<qsizetype, qsizetype> utf8Length(QStringView text, qsizetype at)
@@ -54,47 +53,107 @@ std::pair<qsizetype, qsizetype> utf8Length(QStringView text, qsizetype at)
     return {c < 0x80 ? 1 : c < 0x800 ? 2 : 3, 1}; // a lone surrogate becomes U+FFFD
 }
 
+bool isUrl(QStringView word)
+{
+    return word.contains(u"://"_s) || word.startsWith(u"www."_s, Qt::CaseInsensitive);
+}
+
+bool isUrlSeparator(QChar c)
+{
+    return QStringView(u"/.?&-").contains(c);
+}
+
+bool isDash(QChar c)
+{
+    return c == u'\u2014' || c == u'\u2013' || c == u'/';
+}
+
 } // namespace
 
-// A word on its way into lines: what of it is set, where it may be broken, and the width of
-// each of its beginnings, all found only as far as its lines need.
-struct TextSetter::Pending
+// Hyphenation points are found in each part between the other breaks.
+std::vector<std::pair<qsizetype, BreakKind>>
+wordBreaks(QStringView word, const QList<qsizetype> &soft, const Hyphenator &hyphenator)
 {
-    QStringView text;    // the whole word
-    qsizetype start = 0; // the part before is set
-    // Ascending: the position, whether a hyphen is added. After a hyphen of the word's own, or at
-    // a hyphenation point; found for the parts between its hyphens before `scanned`.
-    QList<std::pair<qsizetype, bool>> breaks;
-    qsizetype scanned = 0;
-    // The width before each position measured, from the glyphs of the word shaped whole (or a
-    // long one piecewise), and whether a glyph cluster begins there: a part ends only where one
-    // does.
-    std::vector<long double> before;
-    std::vector<bool> clusterStart;
+    std::vector<std::pair<qsizetype, BreakKind>> breaks;
+    const bool url = isUrl(word);
+    if (url) {
+        for (qsizetype at = 1; at < word.size(); ++at)
+            if (isUrlSeparator(word[at - 1]) && !isUrlSeparator(word[at]))
+                breaks.push_back({at, BreakKind::Plain});
+        return breaks;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, word);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < word.size();
+         at = finder.toNextBoundary())
+        // A dash stays with the word before it.
+        if ((finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && !isDash(word[at]))
+            breaks.push_back({at, word[at - 1] == u'-' ? BreakKind::OwnHyphen : BreakKind::Plain});
+    for (qsizetype at = 1; at < word.size(); ++at)
+        if ((isDash(word[at - 1]) && !isDash(word[at])) ||
+            (word[at - 1] == u'-' && word[at].isLetter()))
+            breaks.push_back({at, word[at - 1] == u'-' ? BreakKind::OwnHyphen : BreakKind::Plain});
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end(),
+                             [](const auto &a, const auto &b) { return a.first == b.first; }),
+                 breaks.end());
+    std::vector<std::pair<qsizetype, BreakKind>> points;
+    if (!soft.isEmpty()) {
+        for (const qsizetype at : soft)
+            if (at > 0 && at < word.size())
+                points.push_back({at, BreakKind::Hyphenation});
+    } else {
+        qsizetype from = 0;
+        for (std::size_t k = 0; k <= breaks.size(); ++k) {
+            const qsizetype to = k < breaks.size() ? breaks[k].first : word.size();
+            for (const qsizetype p : hyphenator.points(word.sliced(from, to - from)))
+                points.push_back({from + p, BreakKind::Hyphenation});
+            from = to;
+        }
+    }
+    breaks.insert(breaks.end(), points.begin(), points.end());
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end(),
+                             [](const auto &a, const auto &b) { return a.first == b.first; }),
+                 breaks.end());
+    return breaks;
+}
 
-    qsizetype measured() const { return before.empty() ? 0 : qsizetype(before.size()) - 1; }
-    long double width(qsizetype from, qsizetype to) const { return before[to] - before[from]; }
+// A paragraph's items for the line breaker, and for each the text it sets: a box its range of
+// the text (none for the indent), a penalty how the line breaks there.
+struct TextSetter::Items
+{
+    struct Source
+    {
+        qsizetype from = 0, to = 0;
+        BreakKind kind = BreakKind::Plain;
+    };
+    std::vector<BreakItem> items;
+    std::vector<Source> sources;
+
+    void add(BreakItem item, Source source)
+    {
+        items.push_back(item);
+        sources.push_back(source);
+    }
 };
 
-void TextSetter::measure(Pending &w, long double width) const
+// The word's boxes and the breaks between them; a run between breaks wider than the room, or
+// longer than a shaped piece, cut by force where it is full.
+void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
+                         const QList<qsizetype> &soft, long double room) const
 {
-    if (w.before.empty()) {
-        w.before.push_back(0);
-        w.clusterStart.push_back(true);
-    }
-    while (w.measured() < w.text.size() &&
-           (w.measured() <= w.start ||
-            (w.width(w.start, w.measured()) <= width && w.measured() < w.start + kShapedAtOnce))) {
-        const qsizetype from = w.measured();
-        const qsizetype most = std::min(w.text.size(), from + kShapedAtOnce + kLongestCluster);
-        qsizetype to = std::min(w.text.size(), from + kShapedAtOnce);
-        while (to < w.text.size() &&
-               (w.text[to].isLowSurrogate() || (w.text[to].isMark() && to < most)))
+    // The width before each position, from the word's glyphs, and whether a cluster begins there.
+    std::vector<long double> before{0};
+    std::vector<bool> clusterStart{true};
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype most = std::min(text.size(), from + kShapedAtOnce + kLongestCluster);
+        qsizetype to = std::min(text.size(), from + kShapedAtOnce);
+        while (to < text.size() && (text[to].isLowSurrogate() || (text[to].isMark() && to < most)))
             ++to;
         // A short word is shaped once, for its measure and for being set whole.
-        const ShapedText shaped = from == 0 && to == w.text.size()
-                                      ? word(w.text.toString()).shaped
-                                      : m_typeface.shape(w.text.sliced(from, to - from));
+        const ShapedText shaped = from == 0 && to == text.size()
+                                      ? word(text.toString()).shaped
+                                      : m_typeface.shape(text.sliced(from, to - from));
         std::vector<long double> advance(std::size_t(shaped.utf8.size()) + 1, 0);
         std::vector<bool> begins(advance.size(), false);
         for (const ShapedGlyph &g : shaped.glyphs) {
@@ -102,34 +161,62 @@ void TextSetter::measure(Pending &w, long double width) const
             begins[g.cluster] = true;
         }
         for (qsizetype at = from, byte = 0; at < to;) {
-            const auto [bytes, units] = utf8Length(w.text, at);
-            w.clusterStart.back() = at == from || begins[std::size_t(byte)];
-            w.before.push_back(w.before.back() + advance[std::size_t(byte)]);
-            w.clusterStart.push_back(true);
+            const auto [bytes, units] = utf8Length(text, at);
+            clusterStart.back() = at == from || begins[std::size_t(byte)];
+            before.push_back(before.back() + advance[std::size_t(byte)]);
+            clusterStart.push_back(true);
             if (units == 2) {
-                w.before.push_back(w.before.back());
-                w.clusterStart.back() = false;
-                w.clusterStart.push_back(true);
+                before.push_back(before.back());
+                clusterStart.back() = false;
+                clusterStart.push_back(true);
             }
             at += units;
             byte += bytes;
         }
+        from = to;
     }
-}
+    const auto width = [&](qsizetype from, qsizetype to) {
+        return before[std::size_t(to)] - before[std::size_t(from)];
+    };
 
-void TextSetter::findBreaks(Pending &w) const
-{
-    while (w.scanned < w.text.size() && w.scanned < w.measured()) {
-        const qsizetype start = w.scanned;
-        qsizetype end = w.text.indexOf(u'-', start);
-        if (end < 0)
-            end = w.text.size();
-        for (const qsizetype point : m_hyphenator->points(w.text.sliced(start, end - start)))
-            w.breaks.append({start + point, true});
-        // A break after the word's own hyphen, where letters follow it.
-        if (end + 1 < w.text.size() && end > 0)
-            w.breaks.append({end + 1, false});
-        w.scanned = end + 1;
+    std::vector<std::pair<qsizetype, BreakKind>> breaks = wordBreaks(text, soft, *m_hyphenator);
+    breaks.push_back({text.size(), BreakKind::Plain});
+    qsizetype start = 0;
+    for (const auto &[end, kind] : breaks) {
+        // Cut where the run is full: after the last cluster that fits when shaped, or the first.
+        while (end - start > kShapedAtOnce || width(start, end) > room) {
+            qsizetype first = start + 1;
+            while (first < end && !clusterStart[std::size_t(first)])
+                ++first;
+            qsizetype cut = first;
+            for (qsizetype at = std::min(end - 1, start + kShapedAtOnce); at > first; --at)
+                if (clusterStart[std::size_t(at)] && width(start, at) <= room &&
+                    word(text.sliced(start, at - start).toString()).width <= room) {
+                    cut = at;
+                    break;
+                }
+            if (cut >= end)
+                break;
+            items.add(BreakItem::box(width(start, cut)), {offset + start, offset + cut});
+            items.add(BreakItem::penaltyOf(0, Geometry::kForcedBreak), {0, 0, BreakKind::Cut});
+            start = cut;
+        }
+        items.add(BreakItem::box(width(start, end)), {offset + start, offset + end});
+        if (end == text.size())
+            break;
+        if (kind == BreakKind::Hyphenation) {
+            // The hyphen as it stands after the part, kerning and all, against the part's
+            // width within the whole word.
+            items.add(
+                BreakItem::penaltyOf(word(text.first(end) + u'-').width - before[std::size_t(end)],
+                                     kHyphenPenalty, true),
+                {0, 0, kind});
+        } else {
+            items.add(BreakItem::penaltyOf(0, kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
+                                           kind == BreakKind::OwnHyphen),
+                      {0, 0, kind});
+        }
+        start = end;
     }
 }
 
@@ -173,99 +260,140 @@ SetWord TextSetter::word(const QString &text) const
     return w;
 }
 
+QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole) const
+{
+    // Soft hyphens leave the text and mark where its words may break.
+    QString text;
+    text.reserve(paragraph.size());
+    QList<qsizetype> soft;
+    for (const QChar c : paragraph) {
+        if (c == kSoftHyphen)
+            soft.append(text.size());
+        else
+            text.append(c);
+    }
+    Items items;
+    if (indented)
+        items.add(BreakItem::box(m_fontSize), {-1, -1});
+    for (qsizetype at = 0, k = 0; at < text.size();) {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        const qsizetype start = at;
+        while (at < text.size() && !text[at].isSpace())
+            ++at;
+        if (at == start)
+            break;
+        if (!items.items.empty() && items.sources.back().to >= 0)
+            items.add(BreakItem::glue(m_space, m_space * kSpaceStretch, m_space * kSpaceShrink),
+                      {});
+        QList<qsizetype> inWord;
+        for (; k < soft.size() && soft[k] <= at; ++k)
+            if (soft[k] > start)
+                inWord.append(soft[k] - start);
+        const bool firstWord = start == 0 || items.items.size() <= 1;
+        addWord(items, QStringView(text).sliced(start, at - start), start, inWord,
+                m_measure - (indented && firstWord ? m_fontSize : 0));
+    }
+    if (items.items.empty())
+        return {};
+    Geometry::appendParagraphEnd(items.items);
+
+    Geometry::BreakParameters parameters;
+    parameters.lineWidths = {m_measure};
+    parameters.tolerance = kTolerance;
+    parameters.pretolerance = kPretolerance;
+    Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
+    // More hyphens in a row than the most only where the paragraph has no other setting without
+    // an overfull line.
+    int run = 0, longest = 0;
+    for (const Geometry::BrokenLine &b : broken.lines)
+        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
+    if (longest > kMostHyphensInARow) {
+        parameters.maxConsecutiveFlagged = kMostHyphensInARow;
+        Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
+        if (std::none_of(limited.lines.begin(), limited.lines.end(),
+                         [](const Geometry::BrokenLine &l) { return l.overfull; }))
+            broken = std::move(limited);
+    }
+
+    QList<SetLine> lines;
+    for (const Geometry::BrokenLine &b : broken.lines) {
+        SetLine line;
+        qsizetype from = -1, to = -1;
+        const auto endWord = [&] {
+            if (from >= 0)
+                line.words.append(word(text.sliced(from, to - from)));
+            from = -1;
+        };
+        for (std::size_t i = b.start; i < b.end && i < items.sources.size(); ++i) {
+            const BreakItem &item = items.items[i];
+            const auto &source = items.sources[i];
+            if (item.kind == BreakItem::Kind::Glue) {
+                endWord();
+            } else if (item.kind == BreakItem::Kind::Box) {
+                if (source.from < 0) {
+                    line.indent = item.width;
+                } else {
+                    if (from < 0)
+                        from = source.from;
+                    to = source.to;
+                }
+            }
+        }
+        const bool atPenalty =
+            b.end < items.sources.size() && items.items[b.end].kind == BreakItem::Kind::Penalty;
+        const BreakKind kind = atPenalty ? items.sources[b.end].kind : BreakKind::Plain;
+        line.hyphenated = atPenalty && kind == BreakKind::Hyphenation;
+        if (line.hyphenated && from >= 0) {
+            line.words.append(word(text.sliced(from, to - from) + u'-'));
+            from = -1;
+        }
+        endWord();
+        line.forced = b.overfull || (atPenalty && kind == BreakKind::Cut);
+        line.lastOfParagraph = whole && &b == &broken.lines.back();
+        long double filled = 0;
+        for (const SetWord &w : line.words)
+            filled += w.width;
+        const qsizetype gaps = line.words.size() - 1;
+        // A last line at its natural spaces, or shrunk where those would overrun the measure.
+        const long double justified =
+            gaps > 0 ? (m_measure - line.indent - filled) / gaps : m_space;
+        line.space = line.lastOfParagraph ? std::min(m_space, justified) : justified;
+        if (!line.words.isEmpty())
+            lines.append(std::move(line));
+    }
+    return lines;
+}
+
 QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
                                         qsizetype most) const
 {
-    qsizetype read = 0;
-    Pending w;
-    const auto nextPending = [&] {
-        w = Pending();
-        w.text = nextWord(paragraph, read);
-        return !w.text.isEmpty();
-    };
-    bool more = nextPending();
-    QList<SetLine> lines;
-    while (more && lines.size() < most) {
-        SetLine line;
-        line.indent = lines.isEmpty() && indented ? m_fontSize : 0;
-        const long double room = m_measure - line.indent;
-        long double filled = 0; // the words alone
-        const auto fits = [&](long double width) {
-            return filled + width + line.words.size() * m_space * kTightestSpace <= room;
-        };
-        // Wider than this from the word's glyphs, a part does not fit when shaped on its own.
-        const auto mayFit = [&] {
-            return room - filled - line.words.size() * m_space * kTightestSpace +
-                   kEstimateTolerance * m_fontSize;
-        };
-        const auto take = [&](SetWord part, qsizetype end) {
-            filled += part.width;
-            line.words.append(std::move(part));
-            w.start = end;
-        };
-        while (more) {
-            if (w.text.size() - w.start <= kShapedAtOnce) {
-                SetWord rest = word(w.text.sliced(w.start).toString());
-                if (fits(rest.width)) {
-                    take(std::move(rest), w.text.size());
-                    more = nextPending();
-                    continue;
-                }
-            }
-            const qsizetype gaps = line.words.size() - 1;
-            const bool looseEnough = gaps > 0 && (room - filled) / gaps <= m_space * kLoosestSpace;
-            if (!looseEnough) {
-                // The longest first part that fits.
-                measure(w, mayFit());
-                findBreaks(w);
-                for (auto b = w.breaks.crbegin(); b != w.breaks.crend() && b->first > w.start;
-                     ++b) {
-                    const long double hyphen = b->second ? m_hyphen : 0;
-                    if (b->first > std::min(w.measured(), w.start + kShapedAtOnce) ||
-                        w.width(w.start, b->first) + hyphen > mayFit())
-                        continue;
-                    SetWord part = word(w.text.sliced(w.start, b->first - w.start).toString() +
-                                        (b->second ? u"-"_s : QString()));
-                    if (fits(part.width)) {
-                        line.hyphenated = b->second;
-                        take(std::move(part), b->first);
-                        break;
-                    }
-                }
-            }
-            if (line.words.isEmpty()) {
-                // No break fits: cut by force after the last cluster that does, or the first.
-                measure(w, mayFit());
-                qsizetype first = w.start + 1;
-                while (first < w.measured() && !w.clusterStart[std::size_t(first)])
-                    ++first;
-                qsizetype end = first;
-                SetWord part;
-                for (qsizetype at =
-                         std::min({w.measured(), w.text.size() - 1, w.start + kShapedAtOnce});
-                     at > first; --at)
-                    if (w.clusterStart[std::size_t(at)] && w.width(w.start, at) <= mayFit()) {
-                        part = word(w.text.sliced(w.start, at - w.start).toString());
-                        if (fits(part.width)) {
-                            end = at;
-                            break;
-                        }
-                    }
-                if (end == first)
-                    part = word(w.text.sliced(w.start, first - w.start).toString());
-                line.forced = true;
-                take(std::move(part), end);
-                if (w.start == w.text.size())
-                    more = nextPending();
-            }
-            break;
+    if (most <= 0)
+        return {};
+    // The breaker needs the whole paragraph, but no more of one than can reach the lines asked
+    // for: a part, ending at a space where one is near, its last line dropped, as it may not be
+    // the one the whole paragraph would have.
+    const long double perLine = std::max(m_measure / (m_fontSize / 4), 1.0L);
+    const long double wanted = std::min<long double>(most, paragraph.size()) + 1;
+    for (long double read = wanted * perLine * kReadAhead;; read *= 2) {
+        if (read >= paragraph.size()) {
+            QList<SetLine> lines = setChunk(paragraph, indented, true);
+            if (lines.size() > most)
+                lines.resize(most);
+            return lines;
         }
-        line.lastOfParagraph = !more;
-        const qsizetype gaps = line.words.size() - 1;
-        line.space = line.lastOfParagraph || gaps == 0 ? m_space : (room - filled) / gaps;
-        lines.append(std::move(line));
+        qsizetype end = qsizetype(read);
+        if (QChar::isLowSurrogate(paragraph[end].unicode()))
+            ++end;
+        const qsizetype space = paragraph.lastIndexOf(u' ', end);
+        if (space > end / 2)
+            end = space;
+        QList<SetLine> lines = setChunk(paragraph.first(end), indented, false);
+        if (lines.size() > most) {
+            lines.resize(most);
+            return lines;
+        }
     }
-    return lines;
 }
 
 QList<SetLine> TextSetter::setText(const QStringList &paragraphs) const

@@ -1,13 +1,16 @@
 #pragma once
 
 // Paragraphs set justified across a measure, the way the proof prints them: each word shaped in
-// the family's regular face (Typeface), lines filled first come first served, a word broken at a
-// German hyphenation point only where the line's spaces would otherwise stretch too far, the
-// first line of every paragraph but the first indented by one em, the last line of a paragraph
-// left aligned. A word with no break that fits is cut by force where the line is full, and the
-// line marked, as TeX marks an overfull box. Each word is shaped once, its parts measured from its
-// glyphs and shaped again only where they may fit, so the work grows with the text set. No line
-// is wider than the measure but one of a single cluster wider. All lengths in millimetres.
+// the family's regular face (Typeface), the lines of a paragraph broken as a whole
+// (Geometry::breakParagraph) with TeX's parameters for German text, the first line of every
+// paragraph but the first indented by one em, the last line of a paragraph left aligned. A line
+// may end at a space, at a German hyphenation point (through quotes and punctuation around the
+// word, or at a soft hyphen), after a hyphen, dash or slash, within a URL after its separators,
+// and wherever else Unicode's line breaking rules allow. A run with no break narrow enough is
+// cut by force where the line is full, and the line marked, as TeX marks an overfull box. Each
+// word is shaped once and its parts measured from its glyphs; a long paragraph is read only as
+// far as the lines asked for reach. No line is wider than the measure but one of a single
+// cluster wider. All lengths in millimetres.
 
 #include <QHash>
 #include <QList>
@@ -16,6 +19,8 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Hyphenation.h"
 #include "Typeface.h"
@@ -44,10 +49,24 @@ struct SetLine
     qsizetype characters() const;
 };
 
-// A space shrinks to this share of its natural width to take one more word, and stretches
-// to this share before a word is broken instead.
-inline constexpr long double kTightestSpace = 0.8L;
-inline constexpr long double kLoosestSpace = 1.4L;
+// A space stretches by this share of its natural width at a ratio of 1, and shrinks by this
+// share at most, as a roman face's font dimensions have it.
+inline constexpr long double kSpaceStretch = 0.5L;
+inline constexpr long double kSpaceShrink = 1.0L / 3;
+
+enum class BreakKind {
+    Hyphenation, // a hyphen is added
+    OwnHyphen,   // after the word's own
+    Plain,       // after a dash or slash, within a URL after a separator, or as Unicode allows
+    Cut,         // by force
+};
+
+// Where a word may be broken within it, ascending: a word with soft hyphens (their positions in
+// the word without them) at those only, a URL only after its separators, otherwise as Unicode's
+// rules allow, after dashes and slashes, and at the German hyphenation points of the letters
+// between, whatever punctuation stands around them.
+std::vector<std::pair<qsizetype, BreakKind>>
+wordBreaks(QStringView word, const QList<qsizetype> &softHyphens, const Hyphenator &hyphenator);
 
 class TextSetter
 {
@@ -60,21 +79,22 @@ public:
     TextSetter(const QString &family, long double fontSize, long double measure,
                std::shared_ptr<const Hyphenator> hyphenator);
 
-    // No more than `most` lines: the rest of the paragraph is not read.
+    // No more than `most` lines: the rest of the paragraph is not read. None for a paragraph of
+    // soft hyphens alone.
     QList<SetLine> setParagraph(const QString &paragraph, bool indented,
                                 qsizetype most = std::numeric_limits<qsizetype>::max()) const;
     // Every paragraph but the first indented.
     QList<SetLine> setText(const QStringList &paragraphs) const;
 
-    struct Pending; // a word on its way into a line
-
     long double fontSize() const { return m_fontSize; }
     const Typeface &typeface() const { return m_typeface; }
 
 private:
+    struct Items;
     SetWord word(const QString &text) const;
-    void measure(Pending &word, long double width) const;
-    void findBreaks(Pending &word) const;
+    void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
+                 long double room) const;
+    QList<SetLine> setChunk(const QString &text, bool indented, bool whole) const;
 
     Typeface m_typeface;
     std::shared_ptr<const Hyphenator> m_hyphenator;

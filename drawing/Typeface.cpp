@@ -1,14 +1,16 @@
 #include "Typeface.h"
 
+#include <QFile>
+
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
 
+#include "Failure.h"
 #include "Units.h"
 
 #include <cmath>
 #include <new>
 #include <optional>
-#include <stdexcept>
 
 namespace Drawing {
 
@@ -19,11 +21,26 @@ using ObjectSet = std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)>;
 using FontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 using Buffer = std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)>;
 
-FaceFile faceFile(FcPattern *face)
+[[noreturn]] void noFaceOf(const QString &family)
+{
+    throw Geometry::Failure(
+        QStringLiteral("Die Schriftfamilie %1 hat keinen Schnitt, der sich lesen lässt")
+            .arg(Geometry::quotedValue(family)));
+}
+
+[[noreturn]] void faceUnusable(const QByteArray &path, const char16_t *why)
+{
+    throw Geometry::Failure(
+        QStringLiteral("Die Schriftdatei %1 %2")
+            .arg(Geometry::quotedValue(QFile::decodeName(path)), QString::fromUtf16(why)));
+}
+
+// Nullopt where fontconfig names no file for the face.
+std::optional<FaceFile> faceFile(FcPattern *face)
 {
     FcChar8 *file = nullptr;
     if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch)
-        throw std::runtime_error("no face of the family");
+        return std::nullopt;
     FaceFile f{QByteArray(reinterpret_cast<const char *>(file)), 0};
     FcPatternGetInteger(face, FC_INDEX, 0, &f.index);
     return f;
@@ -71,7 +88,7 @@ std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
             bestSize = *size;
         }
     }
-    return best ? std::optional(faceFile(best)) : std::nullopt;
+    return best ? faceFile(best) : std::nullopt;
 }
 
 // The body text's face: upright and of regular weight, of the design for the font size where
@@ -82,19 +99,23 @@ FaceFile regularFace(const QString &family, long double fontSize)
     Pattern pattern(FcPatternCreate(), FcPatternDestroy);
     if (!pattern)
         throw std::bad_alloc();
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.data()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    // Adding fails only where memory runs out.
+    if (!FcPatternAddString(pattern.get(), FC_FAMILY,
+                            reinterpret_cast<const FcChar8 *>(name.data())) ||
+        !FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR) ||
+        !FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN) ||
+        !FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL))
+        throw std::bad_alloc();
     if (const std::optional<FaceFile> sized = faceForSize(pattern.get(), fontSize))
         return *sized;
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     Pattern match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
-    if (!match)
-        throw std::runtime_error("no face of the family");
-    return faceFile(match.get());
+    const std::optional<FaceFile> matched = match ? faceFile(match.get()) : std::nullopt;
+    if (!matched)
+        noFaceOf(family);
+    return *matched;
 }
 
 } // namespace
@@ -105,11 +126,11 @@ Typeface::Typeface(const QString &family, long double fontSize)
       m_face(nullptr, hb_face_destroy), m_font(nullptr, hb_font_destroy)
 {
     if (!m_blob)
-        throw std::runtime_error("the face cannot be read");
+        faceUnusable(m_file.path, u"lässt sich nicht lesen");
     m_face.reset(hb_face_create(m_blob.get(), static_cast<unsigned>(m_file.index)));
     m_unitsPerEm = hb_face_get_upem(m_face.get());
     if (hb_face_get_glyph_count(m_face.get()) == 0 || m_unitsPerEm == 0)
-        throw std::runtime_error("the face holds no glyphs");
+        faceUnusable(m_file.path, u"enthält keine Zeichen");
     // At the face's own units, so the advances are the design's, unrounded by any size.
     m_font.reset(hb_font_create(m_face.get()));
 }
@@ -139,6 +160,12 @@ ShapedText Typeface::shape(QStringView text) const
     }
     shaped.width = static_cast<long double>(advance) / m_unitsPerEm;
     return shaped;
+}
+
+bool Typeface::hasGlyph(char32_t character) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_font.get(), character, &glyph);
 }
 
 } // namespace Drawing

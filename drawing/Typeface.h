@@ -43,7 +43,7 @@ struct ShapedText
 class Typeface
 {
 public:
-    // Throws std::runtime_error where no face of the family can be opened, std::bad_alloc when
+    // Throws Geometry::Failure where no face of the family can be opened, std::bad_alloc when
     // memory runs out.
     Typeface(const QString &family, long double fontSize);
     ~Typeface();
@@ -52,6 +52,7 @@ public:
 
     const FaceFile &file() const { return m_file; }
     ShapedText shape(QStringView text) const;
+    bool hasGlyph(char32_t character) const;
 
 private:
     FaceFile m_file;

@@ -65,8 +65,13 @@ void PagePicture::paintEvent(QPaintEvent *)
 {
     if (!m_sheet)
         return;
-    QPainter painter(this);
-    Output::paintPageSheet(painter, *m_sheet);
+    // The sheet's size was checked when it was shown, under the event's guard; nothing thrown
+    // here may reach Qt's event loop, so a paint that fails all the same leaves the picture blank.
+    try {
+        QPainter painter(this);
+        Output::paintPageSheet(painter, *m_sheet);
+    } catch (...) {
+    }
 }
 
 TAbbildungsrahmen::TAbbildungsrahmen(QWidget *parent)

@@ -1,7 +1,8 @@
-// The built program, its three modules and the core library as the dynamic loader sees them:
-// each module shows its entries alone; the core's code is in the core alone, never copied into
-// the program or a module; what Paginor's own code a binary leaves open, the core defines, and
-// once the binary's libraries are loaded nothing is left open. A run maps the drawing module
+// The built program, its three modules and its two libraries as the dynamic loader sees them:
+// each module shows its entries alone; the code of the core and of the platform library is in
+// that library alone, never copied into the program or a module; what Paginor's own code a
+// binary leaves open, those libraries define, and once the binary's libraries are loaded
+// nothing is left open. A run maps the drawing module
 // only when it asks for what the module alone does.
 
 #include <QFileInfo>
@@ -84,15 +85,17 @@ bool isPaginors(const QString &mangled)
 
 const QString program = QStringLiteral(PAGINOR_EXECUTABLE);
 const QString core = QStringLiteral(PAGINOR_CORE);
+const QString platform = QStringLiteral(PAGINOR_PLATFORM);
 const QString windowModule = QStringLiteral(PAGINOR_WINDOW_MODULE);
 const QString drawingModule = QStringLiteral(PAGINOR_DRAWING_MODULE);
 const QString exportModule = QStringLiteral(PAGINOR_EXPORT_MODULE);
 
-void addTheBinariesBesideTheCore()
+void addTheBinariesBesideTheLibraries()
 {
     QTest::addColumn<QString>("binary");
 
     QTest::addRow("program") << program;
+    QTest::addRow("platform library") << platform;
     QTest::addRow("window module") << windowModule;
     QTest::addRow("drawing module") << drawingModule;
     QTest::addRow("export module") << exportModule;
@@ -107,10 +110,10 @@ class TestModules : public QObject
 private Q_SLOTS:
     void moduleShowsItsEntryAlone_data();
     void moduleShowsItsEntryAlone();
-    void coreCodeIsInTheCoreAlone_data() { addTheBinariesBesideTheCore(); }
-    void coreCodeIsInTheCoreAlone();
-    void whatIsLeftOpenTheCoreDefines_data() { addTheBinariesBesideTheCore(); }
-    void whatIsLeftOpenTheCoreDefines();
+    void librariesCodeIsInThemAlone_data() { addTheBinariesBesideTheLibraries(); }
+    void librariesCodeIsInThemAlone();
+    void whatIsLeftOpenTheLibrariesDefine_data() { addTheBinariesBesideTheLibraries(); }
+    void whatIsLeftOpenTheLibrariesDefine();
     void runMapsTheDrawingModuleOnlyWhenAsked_data();
     void runMapsTheDrawingModuleOnlyWhenAsked();
 };
@@ -141,11 +144,11 @@ void TestModules::moduleShowsItsEntryAlone()
     QCOMPARE(shown, entries);
 }
 
-// What the core defines out of line, no other binary defines again, not even hidden: a copy
-// would run beside the core's, with its own Geometry::Failure that no guard of the program's
-// catches. Inline functions are weak and inline variables unique, and every binary that uses
-// one holds its own.
-void TestModules::coreCodeIsInTheCoreAlone()
+// What the core and the platform library define out of line, no other binary defines again,
+// not even hidden: a copy would run beside theirs, with its own Geometry::Failure that no guard
+// of the program's catches, or its own dialog seam that a test's dialogs never reach. Inline
+// functions are weak and inline variables unique, and every binary that uses one holds its own.
+void TestModules::librariesCodeIsInThemAlone()
 {
     QFETCH(QString, binary);
 
@@ -153,7 +156,13 @@ void TestModules::coreCodeIsInTheCoreAlone()
     for (const Symbol &s : symbolsOf(core, u"--dyn-syms"_s))
         if (s.defined && !s.weak)
             outOfLine.insert(s.name);
+    // The platform library shows everything, the linker's own symbols (_end) too.
+    if (binary != platform)
+        for (const Symbol &s : symbolsOf(platform, u"--dyn-syms"_s))
+            if (s.defined && !s.weak && isPaginors(s.name))
+                outOfLine.insert(s.name);
     QVERIFY(outOfLine.contains(u"_ZN8Geometry7FailureC2E7QString"_s));
+    QVERIFY(binary == platform || outOfLine.contains(u"_ZN8Platform10setDialogsEPNS_7DialogsE"_s));
 
     QStringList copied;
     for (const Symbol &s : symbolsOf(binary, u"--syms"_s))
@@ -162,33 +171,36 @@ void TestModules::coreCodeIsInTheCoreAlone()
     QVERIFY2(copied.isEmpty(), qPrintable(copied.join(u' ')));
 }
 
-// Every function of Paginor's that a binary calls from outside itself is the core's, and the
-// binary lends none of its own (inline ones aside, which every binary may hold). Whatever else
-// it leaves open, its libraries define: a gap would stop the run, at its start or at the first
-// call.
-void TestModules::whatIsLeftOpenTheCoreDefines()
+// Every function of Paginor's that a binary calls from outside itself is the core's or the
+// platform library's, and the binary lends none of its own (inline ones aside, which every binary
+// may hold). Whatever else it leaves open, its libraries define: a gap would stop the run, at its
+// start or at the first call.
+void TestModules::whatIsLeftOpenTheLibrariesDefine()
 {
     QFETCH(QString, binary);
 
-    QSet<QString> inTheCore;
-    for (const Symbol &s : symbolsOf(core, u"--dyn-syms"_s))
-        if (s.defined)
-            inTheCore.insert(s.name);
+    QSet<QString> inTheLibraries;
+    for (const QString &library : {core, platform})
+        if (library != binary)
+            for (const Symbol &s : symbolsOf(library, u"--dyn-syms"_s))
+                if (s.defined)
+                    inTheLibraries.insert(s.name);
 
-    QStringList open, notInTheCore, lent;
+    QStringList open, notInTheLibraries, lent;
     for (const Symbol &s : symbolsOf(binary, u"--dyn-syms"_s)) {
         if (!isPaginors(s.name))
             continue;
-        if (s.defined && !s.weak)
+        // The platform library lends its code to the modules; that is what it is for.
+        if (s.defined && !s.weak && binary != platform)
             lent.append(s.name);
         if (s.defined)
             continue;
         open.append(s.name);
-        if (!inTheCore.contains(s.name))
-            notInTheCore.append(s.name);
+        if (!inTheLibraries.contains(s.name))
+            notInTheLibraries.append(s.name);
     }
     QVERIFY(!open.isEmpty());
-    QVERIFY2(notInTheCore.isEmpty(), qPrintable(notInTheCore.join(u' ')));
+    QVERIFY2(notInTheLibraries.isEmpty(), qPrintable(notInTheLibraries.join(u' ')));
     QVERIFY2(lent.isEmpty(), qPrintable(lent.join(u' ')));
 
     const QStringList unresolved = leftOpen(binary);

@@ -16,6 +16,8 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 #include "TextSetter.h"
+#include "Typeface.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +176,46 @@ const QString kFixture = u"Erste Zeile des ersten Absatzes,\n"
                          u"\n  \n"
                          u"Der zweite Absatz beginnt eingezogen.\n"_s;
 
+// How loose the full lines of a setting are: their spaces against the face's.
+struct Looseness
+{
+    int lines = 0, over15 = 0;
+    long double widest = 0;
+
+    void add(long double space)
+    {
+        ++lines;
+        over15 += space > 1.5L + 1e-9L;
+        widest = std::max(widest, space);
+    }
+};
+
+// The reference text for pdflatex: the hyphenation points the proof's setter finds given as
+// discretionary hyphens, TeX's own patterns switched off, a break allowed after a dash or slash.
+QString texParagraph(const QString &paragraph, const Drawing::Hyphenator &hyphenator)
+{
+    static const std::map<QChar, QString> escaped{
+        {u'%', u"\\%"_s}, {u'&', u"\\&"_s}, {u'#', u"\\#"_s}, {u'$', u"\\$"_s},
+        {u'_', u"\\_"_s}, {u'{', u"\\{"_s}, {u'}', u"\\}"_s}};
+    QStringList words;
+    for (const QString &word : paragraph.split(u' ')) {
+        const auto breaks = Drawing::wordBreaks(word, {}, hyphenator);
+        QString tex;
+        auto b = breaks.cbegin();
+        for (qsizetype at = 0; at < word.size(); ++at) {
+            for (; b != breaks.cend() && b->first == at; ++b)
+                if (b->second == Drawing::BreakKind::Hyphenation)
+                    tex += u"\\-"_s;
+                else if (b->second == Drawing::BreakKind::Plain)
+                    tex += u"\\allowbreak{}"_s;
+            const auto e = escaped.find(word[at]);
+            tex += e == escaped.end() ? QString(word[at]) : e->second;
+        }
+        words.append(tex);
+    }
+    return words.join(u' ');
+}
+
 } // namespace
 
 class TestProof : public QObject
@@ -187,6 +229,7 @@ private Q_SLOTS:
     void ownTextReadBack();
     void textRefused_data();
     void textRefused();
+    void spacesNoLooserThanTex();
 
 private:
     QTemporaryDir m_folder;
@@ -382,6 +425,16 @@ void TestProof::textRefused_data()
         << u"Datei %1 ist größer als 16 MiB."_s;
     QTest::addRow("blank lines only")
         << QByteArray(" \n\n\t\n") << u"proof"_s << 1 << u"Datei %1 enthält keinen Text."_s;
+    QTest::addRow("characters the face lacks")
+        << QByteArray("Ein \xf0\x9f\x98\x80 und \xe4\xb8\xad\xe6\x96\x87, zwei\xe2\x80\x8dmal\n")
+        << u"proof"_s << 1
+        << u"Die Schrift Liberation Serif hat keine Zeichen für „😀“, „中“, „文“."_s;
+    QTest::addRow("arabic, right to left")
+        << QByteArray("Das Wort \xd9\x83\xd8\xaa\xd8\xa7\xd8\xa8\n") << u"proof"_s << 1
+        << u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält arabische Schrift."_s;
+    QTest::addRow("hebrew, right to left")
+        << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d\n") << u"proof"_s << 1
+        << u"Die Satzprobe setzt nur Text von links nach rechts; der Text enthält hebräische Schrift."_s;
     QTest::addRow("taken by the proof alone")
         << QByteArray("Text\n") << u"pdf"_s << 2 << u"--text gilt nur für --format proof."_s;
 }
@@ -409,6 +462,75 @@ void TestProof::textRefused()
         message = message.arg(Geometry::quotedValue(path));
     QCOMPARE(run.standardError, u"paginor: "_s + message + u'\n');
     QVERIFY(!QFile::exists(m_folder.filePath(u"refused.pdf"_s)));
+}
+
+// The reference text set by the proof and by pdflatex at TeX's greatest tolerance with the same
+// breaks, font, size and measure, 80 mm and an A4 page's: every full line of the proof meeting
+// the measure, no more than two hyphens in a row, and its spaces hardly looser than TeX's. TeX
+// ends three or four lines in a row with a hyphen where the proof keeps to two, and so sets a
+// few lines fewer loose. TeX's lines come from \showbox: each line's glue set is its ratio, the
+// stretch a half and the shrink a third of the space.
+void TestProof::spacesNoLooserThanTex()
+{
+    const QString family = u"TeX Gyre Pagella"_s;
+    const long double size = Geometry::millimetresFromTexPoints(10);
+    const QStringList &paragraphs = Drawing::referenceParagraphs();
+    const Drawing::Hyphenator hyphenator(paragraphs);
+    const long double measures[] = {80, 140};
+    QString source = u"\\documentclass{article}\n\\usepackage[T1]{fontenc}\n"
+                     u"\\usepackage[utf8]{inputenc}\n\\usepackage{tgpagella}\n"
+                     u"\\begin{document}\n\\fontsize{10}{13}\\selectfont\\frenchspacing\n"
+                     u"\\tolerance=9999 \\lefthyphenmin=62 \\righthyphenmin=62 "
+                     u"\\showboxdepth=1 \\showboxbreadth=100000 \\parindent=1em\n"_s;
+    for (const long double measure : measures)
+        for (qsizetype k = 0; k < paragraphs.size(); ++k)
+            source += u"\\setbox0\\vbox{\\hsize=%1mm %2%3\\par}\\showbox0\n"_s.arg(double(measure))
+                          .arg(k == 0 ? u"\\noindent "_s : QString(),
+                               texParagraph(paragraphs[k], hyphenator));
+    source += u"\\end{document}\n"_s;
+    QFile file(m_folder.filePath(u"reference.tex"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(source.toUtf8()) > 0);
+    file.close();
+    Testing::runTool(u"pdflatex"_s, {u"-interaction=batchmode"_s, u"reference.tex"_s},
+                     m_folder.path());
+    QFile log(m_folder.filePath(u"reference.log"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList boxes = QString::fromUtf8(log.readAll()).split(u"> \\box0="_s).mid(1);
+    QCOMPARE(boxes.size(), paragraphs.size() * qsizetype(std::size(measures)));
+
+    static const QRegularExpression line(
+        uR"(^\.\\hbox\([^)]*\)x[0-9.]+(, glue set (- )?([0-9.]+)(fil)?)?)"_s,
+        QRegularExpression::MultilineOption);
+    const long double space = Drawing::Typeface(family, size).shape(u" ").width * size;
+    for (std::size_t m = 0; m < std::size(measures); ++m) {
+        Looseness tex, proof;
+        for (qsizetype k = 0; k < paragraphs.size(); ++k)
+            for (auto i = line.globalMatch(boxes[qsizetype(m) * paragraphs.size() + k]);
+                 i.hasNext();) {
+                const QRegularExpressionMatch match = i.next();
+                if (!match.captured(4).isEmpty())
+                    continue; // the last line, its glue natural
+                const long double ratio = match.captured(3).toDouble();
+                tex.add(match.captured(2).isEmpty() ? 1 + ratio / 2 : 1 - ratio / 3);
+            }
+        const long double measure = measures[m];
+        int inARow = 0;
+        for (const Drawing::SetLine &l :
+             Drawing::referenceTextSetter(family, size, measure).setText(paragraphs)) {
+            inARow = l.words.back().text.endsWith(u'-') && !l.lastOfParagraph ? inARow + 1 : 0;
+            QVERIFY2(inARow <= 2, qPrintable(l.words.back().text));
+            if (l.lastOfParagraph || l.words.size() < 2)
+                continue;
+            QVERIFY(std::abs(l.width() - measure) < 1e-9L);
+            proof.add(l.space / space);
+        }
+        qInfo("%.0Lf mm: the proof %d full lines, %d over 1.5x, widest %.2Lfx; "
+              "TeX %d, %d, %.2Lfx",
+              measure, proof.lines, proof.over15, proof.widest, tex.lines, tex.over15, tex.widest);
+        QVERIFY(tex.lines > 100);
+        QVERIFY(proof.widest <= tex.widest + 0.05L);
+        QVERIFY(proof.over15 <= tex.over15 + tex.over15 / 10 + 1);
+    }
 }
 
 PAGINOR_TEST_MAIN_CORE(TestProof)

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TextSetter.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void hyphenationPoints_data();
     void hyphenationPoints();
     void cutPatternsBreakAsTheWholeFile();
+    void breaksWhereTheTextAllows_data();
+    void breaksWhereTheTextAllows();
     void paragraphsOfText_data();
     void paragraphsOfText();
     void linesFillTheMeasure_data();
@@ -62,8 +65,9 @@ void TestTextSetter::hyphenationPoints_data()
     QTest::addRow("lowercase") << u"silbentrennung"_s << u"sil-ben-tren-nung"_s;
     QTest::addRow("punctuation around") << u"»Zeilenabstand,«"_s << u"»Zei-len-ab-stand,«"_s;
     QTest::addRow("two letters before a break") << u"Papier"_s << u"Pa-pier"_s;
-    QTest::addRow("three letters after a break") << u"Seite"_s << u"Seite"_s;
-    QTest::addRow("eszett, two letters left") << u"Straße"_s << u"Straße"_s;
+    QTest::addRow("two letters after a break") << u"Seite"_s << u"Sei-te"_s;
+    QTest::addRow("eszett, two letters after") << u"Straße"_s << u"Stra-ße"_s;
+    QTest::addRow("one letter after a break") << u"Ofen"_s << u"Ofen"_s;
     QTest::addRow("all capitals") << u"BUCHSTABEN"_s << u"BUCHSTABEN"_s;
     QTest::addRow("with a digit") << u"Buchstaben2"_s << u"Buchstaben2"_s;
     QTest::addRow("beyond latin-1") << u"Buchstabenʼ"_s << u"Buchstabenʼ"_s;
@@ -92,6 +96,79 @@ void TestTextSetter::cutPatternsBreakAsTheWholeFile()
                 broken += points.isEmpty() ? 0 : 1;
             }
     QVERIFY(broken > 100);
+}
+
+void TestTextSetter::breaksWhereTheTextAllows_data()
+{
+    QTest::addColumn<QString>("text");
+    // Each break marked: "-" where a hyphen is added, "|" where the line ends as the text does.
+    QTest::addColumn<QString>("marked");
+
+    QTest::addRow("German quotes")
+        << u"„Seitenverhältnisberechnung“"_s << u"„Sei-ten-ver-hält-nis-be-rech-nung“"_s;
+    QTest::addRow("single quotes, comma") << u"‚Werkdruckpapier‘,"_s << u"‚Werk-druck-pa-pier‘,"_s;
+    QTest::addRow("own hyphen") << u"Ost-Westverbindung"_s << u"Ost-|West-ver-bin-dung"_s;
+    QTest::addRow("em dash") << u"Gebrauch—und"_s << u"Ge-brauch—|und"_s;
+    QTest::addRow("slash") << u"und/oder"_s << u"und/|oder"_s;
+    QTest::addRow("URL, no hyphen added")
+        << u"https://example.org/unterverzeichnis/seite?a=1&b=2"_s
+        << u"https://|example.|org/|unterverzeichnis/|seite?|a=1&|b=2"_s;
+    QTest::addRow("soft hyphens, no other point")
+        << u"Satz\u00adspiegelbreite"_s << u"Satz-spiegelbreite"_s;
+    QTest::addRow("ideographs") << u"日本語"_s << u"日|本|語"_s;
+}
+
+// Where a word may break, and the setter breaking it only there when the measure is narrow: the
+// lines end at marked breaks alone, with a hyphen where one is added, and nothing is lost.
+void TestTextSetter::breaksWhereTheTextAllows()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, marked);
+
+    QString clean;
+    QList<qsizetype> soft;
+    for (const QChar c : text)
+        if (c == u'\u00ad')
+            soft.append(clean.size());
+        else
+            clean.append(c);
+    const Drawing::Hyphenator hyphenator({text});
+    QString found = clean;
+    const auto breaks = Drawing::wordBreaks(clean, soft, hyphenator);
+    for (auto b = breaks.crbegin(); b != breaks.crend(); ++b)
+        found.insert(b->first, b->second == Drawing::BreakKind::Hyphenation ? u'-' : u'|');
+    QCOMPARE(found, marked);
+
+    const QString family = u"DejaVu Serif"_s;
+    const long double size = 3.5L;
+    // As wide as the widest part between breaks with a hyphen after it: every line ends at one.
+    const Drawing::Typeface face(family, size);
+    long double measure = 0;
+    for (qsizetype k = 0, from = 0; k <= qsizetype(breaks.size()); ++k) {
+        const qsizetype to =
+            k < qsizetype(breaks.size()) ? breaks[std::size_t(k)].first : clean.size();
+        measure = std::max(measure,
+                           face.shape(QString(clean.sliced(from, to - from) + u'-')).width * size);
+        from = to;
+    }
+    const QList<Drawing::SetLine> lines =
+        Drawing::TextSetter(family, size, measure, {text}).setParagraph(text, false);
+    QVERIFY(lines.size() > 1);
+    QString joined;
+    for (const Drawing::SetLine &line : lines) {
+        QCOMPARE(line.words.size(), 1);
+        QVERIFY(!line.forced);
+        const QString part = line.words.front().text;
+        joined += line.hyphenated ? part.chopped(1) : part;
+        if (line.lastOfParagraph)
+            break;
+        const auto at = std::find_if(breaks.cbegin(), breaks.cend(),
+                                     [&](const auto &b) { return b.first == joined.size(); });
+        QVERIFY2(at != breaks.cend(), qPrintable(part));
+        QCOMPARE(line.hyphenated, at->second == Drawing::BreakKind::Hyphenation);
+        QCOMPARE(part.endsWith(u'-'), line.hyphenated || clean[joined.size() - 1] == u'-');
+    }
+    QCOMPARE(joined, clean);
 }
 
 void TestTextSetter::paragraphsOfText_data()
@@ -124,9 +201,9 @@ void TestTextSetter::linesFillTheMeasure_data()
     QTest::addRow("TeX Gyre Pagella, 140 mm") << u"TeX Gyre Pagella"_s << 140.0;
 }
 
-// No line wider than the measure; a full line exactly as wide, a last line at its natural
-// spaces; every word still there, a broken one broken at a point of libhyphen's with a hyphen
-// added, and only where the line's spaces would otherwise have stretched too far.
+// No line wider than the measure; a full line exactly as wide, its spaces shrunk no further
+// than the glue allows, a last line at its natural spaces; every word still there, a hyphen
+// added only at a hyphenation point, and no more than two lines in a row ending in a hyphen.
 void TestTextSetter::linesFillTheMeasure()
 {
     QFETCH(QString, family);
@@ -135,56 +212,35 @@ void TestTextSetter::linesFillTheMeasure()
     const long double size = 10 * 25.4L / 72;
     const QStringList paragraphs = referenceParagraphs();
     const Drawing::TextSetter setter(family, size, measure, paragraphs);
-    const Drawing::Hyphenator hyphenator(paragraphs);
     const long double space = Drawing::Typeface(family, size).shape(u" ").width * size;
     qsizetype breaks = 0;
     for (qsizetype k = 0; k < paragraphs.size(); ++k) {
         const QList<Drawing::SetLine> lines = setter.setParagraph(paragraphs[k], k > 0);
-        QStringList words;
-        bool broken = false;
+        QString joined;
+        int inARow = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const Drawing::SetLine &line = lines[i];
             const QString text = line.words.back().text;
             QCOMPARE(line.indent, i == 0 && k > 0 ? size : 0);
             QVERIFY2(line.width() <= measure + 1e-9L, qPrintable(text));
             QCOMPARE(line.lastOfParagraph, i + 1 == lines.size());
+            QVERIFY(!line.forced);
             if (line.lastOfParagraph) {
-                QCOMPARE(line.space, space);
+                // Natural, or shrunk as far as the line would overrun the measure.
+                QVERIFY(line.space == space ||
+                        (line.space < space && std::abs(line.width() - measure) < 1e-9L));
             } else if (line.words.size() > 1) {
                 QVERIFY(std::abs(line.width() - measure) < 1e-9L);
-                QVERIFY(line.space >= space * Drawing::kTightestSpace - 1e-12L);
+                QVERIFY2(line.space >= space * (1 - Drawing::kSpaceShrink) - 1e-12L,
+                         qPrintable(text));
             }
-            if (line.hyphenated) {
-                ++breaks;
-                QVERIFY(text.endsWith(u'-'));
-                // Without the broken word's first part the spaces would have stretched too far.
-                const qsizetype gaps = line.words.size() - 2;
-                if (gaps > 0) {
-                    const long double rest =
-                        line.width() - line.words.back().width - line.space * (gaps + 1);
-                    QVERIFY((measure - rest) / gaps > space * Drawing::kLoosestSpace);
-                }
-            }
-            for (qsizetype w = 0; w < line.words.size(); ++w) {
-                QString part = line.words[w].text;
-                if (line.hyphenated && w + 1 == line.words.size())
-                    part.chop(1);
-                if (broken && w == 0)
-                    words.back() += part;
-                else
-                    words.append(part);
-            }
-            if (line.hyphenated) {
-                // The break lies at one of the word's points.
-                const QString whole = paragraphs[k].split(u' ').at(words.size() - 1);
-                const qsizetype at = words.back().size();
-                const qsizetype dash = whole.lastIndexOf(u'-', at - 1);
-                QVERIFY2(hyphenator.points(whole.sliced(dash + 1)).contains(at - dash - 1),
-                         qPrintable(whole));
-            }
-            broken = line.hyphenated;
+            inARow = text.endsWith(u'-') ? inARow + 1 : 0;
+            QVERIFY2(inARow <= 2, qPrintable(text));
+            for (const Drawing::SetWord &w : line.words)
+                joined += line.hyphenated && &w == &line.words.back() ? w.text.chopped(1) : w.text;
+            breaks += line.hyphenated ? 1 : 0;
         }
-        QCOMPARE(words, paragraphs[k].split(u' '));
+        QCOMPARE(joined, QString(paragraphs[k]).remove(u' '));
     }
     QVERIFY(measure > 100 || breaks > 0);
 }
@@ -211,9 +267,10 @@ void TestTextSetter::runsWithoutBreaks_data()
     QTest::addColumn<bool>("forced"); // whether a run must be cut by force
 
     QTest::addRow("8,000 letters") << QString(8000, u'a') << true;
-    QTest::addRow("hyphens alone") << QString(3000, u'-') << false;
-    QTest::addRow("soft hyphens") << u"Silben\u00adtrennung\u00ad"_s.repeated(300) << true;
-    QTest::addRow("CJK") << QString(3000, u'日') << true;
+    // Unicode breaks after a hyphen before a letter, not between hyphens.
+    QTest::addRow("hyphens alone") << QString(3000, u'-') << true;
+    QTest::addRow("soft hyphens") << u"Silben\u00adtrennung\u00ad"_s.repeated(300) << false;
+    QTest::addRow("CJK, broken between ideographs") << QString(3000, u'日') << false;
     QTest::addRow("combining accents") << u"e\u0301"_s.repeated(1500) << true;
     QTest::addRow("beyond the BMP") << u"\U0001D504"_s.repeated(1500) << true;
     QTest::addRow("among short words")
@@ -250,7 +307,7 @@ void TestTextSetter::runsWithoutBreaks()
                                                             next.isHighSurrogate() ? 2 : 1);
         QVERIFY(line.width() - line.words.back().width + face.shape(longer).width * size > measure);
     }
-    QCOMPARE(joined, QString(text).remove(u' '));
+    QCOMPARE(joined, QString(text).remove(u' ').remove(u'\u00ad'));
     QCOMPARE(cuts > 0, forced);
 }
 
@@ -259,7 +316,7 @@ void TestTextSetter::noMoreLinesThanAsked_data()
     QTest::addColumn<QString>("text");
 
     QTest::addRow("a million letters") << u"Anfang "_s + QString(1'000'000, u'm');
-    QTest::addRow("a million soft hyphens") << QString(1'000'000, u'\u00ad');
+    QTest::addRow("a soft hyphen after every letter") << u"a\u00ad"_s.repeated(500'000);
     QTest::addRow("a million accents on one letter") << u"e"_s + QString(1'000'000, u'\u0301');
 }
 
@@ -277,9 +334,9 @@ void TestTextSetter::noMoreLinesThanAsked()
     for (const Drawing::SetLine &line : lines) {
         QVERIFY(line.width() <= 40);
         for (const Drawing::SetWord &w : line.words)
-            joined += w.text;
+            joined += line.hyphenated && &w == &line.words.back() ? w.text.chopped(1) : w.text;
     }
-    QVERIFY(QString(text).remove(u' ').startsWith(joined));
+    QVERIFY(QString(text).remove(u' ').remove(u'\u00ad').startsWith(joined));
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTextSetter)
