@@ -17,8 +17,10 @@
 #include "Modules.h"
 #include "PageCalculation.h"
 #include "PageDrawing.h"
+#include "Options.h"
 #include "PageProportion.h"
 #include "RunningLines.h"
+#include "Terms.h"
 
 #include <algorithm>
 #include <optional>
@@ -37,6 +39,20 @@ namespace {
     throw Refusal{message, exitStatus};
 }
 
+// A refusal of what the option was given.
+[[noreturn]] void refuse(std::optional<QString> CalculationArguments::*argument,
+                         const QString &message, ExitStatus exitStatus = ExitStatus::Usage)
+{
+    throw Refusal{message, exitStatus, &optionOf(argument)};
+}
+
+[[noreturn]] void refuse(bool CalculationArguments::*flag, const QString &message)
+{
+    throw Refusal{message, ExitStatus::Usage, &optionOf(flag)};
+}
+
+using A = CalculationArguments;
+
 // Refused where the size is read and again where the format is known: with --font, text and
 // json count characters at a size without a grid.
 const QString kFontSizeNeedsLeading = u"Zu --font-size gehört --leading."_s;
@@ -54,16 +70,16 @@ NamedPage namedPage(const QString &name)
 {
     if (auto page = pageNamed(name))
         return *page;
-    refuse(u"Unbekannter Wert für --page: '%1' (möglich: %2)."_s.arg(
-        quotedValue(name), Geometry::pageNames().join(u", "_s)));
+    refuse(&A::page, u"Unbekannter Wert für --page: '%1' (möglich: %2)."_s.arg(
+                         quotedValue(name), Geometry::pageNames().join(u", "_s)));
 }
 
-int rowNamed(const QString &name, ProportionKind kind, const QString &option)
+int rowNamed(const QString &name, ProportionKind kind, std::optional<QString> A::*option)
 {
     if (const auto row = proportionNamed(name, kind))
         return *row;
-    refuse(u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(option, quotedValue(name),
-                                                                 namesOf(kind).join(u", "_s)));
+    refuse(option, u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(
+                       optionOf(option).dashed(), quotedValue(name), namesOf(kind).join(u", "_s)));
 }
 
 // The word that asks for every construction side by side.
@@ -82,8 +98,8 @@ Construction chosenConstruction(const QString &name)
     for (const ConstructionName &c : constructionNames())
         names.append(QString::fromUtf16(c.name));
     names.append(kAll);
-    refuse(u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(quotedValue(name),
-                                                                             names.join(u", "_s)));
+    refuse(&A::construction, u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(
+                                 quotedValue(name), names.join(u", "_s)));
 }
 
 // The word that has the DIV chosen from the body font, as typearea's DIV=calc chooses it.
@@ -103,47 +119,47 @@ int divNamed(const QString &text)
         significant = significant.sliced(1);
     const int div =
         digits.match(text).hasMatch() && significant.size() <= 2 ? significant.toInt() : 0;
-    if (div < kSmallestDiv || div > kLargestDiv)
-        refuse(u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s
-                   .arg(quotedValue(text))
-                   .arg(kSmallestDiv)
-                   .arg(kLargestDiv));
+    const Option &o = optionOf(&A::div);
+    if (div < o.smallest || div > o.largest)
+        refuse(&A::div, u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s
+                            .arg(quotedValue(text))
+                            .arg(o.smallest)
+                            .arg(o.largest));
     return div;
 }
-
-// What a length typed without a unit is: millimetres, as the window's fields take them, or
-// refused where the unit is what says the length (a grid is given in points as often as not).
-enum class Unitless { Millimetres, Refused };
 
 // Every length option is read here: with a unit (mm, cm, in, pt, texpt, in either case) or, where
 // a bare number is millimetres, as scripts and people write one: with a decimal point or a
 // decimal comma, whatever the locale, and otherwise as the window's fields take it.
-long double readLength(const QString &option, const QString &text,
-                       Unitless unitless = Unitless::Millimetres)
+long double readLength(std::optional<QString> A::*option, const QString &text)
 {
-    if (unitless == Unitless::Millimetres && !hasUnit(text)) {
+    const Option &o = optionOf(option);
+    if (o.unitless == Unitless::Millimetres && !hasUnit(text)) {
         try {
             return parseNumber(text);
         } catch (const ConversionError &) {
-            refuse(u"Falsche Eingabe in %1: %2"_s.arg(
-                option, withFullStop(ConversionError(quotedValue(text)).message())));
+            refuse(option,
+                   u"Falsche Eingabe in %1: %2"_s.arg(
+                       o.dashed(), withFullStop(ConversionError(quotedValue(text)).message())));
         }
     }
     try {
         return parseLength(text);
     } catch (const LengthError &e) {
-        refuse(u"Falsche Eingabe in %1: %2"_s.arg(option, withFullStop(e.message())));
+        refuse(option, u"Falsche Eingabe in %1: %2"_s.arg(o.dashed(), withFullStop(e.message())));
     }
 }
 
 // A grid length as large as every output can write: below the hundredth of a millimetre the
 // results round to, some would write it as zero. The default font size, the leading / 1.2,
 // still rounds to a hundredth.
-void requireWritable(const QString &option, const QString &text, long double millimetres)
+void requireWritable(std::optional<QString> A::*option, const QString &text,
+                     long double millimetres)
 {
     if (millimetres < kSmallestGridLength)
-        refuse(u"Falsche Eingabe in %1: '%2' ist kleiner als %3 mm."_s.arg(
-            option, quotedValue(text), millimetreText(kSmallestGridLength)));
+        refuse(option, u"Falsche Eingabe in %1: '%2' ist kleiner als %3 mm."_s.arg(
+                           optionOf(option).dashed(), quotedValue(text),
+                           millimetreText(kSmallestGridLength)));
 }
 
 // The line grid's lengths, each with its unit; the font size defaults to the leading / 1.2.
@@ -152,21 +168,21 @@ std::optional<LineGrid> lineGrid(const CalculationArguments &a)
     if (!a.leading) {
         // With --font alone the size only measures the font; the format decides.
         if (a.fontSize && !a.font)
-            refuse(kFontSizeNeedsLeading);
+            refuse(&A::fontSize, kFontSizeNeedsLeading);
         return std::nullopt;
     }
     LineGrid grid;
-    grid.leading = readLength(u"--leading"_s, *a.leading, Unitless::Refused);
-    grid.fontSize = a.fontSize ? readLength(u"--font-size"_s, *a.fontSize, Unitless::Refused)
-                               : defaultFontSize(grid.leading);
+    grid.leading = readLength(&A::leading, *a.leading);
+    grid.fontSize =
+        a.fontSize ? readLength(&A::fontSize, *a.fontSize) : defaultFontSize(grid.leading);
     try {
         requirePositive(grid);
     } catch (const LineGridError &e) {
         refuse(withFullStop(e.message()));
     }
-    requireWritable(u"--leading"_s, *a.leading, grid.leading);
+    requireWritable(&A::leading, *a.leading, grid.leading);
     if (a.fontSize)
-        requireWritable(u"--font-size"_s, *a.fontSize, grid.fontSize);
+        requireWritable(&A::fontSize, *a.fontSize, grid.fontSize);
     return grid;
 }
 
@@ -174,13 +190,13 @@ const Formats::Format &chosenFormat(const QString &name)
 {
     if (const Formats::Format *format = Formats::formatNamed(name))
         return *format;
-    refuse(u"Unbekannter Wert für --format: '%1' (möglich: %2)."_s.arg(
-        quotedValue(name), Formats::formatNames().join(u", "_s)));
+    refuse(&A::format, u"Unbekannter Wert für --format: '%1' (möglich: %2)."_s.arg(
+                           quotedValue(name), Formats::formatNames().join(u", "_s)));
 }
 
 // A given side as the window's field would hold it: a bare number as typed, with the locale's
 // separator; a length with a unit in millimetres, as exact as the field's digits allow.
-QString givenSide(const QString &option, const QString &text)
+QString givenSide(std::optional<QString> A::*option, const QString &text)
 {
     if (text.isEmpty())
         refuse(withFullStop(sidesMissingMessage()));
@@ -197,25 +213,26 @@ PageRequest pageRequest(const CalculationArguments &a)
     PageRequest r;
     // Side by side, the DIV chosen from the font stands among the others.
     if (a.div && a.construction && !(asksForAll(a) && asksForCalc(a)))
-        refuse(u"--div und --construction schließen einander aus."_s);
+        refuse(&A::div, u"--div und --construction schließen einander aus."_s);
     if (a.construction && !asksForAll(a))
         r.construction = chosenConstruction(*a.construction);
     if (asksForCalc(a)) {
         // The font's measure is the grid's font size: the leading alone gives it as leading / 1.2.
         if (!a.font)
-            refuse(u"Zu --div calc gehört --font."_s);
+            refuse(&A::div, u"Zu --div calc gehört --font."_s);
         if (!a.leading)
-            refuse(u"Zu --div calc gehört --leading."_s);
+            refuse(&A::div, u"Zu --div calc gehört --leading."_s);
     } else if (a.div) {
         r.div = divNamed(*a.div);
     }
     if (a.page && a.ratio)
-        refuse(u"--page und --ratio schließen einander aus."_s);
+        refuse(&A::page, u"--page und --ratio schließen einander aus."_s);
     if (a.landscape && !a.page)
-        refuse(u"--landscape gilt nur mit --page."_s);
+        refuse(&A::landscape, u"--landscape gilt nur mit --page."_s);
     if (a.page) {
         if (a.width || a.height)
-            refuse(u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
+            refuse(&A::page,
+                   u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
         const NamedPage page = namedPage(*a.page);
         // Turned, the page is no row of the window's list: its sides stand as given.
         r.proportionRow = a.landscape ? kFreeProportionRow : page.proportionRow;
@@ -223,104 +240,68 @@ PageRequest pageRequest(const CalculationArguments &a)
         r.height = a.landscape ? page.sides.width : page.sides.height;
     } else if (a.ratio) {
         if (bool(a.width) == bool(a.height))
-            refuse(u"Zu --ratio gehört genau eine Seite: --width oder --height."_s);
-        r.proportionRow = rowNamed(*a.ratio, ProportionKind::Ratio, u"--ratio"_s);
+            refuse(&A::ratio, u"Zu --ratio gehört genau eine Seite: --width oder --height."_s);
+        r.proportionRow = rowNamed(*a.ratio, ProportionKind::Ratio, &A::ratio);
     } else if (!a.width || !a.height) {
         refuse(withFullStop(sidesMissingMessage()));
     }
     if (!a.page) {
-        r.width = a.width ? givenSide(u"--width"_s, *a.width) : QString();
-        r.height = a.height ? givenSide(u"--height"_s, *a.height) : QString();
+        r.width = a.width ? givenSide(&A::width, *a.width) : QString();
+        r.height = a.height ? givenSide(&A::height, *a.height) : QString();
     }
-    r.binding = a.binding ? readLength(u"--binding"_s, *a.binding) : 0;
+    r.binding = a.binding ? readLength(&A::binding, *a.binding) : 0;
     if (r.binding < 0)
-        refuse(u"Die Bindekorrektur darf nicht negativ sein."_s);
+        refuse(&A::binding, u"Die %1 darf nicht negativ sein."_s.arg(Terms::term(Terms::kBinding)));
     r.grid = lineGrid(a);
     return r;
 }
 
-// The options only some formats take, and the trait of those that do.
-struct FormatOption
-{
-    const char16_t *name;
-    std::optional<QString> CalculationArguments::*argument;
-    unsigned traits; // a format with any of them takes the option
-};
-constexpr FormatOption kFormatOptions[] = {
-    {u"--bleed", &CalculationArguments::bleed, Formats::Bleed},
-    {u"--head", &CalculationArguments::head, Formats::RunningHeads},
-    {u"--foot", &CalculationArguments::foot, Formats::RunningHeads},
-    {u"--font", &CalculationArguments::font, Formats::kTakesFont},
-    {u"--pages", &CalculationArguments::pages, Formats::PageCount},
-    {u"--text", &CalculationArguments::text, Formats::ProofText},
-};
-
-// "a, b oder c"
-QString alternatives(QStringList names)
-{
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(u", "_s) + u" oder "_s + last;
-}
-
-// The switches only some formats take, and the trait of those that do.
-struct FormatFlag
-{
-    bool CalculationArguments::*flag;
-    Formats::Trait trait;
-};
-constexpr FormatFlag kFormatFlags[] = {
-    {&CalculationArguments::spread, Formats::Drawing},
-    {&CalculationArguments::marks, Formats::Marks},
-};
-
-Formats::Trait traitOf(bool CalculationArguments::*flag)
-{
-    for (const FormatFlag &f : kFormatFlags)
-        if (f.flag == flag)
-            return f.trait;
-    return {};
-}
-
 void requireTakenBy(const Formats::Format &format, const CalculationArguments &a)
 {
-    for (const FormatOption &o : kFormatOptions)
+    for (const Option &o : options())
         // --div calc measures the font whatever the format.
-        if ((a.*o.argument) && (format.traits & o.traits) == 0 &&
-            !(o.traits == Formats::kTakesFont && asksForCalc(a)))
-            refuse(u"%1 gilt nur für --format %2."_s.arg(
-                QString::fromUtf16(o.name), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
+        if (o.argument && (a.*o.argument) && !o.takenBy(format) &&
+            !(o.argument == &A::font && asksForCalc(a)))
+            refuse(o.argument,
+                   u"%1 gilt nur für --format %2."_s.arg(
+                       o.dashed(), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
     // A format that only counts the characters per line needs the font's size; a size
     // without a grid is only for counting.
     if (a.font && !format.has(Formats::FontFamily) && !a.leading && !a.fontSize)
-        refuse(u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
-            format.nameText()));
+        refuse(&A::font, u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
+                             format.nameText()));
     if (a.fontSize && !a.leading && !format.has(Formats::Characters))
-        refuse(kFontSizeNeedsLeading);
+        refuse(&A::fontSize, kFontSizeNeedsLeading);
 }
 
 // --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
 // line stands on the grid's continuation.
-std::optional<long double> runningLine(const QString &option, const std::optional<QString> &text,
+std::optional<long double> runningLine(std::optional<QString> A::*option, const A &a,
                                        const std::optional<LineGrid> &grid)
 {
+    const std::optional<QString> &text = a.*option;
     if (!text)
         return std::nullopt;
     const long double value = readLength(option, *text);
     if (!grid || hasUnit(*text))
         return value;
     if (value != static_cast<long double>(static_cast<qint64>(value)) || value > 10000)
-        refuse(u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge braucht "
-               u"ihre Einheit."_s.arg(option, quotedValue(*text)));
+        refuse(option,
+               u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge "
+               u"braucht ihre Einheit."_s.arg(optionOf(option).dashed(), quotedValue(*text)));
     return value * grid->leading;
 }
 
 int pageCount(const QString &text)
 {
-    static const QRegularExpression digits(u"^[0-9]{1,4}$"_s);
+    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
+    const Option &o = optionOf(&A::pages);
     const int pages = digits.match(text).hasMatch() ? text.toInt() : 0;
-    if (pages < 1)
-        refuse(u"Falsche Eingabe in --pages: '%1' ist keine ganze Zahl von 1 bis 9999."_s.arg(
-            quotedValue(text)));
+    if (pages < o.smallest || pages > o.largest)
+        refuse(&A::pages, u"Falsche Eingabe in --pages: '%1' ist keine ganze Zahl von %2 bis %3."_s
+                              .arg(quotedValue(text))
+                              .arg(o.smallest)
+                              .arg(o.largest));
     return pages;
 }
 
@@ -358,22 +339,14 @@ QString textOfFile(const QString &fileName)
     return text;
 }
 
-// The length options by the name the formats give their lengths.
-struct TypedLength
+// A length option by the name the formats give their lengths: "font-size" as "fontSize".
+QString typedName(const Option &o)
 {
-    const char16_t *name;
-    std::optional<QString> CalculationArguments::*argument;
-};
-constexpr TypedLength kTypedLengths[] = {
-    {u"width", &CalculationArguments::width},
-    {u"height", &CalculationArguments::height},
-    {u"binding", &CalculationArguments::binding},
-    {u"bleed", &CalculationArguments::bleed},
-    {Formats::kTypedLeading, &CalculationArguments::leading},
-    {Formats::kTypedFontSize, &CalculationArguments::fontSize},
-    {u"head", &CalculationArguments::head},
-    {u"foot", &CalculationArguments::foot},
-};
+    QString name = QString::fromUtf16(o.name);
+    for (qsizetype dash; (dash = name.indexOf(u'-')) >= 0;)
+        name.replace(dash, 2, name.at(dash + 1).toUpper());
+    return name;
+}
 
 // The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
 // a run without --font does not.
@@ -385,12 +358,14 @@ QString installedFamily(const QString &family)
     case FontFamilyCheck::Installed:
         return installed;
     case FontFamilyCheck::Missing:
-        refuse(u"Die Schriftfamilie '%1' ist nicht installiert."_s.arg(quotedValue(family)),
+        refuse(&A::font,
+               u"Die Schriftfamilie '%1' ist nicht installiert."_s.arg(quotedValue(family)),
                ExitStatus::Failure);
     case FontFamilyCheck::Failed:
         break;
     }
-    refuse(u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
+    refuse(&A::font,
+           u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
                quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
            ExitStatus::Failure);
 }
@@ -404,7 +379,8 @@ int divOfFont(const PageRequest &request, const QString &family)
     auto *measure = drawingEntryOf<MeasureAlphabets>(kMeasureAlphabetsSymbol, why);
     if (!measure || !measure(family, request.grid->fontSize, lowercase, uppercase) ||
         !(lowercase > 0) || !(uppercase > 0))
-        refuse(u"Das Alphabet der Schriftfamilie '%1' lässt sich nicht messen%2."_s.arg(
+        refuse(&A::font,
+               u"Das Alphabet der Schriftfamilie '%1' lässt sich nicht messen%2."_s.arg(
                    quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
                ExitStatus::Failure);
     return calculateDiv({parseMillimetre(request.width), parseMillimetre(request.height), lowercase,
@@ -419,7 +395,8 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
     long double characters = 0;
     auto *set = drawingEntryOf<MeasureCharactersPerLine>(kMeasureCharactersPerLineSymbol, why);
     if (!set || !set(family, fontSize, measure, characters) || !(characters > 0))
-        refuse(u"Die Zeichen je Zeile in der Schriftfamilie '%1' lassen sich nicht zählen%2."_s.arg(
+        refuse(&A::font,
+               u"Die Zeichen je Zeile in der Schriftfamilie '%1' lassen sich nicht zählen%2."_s.arg(
                    quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
                ExitStatus::Failure);
     return characters;
@@ -450,13 +427,13 @@ std::optional<long double> measuredFontSize(const CalculationArguments &a,
         return request.grid->fontSize;
     if (!a.fontSize)
         return std::nullopt;
-    const long double size = readLength(u"--font-size"_s, *a.fontSize, Unitless::Refused);
+    const long double size = readLength(&A::fontSize, *a.fontSize);
     try {
         requirePositiveFontSize(size);
     } catch (const LineGridError &e) {
-        refuse(withFullStop(e.message()));
+        refuse(&A::fontSize, withFullStop(e.message()));
     }
-    requireWritable(u"--font-size"_s, *a.fontSize, size);
+    requireWritable(&A::fontSize, *a.fontSize, size);
     return size;
 }
 
@@ -468,8 +445,8 @@ void requireTextIsNotOutput(const CalculationArguments &a)
     if (a.text && a.output && stat(QFile::encodeName(*a.text).constData(), &text) == 0 &&
         stat(QFile::encodeName(*a.output).constData(), &output) == 0 &&
         text.st_dev == output.st_dev && text.st_ino == output.st_ino)
-        refuse(u"--text %1 und --output %2 sind dieselbe Datei."_s.arg(quotedValue(*a.text),
-                                                                       quotedValue(*a.output)));
+        refuse(&A::text, u"--text %1 und --output %2 sind dieselbe Datei."_s.arg(
+                             quotedValue(*a.text), quotedValue(*a.output)));
 }
 
 // What the format is asked for beyond the calculation, as it writes it.
@@ -479,15 +456,15 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     requireTakenBy(format, a);
     Formats::FormatOptions options;
     if (a.bleed) {
-        options.bleed = readLength(u"--bleed"_s, *a.bleed);
+        options.bleed = readLength(&A::bleed, *a.bleed);
         if (options.bleed < 0)
-            refuse(u"Der Anschnitt darf nicht negativ sein."_s);
+            refuse(&A::bleed, u"Der %1 darf nicht negativ sein."_s.arg(Terms::term(Terms::kBleed)));
     }
-    options.runningLines.head = runningLine(u"--head"_s, a.head, request.grid);
-    options.runningLines.foot = runningLine(u"--foot"_s, a.foot, request.grid);
+    options.runningLines.head = runningLine(&A::head, a, request.grid);
+    options.runningLines.foot = runningLine(&A::foot, a, request.grid);
     if (a.font) {
         if (a.font->trimmed().isEmpty())
-            refuse(u"Zu --font gehört der Name einer Schriftfamilie."_s);
+            refuse(&A::font, u"Zu --font gehört der Name einer Schriftfamilie."_s);
         options.font = *a.font;
     }
     if (a.pages)
@@ -495,9 +472,10 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
     if (a.page)
         options.page = pageNamed(*a.page)->name;
     options.landscape = a.landscape;
-    for (const TypedLength &l : kTypedLengths)
-        if (const std::optional<QString> &text = a.*l.argument)
-            options.typedLengths.insert(QString::fromUtf16(l.name), *text);
+    for (const Option &o : CommandLine::options())
+        if (o.kind == ValueKind::Length || o.kind == ValueKind::LinesOrLength)
+            if (const std::optional<QString> &text = a.*o.argument)
+                options.typedLengths.insert(typedName(o), *text);
     if (a.font)
         options.font = installedFamily(options.font);
     requireTextIsNotOutput(a);
@@ -524,18 +502,20 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         arguments.format ? chosenFormat(*arguments.format) : Formats::allFormats().front();
     const bool sideBySide = asksForAll(arguments);
     if (sideBySide && !format.writeSideBySide)
-        refuse(u"--construction all gibt es nur mit --format %1."_s.arg(
-            Formats::sideBySideFormatNames().join(u" oder "_s)));
-    if (!formatTakes(format, &CalculationArguments::spread) && arguments.spread)
-        refuse(u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
-            Formats::formatNames(traitOf(&CalculationArguments::spread)).join(u" und "_s)));
-    if (!formatTakes(format, &CalculationArguments::marks) && arguments.marks)
-        refuse(u"--marks gilt nur für --format %1."_s.arg(
-            alternatives(Formats::formatNames(traitOf(&CalculationArguments::marks)))));
+        refuse(&A::construction, u"--construction all gibt es nur mit --format %1."_s.arg(
+                                     alternatives(Formats::sideBySideFormatNames())));
+    const Option &spread = optionOf(&A::spread), &marks = optionOf(&A::marks);
+    if (!spread.takenBy(format) && arguments.spread)
+        refuse(&A::spread, u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
+                               Formats::formatNames(spread.traits).join(u" und "_s)));
+    if (!marks.takenBy(format) && arguments.marks)
+        refuse(&A::marks, u"--marks gilt nur für --format %1."_s.arg(
+                              alternatives(Formats::formatNames(marks.traits))));
     PageRequest request = pageRequest(arguments);
     if (format.has(Formats::LinesOnGrid) && request.grid &&
         request.grid->fontSize > request.grid->leading)
-        refuse(u"Für --format %1 darf --font-size nicht größer sein als --leading: jede Zeile "
+        refuse(&A::fontSize,
+               u"Für --format %1 darf --font-size nicht größer sein als --leading: jede Zeile "
                u"rückte sonst auf die übernächste Grundlinie."_s.arg(format.nameText()));
     const Formats::FormatOptions options = formatOptions(arguments, format, request);
     try {
@@ -583,7 +563,17 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             return prepared;
         }
         prepared.calculation = calculatePage(request);
-        requireOnPage(prepared.calculation, options.runningLines);
+        // Each line by itself, so that a refusal names the one that does not fit.
+        for (auto line : {&RunningLines::head, &RunningLines::foot}) {
+            RunningLines alone;
+            alone.*line = options.runningLines.*line;
+            try {
+                requireOnPage(prepared.calculation, alone);
+            } catch (const RunningLineError &failure) {
+                refuse(line == &RunningLines::head ? &A::head : &A::foot,
+                       withFullStop(failure.message()));
+            }
+        }
         Formats::requireSettable(format, prepared.calculation, prepared.options);
         if (const std::optional<DrawingRequest> drawing =
                 Formats::drawingRequest(format, prepared.options))
@@ -594,7 +584,7 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             prepared.options.fontExtents = fontExtents(options.font, *bodySize);
         return prepared;
     } catch (const BindingTooWide &failure) {
-        refuse(failure.message());
+        refuse(&A::binding, failure.message());
     } catch (const LineGridError &failure) {
         refuse(withFullStop(failure.message()));
     } catch (const RunningLineError &failure) {
@@ -638,21 +628,6 @@ QByteArray writtenOrDrawn(const PreparedCalculation &prepared)
     if (format.needsGui())
         return drawn(format.guiWriter, format.nameText(), prepared.calculation, prepared.options);
     return written(prepared);
-}
-
-bool formatTakes(const Formats::Format &format,
-                 std::optional<QString> CalculationArguments::*argument)
-{
-    for (const FormatOption &o : kFormatOptions)
-        if (o.argument == argument)
-            return (format.traits & o.traits) != 0;
-    return true;
-}
-
-bool formatTakes(const Formats::Format &format, bool CalculationArguments::*flag)
-{
-    const Formats::Trait trait = traitOf(flag);
-    return !trait || format.has(trait);
 }
 
 QByteArray calculationOutput(const CalculationArguments &arguments)

@@ -24,11 +24,15 @@ struct CalculationArguments
     bool spread = false, marks = false, landscape = false;
 };
 
-// A calculation the command line cannot run: its one-line message and exit status.
+struct Option;
+
+// A calculation the command line cannot run: its one-line message, exit status and the option
+// it is about (nullptr where it is about none), under whose field the export dialog shows it.
 struct Refusal
 {
     QString message;
     ExitStatus exitStatus;
+    const Option *option = nullptr;
 };
 
 // The calculation and what its format is asked for, ready to be written. Throws Refusal.
@@ -52,12 +56,7 @@ QByteArray drawn(const char *writer, const QString &formatName,
 // The prepared calculation's bytes, however its format is written. Throws Refusal.
 QByteArray writtenOrDrawn(const PreparedCalculation &prepared);
 
-// Whether a format takes the option that fills this argument or flag: every format takes those
-// no trait of a format restricts.
-bool formatTakes(const Formats::Format &format,
-                 std::optional<QString> CalculationArguments::*argument);
-bool formatTakes(const Formats::Format &format, bool CalculationArguments::*flag);
-// The same from the arguments. Throws Refusal.
+// The bytes a format written with Qt Core writes for the arguments. Throws Refusal.
 QByteArray calculationOutput(const CalculationArguments &arguments);
 
 // The names the options take, for the help.

@@ -9,6 +9,7 @@
 #include "Failure.h"
 #include "Format.h"
 #include "Length.h"
+#include "Options.h"
 #include "PageDrawing.h"
 #include "StandardStreams.h"
 
@@ -55,114 +56,6 @@ QList<QtOption> qtOptions()
     };
 }
 
-// The options that make a run a calculation instead of a window; a switch takes no value.
-struct CalculationOption
-{
-    QString name, valueName, description;
-    std::optional<QString> CalculationArguments::*argument = nullptr;
-    bool CalculationArguments::*flag = nullptr;
-};
-
-// "text (Vorgabe), json, … oder css", the first being the default.
-QString formatChoices()
-{
-    QStringList names = Formats::formatNames();
-    names.first() += u" (Vorgabe)"_s;
-    const QString last = names.takeLast();
-    return names.join(u", "_s) + u" oder "_s + last;
-}
-
-QList<CalculationOption> calculationOptions()
-{
-    const QString drawings = Formats::formatNames(Formats::Drawing).join(u", "_s);
-    return {
-        {u"width"_s, u"Länge"_s,
-         u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma, oder mit Einheit wie "
-         u"--leading"_s,
-         &CalculationArguments::width},
-        {u"height"_s, u"Länge"_s, u"Seitenhöhe, ebenso"_s, &CalculationArguments::height},
-        {u"ratio"_s, u"Verhältnis"_s,
-         u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s),
-         &CalculationArguments::ratio},
-        {u"page"_s, u"Format"_s,
-         u"ein A- oder B-Format nach ISO 216: "_s + pageNames().join(u", "_s),
-         &CalculationArguments::page},
-        {u"landscape"_s,
-         {},
-         u"dreht das Format von --page ins Querformat: Breite und Höhe getauscht"_s,
-         nullptr,
-         &CalculationArguments::landscape},
-        {u"construction"_s, u"Name"_s,
-         u"paginor (Vorgabe), a, b oder all: alle drei und DIV 6 bis 15 nebeneinander, mit "
-         u"--div calc auch der aus der Schrift berechnete DIV"_s,
-         &CalculationArguments::construction},
-        {u"div"_s, u"N"_s,
-         u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in N "
-         u"Streifen geteilt, N von 4 bis 50; calc wählt N wie DIV=calc von typearea aus der "
-         u"Breite des Alphabets in --font bei --font-size und dem Zeilenabstand --leading"_s,
-         &CalculationArguments::div},
-        {u"binding"_s, u"Länge"_s,
-         u"Bindekorrektur, Länge wie bei --width: geht vor der Konstruktion von der Breite ab und "
-         u"kommt danach zum "
-         u"inneren Rand hinzu (Vorgabe 0)"_s,
-         &CalculationArguments::binding},
-        {u"leading"_s, u"Länge"_s,
-         u"Zeilenabstand mit Einheit ("_s + Geometry::lengthUnitNames().join(u", "_s) +
-             u"; pt = 1/72 in, texpt = 1/72,27 in): der Satzspiegel fasst dann ganze Zeilen"_s,
-         &CalculationArguments::leading},
-        {u"font-size"_s, u"Länge"_s,
-         u"Schriftgröße, so weit liegt die erste Grundlinie unter der Oberkante des "
-         u"Satzspiegels (Vorgabe: Zeilenabstand ÷ 1,2); ohne --leading nur die Größe, in der "
-         u"text und json die Zeichen je Zeile von --font zählen"_s,
-         &CalculationArguments::fontSize},
-        {u"bleed"_s, u"Länge"_s,
-         u"Anschnitt rings um die Seite, Länge wie bei --width, nur für --format "_s +
-             Formats::formatNames(Formats::Bleed).join(u", "_s) + u" (Vorgabe 0)"_s,
-         &CalculationArguments::bleed},
-        {u"head"_s, u"Länge"_s,
-         u"Kolumnentitel: seine Grundlinie so weit über der ersten des Satzspiegels; mit "
-         u"--leading ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
-             Formats::formatNames(Formats::RunningHeads).join(u", "_s) + u')',
-         &CalculationArguments::head},
-        {u"foot"_s, u"Länge"_s,
-         u"Seitenzahl: ihre Grundlinie so weit unter der letzten des Satzspiegels, mittig "
-         u"unter ihm; mit --leading ist eine Zahl ohne Einheit eine Zahl von Zeilen"_s,
-         &CalculationArguments::foot},
-        {u"font"_s, u"Familie"_s,
-         u"Schriftfamilie des Textes, wie fontconfig sie nennt: --format "_s +
-             Formats::formatNames(Formats::FontFamily).join(u", "_s) +
-             u" setzen den Text in ihr; mit --leading zählen "_s +
-             Formats::formatNames(Formats::Characters).join(u" und "_s) +
-             u" die Zeichen je Zeile des Satzspiegels in ihr; auch für --div calc"_s,
-         &CalculationArguments::font},
-        {u"pages"_s, u"N"_s,
-         u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s +
-             Formats::formatNames(Formats::PageCount).join(u", "_s) + u"; Vorgabe 2)"_s,
-         &CalculationArguments::pages},
-        {u"text"_s, u"Datei"_s,
-         u"eigener Text für --format "_s + Formats::formatNames(Formats::ProofText).join(u", "_s) +
-             u" statt des eingebauten: UTF-8, Absätze durch Leerzeilen getrennt"_s,
-         &CalculationArguments::text},
-        {u"format"_s, u"Ausgabe"_s, formatChoices(), &CalculationArguments::format},
-        {u"output"_s, u"Datei"_s,
-         u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst ersetzt, "
-         u"wenn alles geschrieben ist"_s,
-         &CalculationArguments::output},
-        {u"spread"_s,
-         {},
-         u"zeichnet die Doppelseite, die linke Seite gespiegelt ("_s + drawings + u')',
-         nullptr,
-         &CalculationArguments::spread},
-        {u"marks"_s,
-         {},
-         u"Schnittmarken um die Seite (%1): die Zeichnungen legen dafür einen Rand von %2 mm "
-         u"um sie"_s.arg(Formats::formatNames(Formats::Marks).join(u", "_s))
-             .arg(Geometry::kSlug),
-         nullptr,
-         &CalculationArguments::marks},
-    };
-}
-
 const QString kExamples = uR"(
 Beispiele, eines je Ausgabe:
   paginor --width 210 --height 297
@@ -189,7 +82,6 @@ struct Parser
     QCommandLineOption help;
     QCommandLineOption helpAll = QCommandLineOption(u"help-all"_s);
     QCommandLineOption version;
-    QList<CalculationOption> calculation = calculationOptions();
 
     // Qt's options stay out of the short help; --help-all shows them.
     explicit Parser(bool showQtOptions)
@@ -202,8 +94,10 @@ struct Parser
             u"eine von drei klassischen Randkonstruktionen; heraus kommen die vier Ränder und\n"
             u"die Größe des Satzspiegels. Ohne Optionen öffnet sich das Fenster; mit --width,\n"
             u"--height, --ratio oder --page rechnet es ohne Fenster und gibt das Ergebnis aus."_s);
-        for (const CalculationOption &o : calculation)
-            parser.addOption(QCommandLineOption(o.name, o.description, o.valueName));
+        for (const Option &o : options())
+            parser.addOption(
+                QCommandLineOption(QString::fromUtf16(o.name), o.description(o),
+                                   o.valueName ? QString::fromUtf16(o.valueName) : QString()));
         for (const QtOption &o : qtOptions()) {
             QCommandLineOption option(o.names, o.description, o.valueName);
             if (!showQtOptions)
@@ -222,7 +116,7 @@ QString programName(const QStringList &arguments)
 // Nothing on standard output, one line on standard error.
 Decision refused(const Refusal &refusal)
 {
-    return {false, {}, u"paginor: "_s + refusal.message + u'\n', refusal.exitStatus, {}};
+    return {false, {}, standardErrorLine(refusal.message), refusal.exitStatus, {}};
 }
 
 Decision answered(const QString &text)
@@ -265,16 +159,17 @@ std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
         return answered(QCoreApplication::applicationName() + u' ' +
                         QCoreApplication::applicationVersion() + u'\n');
 
-    for (const CalculationOption &o : p.calculation) {
+    for (const Option &o : options()) {
+        const QString name = QString::fromUtf16(o.name);
         if (o.flag) {
-            reading.given.*o.flag = p.parser.isSet(o.name);
+            reading.given.*o.flag = p.parser.isSet(name);
             reading.calculating = reading.calculating || reading.given.*o.flag;
             continue;
         }
-        const QStringList values = p.parser.values(o.name);
+        const QStringList values = p.parser.values(name);
         if (values.size() > 1)
             return refused(
-                {u"Die Option --%1 steht mehrfach da."_s.arg(o.name), ExitStatus::Usage});
+                {u"Die Option %1 steht mehrfach da."_s.arg(o.dashed()), ExitStatus::Usage, &o});
         if (!values.isEmpty()) {
             reading.given.*o.argument = values.first();
             reading.calculating = true;
@@ -285,22 +180,31 @@ std::optional<Decision> readInto(const QStringList &arguments, Reading &reading)
 
 } // namespace
 
+void writeOutput(const QByteArray &bytes, const QString &outputFile)
+{
+    // A file is replaced only once all of it is written; a device or pipe is written through.
+    try {
+        Formats::replaceFile(outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
+    } catch (const Formats::WriteFailure &failure) {
+        throw Refusal{incompleteOutput(failure.errorNumber()), ExitStatus::Failure};
+    } catch (const Geometry::Failure &failure) {
+        // The window names a file whole, as it was chosen; a line on a terminal quotes it.
+        QString message = failure.message();
+        const QString quoted = Geometry::quotedValue(outputFile);
+        if (quoted != outputFile)
+            message.replace(outputFile, quoted);
+        throw Refusal{Geometry::withFullStop(message), ExitStatus::Failure};
+    }
+}
+
 Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile)
 {
     if (!outputFile)
         return {false, bytes, {}, ExitStatus::Success, {}};
-    // A file is replaced only once all of it is written; a device or pipe is written through.
     try {
-        Formats::replaceFile(*outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
-    } catch (const Formats::WriteFailure &failure) {
-        return failed(incompleteOutput(failure.errorNumber()));
-    } catch (const Geometry::Failure &failure) {
-        // The window names a file whole, as it was chosen; a line on a terminal quotes it.
-        QString message = failure.message();
-        const QString quoted = Geometry::quotedValue(*outputFile);
-        if (quoted != *outputFile)
-            message.replace(*outputFile, quoted);
-        return failed(Geometry::withFullStop(message));
+        writeOutput(bytes, *outputFile);
+    } catch (const Refusal &refusal) {
+        return refused(refusal);
     }
     return {};
 }
@@ -310,17 +214,24 @@ Decision failed(const QString &message)
     return refused({message, ExitStatus::Failure});
 }
 
-Decision failedWithCurrentException()
+Refusal refusalOfCurrentException()
 {
     try {
         throw;
+    } catch (const Refusal &refusal) {
+        return refusal;
     } catch (const Geometry::Failure &failure) {
-        return failed(Geometry::withFullStop(failure.message()));
+        return {Geometry::withFullStop(failure.message()), ExitStatus::Failure};
     } catch (const std::bad_alloc &) {
-        return failed(Geometry::withFullStop(Geometry::outOfMemoryMessage()));
+        return {Geometry::withFullStop(Geometry::outOfMemoryMessage()), ExitStatus::Failure};
     } catch (...) {
-        return failed(Geometry::withFullStop(Geometry::unknownFailureMessage()));
+        return {Geometry::withFullStop(Geometry::unknownFailureMessage()), ExitStatus::Failure};
     }
+}
+
+Decision failedWithCurrentException()
+{
+    return refused(refusalOfCurrentException());
 }
 
 int endWithCurrentException() noexcept
@@ -336,29 +247,13 @@ int endWithCurrentException() noexcept
 QStringList argumentsOf(const CalculationArguments &arguments)
 {
     QStringList line;
-    for (const CalculationOption &o : calculationOptions()) {
+    for (const Option &o : options()) {
         if (o.flag && arguments.*o.flag)
-            line.append(u"--"_s + o.name);
+            line.append(o.dashed());
         if (o.argument && arguments.*o.argument)
-            line.append({u"--"_s + o.name, *(arguments.*o.argument)});
+            line.append({o.dashed(), *(arguments.*o.argument)});
     }
     return line;
-}
-
-QString optionName(std::optional<QString> CalculationArguments::*argument)
-{
-    for (const CalculationOption &o : calculationOptions())
-        if (o.argument == argument)
-            return u"--"_s + o.name;
-    return {};
-}
-
-QString optionName(bool CalculationArguments::*flag)
-{
-    for (const CalculationOption &o : calculationOptions())
-        if (o.flag == flag)
-            return u"--"_s + o.name;
-    return {};
 }
 
 Reading read(const QStringList &arguments)
@@ -392,8 +287,6 @@ Decision decide(const Reading &reading, bool outputIsTerminal)
             return d;
         }
         return delivered(written(prepared), reading.given.output);
-    } catch (const Refusal &refusal) {
-        return refused(refusal);
     } catch (...) {
         return failedWithCurrentException();
     }

@@ -57,6 +57,8 @@ Reading read(const QStringList &arguments);
 // format is refused to a terminal.
 Decision decide(const Reading &reading, bool outputIsTerminal);
 
+// Replaces the file with the bytes. Throws Refusal.
+void writeOutput(const QByteArray &bytes, const QString &outputFile);
 // The bytes on standard output, or in the file where one is given.
 Decision delivered(const QByteArray &bytes, const std::optional<QString> &outputFile);
 
@@ -67,13 +69,13 @@ Decision failed(const QString &message);
 // message, or, for what brings no German message (memory running out, anything else), with a
 // German line that says what kind of failure it was, never the C++ runtime's own text.
 Decision failedWithCurrentException();
+// The same as a refusal, whatever was caught: a refusal as it is, any other failure with its
+// message and no option.
+Refusal refusalOfCurrentException();
 
 // The command line that asks for these arguments, the program's name left out: each option
 // given, in the order --help lists them ("--width", "148,5", …, "--spread").
 QStringList argumentsOf(const CalculationArguments &arguments);
-// "--leading" for the argument or the flag it fills.
-QString optionName(std::optional<QString> CalculationArguments::*argument);
-QString optionName(bool CalculationArguments::*flag);
 
 // The last guard of main() and of a module's entry, in a catch block: says the caught failure
 // as failedWithCurrentException() does and returns the exit status. Throws nothing.

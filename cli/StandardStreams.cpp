@@ -52,6 +52,11 @@ QString incompleteOutput(int errorNumber)
         .arg(Formats::writeFailureCause(errorNumber));
 }
 
+QString standardErrorLine(const QString &message)
+{
+    return QStringLiteral("paginor: ") + message + u'\n';
+}
+
 int deliver(const Decision &decision)
 {
     // A closed pipe is answered by EPIPE here rather than by the signal's silent end.
@@ -59,8 +64,7 @@ int deliver(const Decision &decision)
     constexpr int failure = int(ExitStatus::Failure);
     if (const int error = writeAll(STDOUT_FILENO, decision.standardOutput)) {
         if (error != EPIPE)
-            writeAll(STDERR_FILENO,
-                     QStringLiteral("paginor: %1\n").arg(incompleteOutput(error)).toUtf8());
+            writeAll(STDERR_FILENO, standardErrorLine(incompleteOutput(error)).toUtf8());
         return failure;
     }
     // A script learns that its command line was wrong from the status alone, line or no line.

@@ -22,4 +22,7 @@ int deliver(const Decision &decision);
 // reach its reader completely: the sentence, from the system's error number.
 QString incompleteOutput(int errorNumber);
 
+// The line a run writes on standard error for a message: the program's name before it.
+QString standardErrorLine(const QString &message);
+
 } // namespace CommandLine

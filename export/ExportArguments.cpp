@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "CommandLine.h"
 #include "Length.h"
 
@@ -12,78 +14,47 @@ namespace Export {
 
 namespace {
 
-constexpr Output kOutputs[] = {
-    {u"pdf", u"PDF-Zeichnung", u"pdf", u"PDF-Dokument"},
-    {u"svg", u"SVG-Zeichnung", u"svg", u"SVG-Grafik"},
-    {u"proof", u"Satzprobe (PDF)", u"pdf", u"PDF-Dokument"},
-    {u"scribus", u"Scribus-Dokument", u"sla", u"Scribus-Dokument"},
-    {u"odt", u"Writer-Dokument", u"fodt", u"Flaches ODF-Textdokument"},
-    {u"latex", u"LaTeX", u"tex", u"LaTeX-Quelltext"},
-    {u"koma", u"KOMA-Script", u"tex", u"LaTeX-Quelltext"},
-    {u"typst", u"Typst", u"typ", u"Typst-Quelltext"},
-    {u"css", u"CSS", u"css", u"CSS-Stilvorlage"},
-    {u"json", u"JSON", u"json", u"JSON-Datei"},
-    {u"text", u"Text", u"txt", u"Textdatei"},
-};
-
 // The output whose side-by-side table the preview shows.
 constexpr char16_t kTableFormat[] = u"text";
 
-constexpr Setting kSettings[] = {
-    {&CalculationArguments::leading, u"Zeilenabstand", Entry::Length, u"pt"},
-    {&CalculationArguments::fontSize, u"Schriftgrad", Entry::Length, u"pt"},
-    {&CalculationArguments::font, u"Schrift", Entry::Text, nullptr},
-    {&CalculationArguments::binding, u"Bundzugabe", Entry::Length, u"mm"},
-    {&CalculationArguments::bleed, u"Beschnitt", Entry::Length, u"mm"},
-    {&CalculationArguments::head, u"Kolumnentitel", Entry::LengthOrLines, u"mm"},
-    {&CalculationArguments::foot, u"Pagina", Entry::LengthOrLines, u"mm"},
-    {&CalculationArguments::div, u"DIV", Entry::Text, nullptr},
-    {&CalculationArguments::pages, u"Seiten", Entry::Text, nullptr},
-};
-
-constexpr Switch kSwitches[] = {
-    {&CalculationArguments::spread, u"Doppelseite"},
-    {&CalculationArguments::marks, u"Schnittmarken"},
-    {nullptr, u"Alle Konstruktionen nebeneinander", &CalculationArguments::construction, u"all"},
-};
+QList<const CommandLine::Option *> fields(bool asSwitches)
+{
+    QList<const CommandLine::Option *> fields;
+    for (const CommandLine::Option &o : CommandLine::options())
+        if (o.field && o.isSwitch() == asSwitches)
+            fields.append(&o);
+    std::sort(fields.begin(), fields.end(), [](auto *a, auto *b) { return a->field < b->field; });
+    return fields;
+}
 
 bool asksForCalc(const Choices &choices)
 {
-    for (qsizetype i = 0; i < std::ssize(kSettings); ++i)
-        if (kSettings[i].argument == &CalculationArguments::div)
-            return choices.values.value(i).trimmed().compare(u"calc"_s, Qt::CaseInsensitive) == 0;
-    return false;
-}
-
-// The option by itself, not the start of a longer one: --font, not --font-size.
-bool names(const QString &message, const QString &option, qsizetype &at)
-{
-    const QRegularExpression word(u"(?<![\\w-])"_s + QRegularExpression::escape(option) +
-                                  u"(?![\\w-])"_s);
-    const QRegularExpressionMatch m = word.match(message);
-    at = m.hasMatch() ? m.capturedStart() : -1;
-    return m.hasMatch();
+    const qsizetype div = settings().indexOf(&CommandLine::optionOf(&CalculationArguments::div));
+    return choices.values.value(div).trimmed().compare(u"calc"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QList<Output> offeredOutputs()
+QList<const Formats::Format *> offeredOutputs()
 {
-    QList<Output> offered;
-    for (const Output &o : kOutputs)
-        if (Formats::formatNamed(QStringView(o.format)))
-            offered.append(o);
+    QList<const Formats::Format *> offered;
+    for (const Formats::Format &f : Formats::allFormats())
+        offered.append(&f);
+    std::sort(offered.begin(), offered.end(),
+              [](auto *a, auto *b) { return a->offered < b->offered; });
     return offered;
 }
 
-std::span<const Setting> settings()
+QList<const CommandLine::Option *> settings()
 {
-    return kSettings;
+    static const QList<const CommandLine::Option *> settings = fields(false);
+    return settings;
 }
 
-std::span<const Switch> switches()
+QList<const CommandLine::Option *> switches()
 {
-    return kSwitches;
+    static const QList<const CommandLine::Option *> switches = fields(true);
+    return switches;
 }
 
 QString linesUnit()
@@ -91,35 +62,37 @@ QString linesUnit()
     return u"Zeilen"_s;
 }
 
-QStringList unitsFor(Entry entry)
+QStringList unitsFor(const CommandLine::Option &setting)
 {
+    using CommandLine::ValueKind;
     QStringList units = Geometry::lengthUnitNames();
-    if (entry == Entry::LengthOrLines)
+    if (setting.kind == ValueKind::LinesOrLength)
         units.append(linesUnit());
-    return entry == Entry::Text ? QStringList() : units;
+    return setting.kind == ValueKind::Length || setting.kind == ValueKind::LinesOrLength
+               ? units
+               : QStringList();
 }
 
-bool takes(const Formats::Format &format, const Setting &setting, const Choices &choices)
+bool takes(const Formats::Format &format, const CommandLine::Option &setting,
+           const Choices &choices)
 {
     // --div calc measures the font whatever the format.
     if (setting.argument == &CalculationArguments::font && asksForCalc(choices))
         return true;
-    return CommandLine::formatTakes(format, setting.argument);
+    return setting.takenBy(format);
 }
 
-bool takes(const Formats::Format &format, const Switch &sw)
+bool takes(const Formats::Format &format, const CommandLine::Option &sw)
 {
-    if (sw.argument == &CalculationArguments::construction)
+    if (sw.switchValue)
         return format.writeSideBySide != nullptr;
-    return CommandLine::formatTakes(format, sw.flag);
+    return sw.takenBy(format);
 }
 
 bool asksForSideBySide(const Choices &choices)
 {
-    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i)
-        if (kSwitches[i].argument == &CalculationArguments::construction)
-            return choices.flags.value(i);
-    return false;
+    return choices.flags.value(
+        switches().indexOf(&CommandLine::optionOf(&CalculationArguments::construction)));
 }
 
 CalculationArguments argumentsFor(const Window::ExportPage &page, const Choices &choices)
@@ -129,26 +102,25 @@ CalculationArguments argumentsFor(const Window::ExportPage &page, const Choices 
     a.height = page.height;
     a.format = choices.format;
     const Formats::Format *format = Formats::formatNamed(choices.format);
-    for (qsizetype i = 0; i < std::ssize(kSettings); ++i) {
-        const Setting &s = kSettings[i];
+    for (qsizetype i = 0; i < settings().size(); ++i) {
+        const CommandLine::Option &s = *settings()[i];
         const QString value = choices.values.value(i).trimmed();
         if (value.isEmpty() || !format || !takes(*format, s, choices))
             continue;
         const QString unit = choices.units.value(i);
-        const bool asTyped = s.entry == Entry::Text || Geometry::hasUnit(value) ||
-                             unit == linesUnit() || unit.isEmpty();
+        const bool asTyped = Geometry::hasUnit(value) || unit == linesUnit() || unit.isEmpty();
         a.*s.argument = asTyped ? value : value + unit;
     }
     if (!a.div)
         a.construction = page.construction;
-    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i) {
-        const Switch &sw = kSwitches[i];
+    for (qsizetype i = 0; i < switches().size(); ++i) {
+        const CommandLine::Option &sw = *switches()[i];
         if (!format || !takes(*format, sw))
             continue;
         if (sw.flag)
             a.*sw.flag = choices.flags.value(i);
         else if (choices.flags.value(i))
-            a.*sw.argument = QString::fromUtf16(sw.value);
+            a.*sw.argument = QString::fromUtf16(sw.switchValue);
     }
     return a;
 }
@@ -178,24 +150,13 @@ QString commandText(const CalculationArguments &arguments)
     return words.join(u' ');
 }
 
-int causeNamedIn(const QString &message)
+int fieldOf(const CommandLine::Refusal &refusal)
 {
-    int cause = -1;
-    qsizetype first = message.size();
-    const auto consider = [&](const QString &option, int index) {
-        qsizetype at = -1;
-        if (names(message, option, at) && at < first) {
-            first = at;
-            cause = index;
-        }
-    };
-    for (qsizetype i = 0; i < std::ssize(kSettings); ++i)
-        consider(CommandLine::optionName(kSettings[i].argument), int(i));
-    for (qsizetype i = 0; i < std::ssize(kSwitches); ++i)
-        consider(kSwitches[i].flag ? CommandLine::optionName(kSwitches[i].flag)
-                                   : CommandLine::optionName(kSwitches[i].argument),
-                 int(std::ssize(kSettings) + i));
-    return cause;
+    if (const qsizetype i = settings().indexOf(refusal.option); i >= 0)
+        return int(i);
+    if (const qsizetype i = switches().indexOf(refusal.option); i >= 0)
+        return int(settings().size() + i);
+    return -1;
 }
 
 } // namespace Export

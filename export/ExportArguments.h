@@ -9,55 +9,26 @@
 #include <QStringList>
 
 #include <optional>
-#include <span>
 
 #include "CalculationOptions.h"
 #include "ExportPage.h"
 #include "Format.h"
+#include "Options.h"
 
 namespace Export {
 
-// An output the dialog offers, by the name of its format in the format table.
-struct Output
-{
-    const char16_t *format; // "pdf"
-    const char16_t *label;  // "PDF-Zeichnung"
-    const char16_t *suffix; // of the file it is saved in
-    const char16_t *filter; // the save dialog's name for the file type
-};
-// In the order the dialog lists them; only those whose format the table has.
-QList<Output> offeredOutputs();
+// The outputs the dialog offers: every format of the table, in the order its rows give.
+QList<const Formats::Format *> offeredOutputs();
 
-using Argument = std::optional<QString> CommandLine::CalculationArguments::*;
-using Flag = bool CommandLine::CalculationArguments::*;
-
-// How a setting is typed: a length with a unit chosen beside it, a length that may also be a
-// number of lines, or plain text.
-enum class Entry { Length, LengthOrLines, Text };
-
-struct Setting
-{
-    Argument argument;
-    const char16_t *label;
-    Entry entry;
-    const char16_t *unit; // the unit a number without one takes at first
-};
-std::span<const Setting> settings();
-
-// A switch sets a flag, or gives an argument one value: --construction all.
-struct Switch
-{
-    Flag flag;
-    const char16_t *label;
-    Argument argument = nullptr;
-    const char16_t *value = nullptr;
-};
-std::span<const Switch> switches();
+// The dialog's settings (fields to type into) and its switches, each an option of the command
+// line's table, in the order their rows give.
+QList<const CommandLine::Option *> settings();
+QList<const CommandLine::Option *> switches();
 
 // The unit that leaves a number of lines as typed.
 QString linesUnit();
-// The units a setting offers.
-QStringList unitsFor(Entry entry);
+// The units a setting offers; none for plain text.
+QStringList unitsFor(const CommandLine::Option &setting);
 
 // What the dialog's fields hold, in the order of settings() and switches().
 struct Choices
@@ -69,8 +40,9 @@ struct Choices
 };
 
 // Whether the output takes the setting: --font also with "calc" in the DIV field.
-bool takes(const Formats::Format &format, const Setting &setting, const Choices &choices);
-bool takes(const Formats::Format &format, const Switch &sw);
+bool takes(const Formats::Format &format, const CommandLine::Option &setting,
+           const Choices &choices);
+bool takes(const Formats::Format &format, const CommandLine::Option &sw);
 // Whether the choices ask for every construction side by side.
 bool asksForSideBySide(const Choices &choices);
 
@@ -86,8 +58,8 @@ QString sideBySideTable(const CommandLine::PreparedCalculation &prepared);
 QString commandText(const CommandLine::CalculationArguments &arguments);
 QString shellQuoted(const QString &word);
 
-// Where a refusal names an option, the first setting or switch it names: its index in
-// settings(), or settings().size() plus its index in switches(); -1 where it names none.
-int causeNamedIn(const QString &message);
+// The field a refusal stands under: its index in settings(), or settings().size() plus its
+// index in switches(); -1 where it concerns no field.
+int fieldOf(const CommandLine::Refusal &refusal);
 
 } // namespace Export

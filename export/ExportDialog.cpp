@@ -45,14 +45,6 @@ void showMessage(QLabel *label, const QString &text)
     label->setVisible(!text.isEmpty());
 }
 
-// The line the command line writes on standard error, without the program's name.
-QString refusalText(const CommandLine::Decision &decision)
-{
-    QString text = decision.standardError.trimmed();
-    const QString program = u"paginor: "_s;
-    return text.startsWith(program) ? text.mid(program.size()) : text;
-}
-
 } // namespace
 
 ExportDialog::ExportDialog(const Window::ExportPage &page, QWidget *parent)
@@ -78,9 +70,9 @@ void ExportDialog::buildControls()
     outputs = new QListWidget(this);
     outputs->setObjectName(u"outputs"_s);
     outputs->setAccessibleName(u"Ausgabe"_s);
-    for (const Output &o : m_outputs)
+    for (const Formats::Format *f : std::as_const(m_outputs))
         outputs->addItem(
-            u"%1 (.%2)"_s.arg(QString::fromUtf16(o.label), QString::fromUtf16(o.suffix)));
+            u"%1 (.%2)"_s.arg(QString::fromUtf16(f->label), QString::fromUtf16(f->suffix)));
     // Every label whole, without a scroll bar.
     outputs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outputs->setMinimumWidth(outputs->sizeHintForColumn(0) + 2 * outputs->frameWidth() +
@@ -95,18 +87,18 @@ void ExportDialog::buildControls()
 
     auto *grid = new QGridLayout;
     int row = 0;
-    for (const Setting &s : settings()) {
-        const QString name = QString::fromUtf16(s.label);
+    for (const CommandLine::Option *s : settings()) {
+        const QString name = s->termText();
         SettingRow r{new QLabel(name, this), new QLineEdit(this), nullptr, messageLabel(this)};
         r.value->setAccessibleName(name);
         r.value->setMinimumWidth(kFieldWidth);
         r.label->setBuddy(r.value);
         grid->addWidget(r.label, row, 0);
         grid->addWidget(r.value, row, 1);
-        if (s.entry != Entry::Text) {
+        if (const QStringList units = unitsFor(*s); !units.isEmpty()) {
             r.unit = new QComboBox(this);
-            r.unit->addItems(unitsFor(s.entry));
-            r.unit->setCurrentText(QString::fromUtf16(s.unit));
+            r.unit->addItems(units);
+            r.unit->setCurrentText(QString::fromUtf16(s->dialogUnit));
             r.unit->setAccessibleName(u"Einheit: "_s + name);
             grid->addWidget(r.unit, row, 2);
         }
@@ -114,8 +106,8 @@ void ExportDialog::buildControls()
         ++row;
         settingRows.append(r);
     }
-    for (const Switch &s : switches()) {
-        SwitchRow r{new QCheckBox(QString::fromUtf16(s.label), this), messageLabel(this)};
+    for (const CommandLine::Option *s : switches()) {
+        SwitchRow r{new QCheckBox(s->termText(), this), messageLabel(this)};
         grid->addWidget(r.box, row++, 0, 1, 3);
         grid->addWidget(r.message, row++, 0, 1, 3);
         switchRows.append(r);
@@ -167,15 +159,15 @@ void ExportDialog::connectControls()
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-const Output &ExportDialog::chosenOutput() const
+const Formats::Format &ExportDialog::chosenOutput() const
 {
-    return m_outputs.at(std::max(0, outputs->currentRow()));
+    return *m_outputs.at(std::max(0, outputs->currentRow()));
 }
 
 Choices ExportDialog::choices() const
 {
     Choices c;
-    c.format = QString::fromUtf16(chosenOutput().format);
+    c.format = chosenOutput().nameText();
     for (const SettingRow &r : settingRows) {
         c.values.append(r.value->text());
         c.units.append(r.unit ? r.unit->currentText() : QString());
@@ -194,14 +186,14 @@ void ExportDialog::clearRefusals()
         showMessage(r.message, {});
 }
 
-void ExportDialog::showRefusal(const QString &text)
+void ExportDialog::showRefusal(const CommandLine::Refusal &refusal)
 {
-    const int cause = causeNamedIn(text);
+    const int cause = fieldOf(refusal);
     const qsizetype settingCount = settingRows.size();
     QLabel *where = cause < 0              ? message
                     : cause < settingCount ? settingRows[cause].message
                                            : switchRows[cause - settingCount].message;
-    showMessage(where, text);
+    showMessage(where, refusal.message);
     saveButton->setEnabled(false);
     clipboardButton->setEnabled(false);
     preview->showNothing();
@@ -212,20 +204,18 @@ std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
     clearRefusals();
     try {
         return CommandLine::prepareCalculation(argumentsFor(m_page, choices()));
-    } catch (const CommandLine::Refusal &refusal) {
-        showRefusal(refusal.message);
-    } catch (const Geometry::Failure &failure) {
-        showRefusal(Geometry::withFullStop(failure.message()));
+    } catch (...) {
+        showRefusal(CommandLine::refusalOfCurrentException());
     }
     return std::nullopt;
 }
 
 void ExportDialog::showChoices()
 {
-    const Formats::Format &format = *Formats::formatNamed(QStringView(chosenOutput().format));
+    const Formats::Format &format = chosenOutput();
     const Choices c = choices();
     for (qsizetype i = 0; i < settingRows.size(); ++i) {
-        const bool taken = takes(format, settings()[i], c);
+        const bool taken = takes(format, *settings()[i], c);
         for (QWidget *w : {static_cast<QWidget *>(settingRows[i].label),
                            static_cast<QWidget *>(settingRows[i].value),
                            static_cast<QWidget *>(settingRows[i].unit)})
@@ -233,7 +223,7 @@ void ExportDialog::showChoices()
                 w->setEnabled(taken);
     }
     for (qsizetype i = 0; i < switchRows.size(); ++i)
-        switchRows[i].box->setEnabled(takes(format, switches()[i]));
+        switchRows[i].box->setEnabled(takes(format, *switches()[i]));
 
     commandLine->setText(commandText(argumentsFor(m_page, c)));
     const std::optional<CommandLine::PreparedCalculation> p = prepared();
@@ -259,9 +249,9 @@ void ExportDialog::save()
     const std::optional<CommandLine::PreparedCalculation> p = prepared();
     if (!p)
         return;
-    const Output &o = chosenOutput();
+    const Formats::Format &o = chosenOutput();
     const QString suffix = QString::fromUtf16(o.suffix);
-    m_saveDialog.filterName = QString::fromUtf16(o.filter);
+    m_saveDialog.filterName = QString::fromUtf16(o.fileType);
     m_saveDialog.filterPattern = u"*."_s + suffix;
     if (Platform::isFilePattern(m_saveDialog.fileName))
         m_saveDialog.fileName = m_saveDialog.filterPattern;
@@ -272,12 +262,9 @@ void ExportDialog::save()
         return;
     // A failed write leaves the settings as they were: another name may do.
     try {
-        const CommandLine::Decision written =
-            CommandLine::delivered(CommandLine::writtenOrDrawn(*p), *fileName);
-        if (written.exitStatus != CommandLine::ExitStatus::Success)
-            showMessage(message, refusalText(written));
-    } catch (const CommandLine::Refusal &refusal) {
-        showMessage(message, refusal.message);
+        CommandLine::writeOutput(CommandLine::writtenOrDrawn(*p), *fileName);
+    } catch (...) {
+        showMessage(message, CommandLine::refusalOfCurrentException().message);
     }
 }
 
@@ -288,8 +275,8 @@ void ExportDialog::copyToClipboard()
         return;
     try {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(CommandLine::written(*p)));
-    } catch (const Geometry::Failure &failure) {
-        showRefusal(Geometry::withFullStop(failure.message()));
+    } catch (...) {
+        showRefusal(CommandLine::refusalOfCurrentException());
     }
 }
 

@@ -59,17 +59,17 @@ public:
 private:
     void buildControls();
     void connectControls();
-    const Output &chosenOutput() const;
+    const Formats::Format &chosenOutput() const;
     Choices choices() const;
     // Shows which settings the chosen output takes, the command line and the drawing, or
     // beside its cause why the settings are refused.
     void showChoices();
     std::optional<CommandLine::PreparedCalculation> prepared();
-    void showRefusal(const QString &text);
+    void showRefusal(const CommandLine::Refusal &refusal);
     void clearRefusals();
 
     Window::ExportPage m_page;
-    QList<Output> m_outputs;
+    QList<const Formats::Format *> m_outputs;
     Platform::SaveDialog m_saveDialog;
 };
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Terms.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ QPen layerPen(const Layer &layer, const Scale &scale)
 // the point size at the device's dpi carries the fraction.
 QFont labelFont(double pixels, const QPaintDevice &device)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(Geometry::Terms::term(Geometry::Terms::kLabelFontFamily));
     font.setPointSizeF(Geometry::pointsFromPixels(pixels, device.logicalDpiY()));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);

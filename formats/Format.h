@@ -95,6 +95,12 @@ struct Format
     // A page set-up's lengths beyond this many millimetres are refused.
     long double largestLength = std::numeric_limits<long double>::infinity();
     Check check = nullptr; // what else a page set-up needs, after the lengths are checked
+    // How the export dialog offers it: its label, its place in the list from 1, the suffix of
+    // the file it is saved in and the save dialog's name for that file type.
+    const char16_t *label = nullptr;
+    int offered = 0;
+    const char16_t *suffix = nullptr;
+    const char16_t *fileType = nullptr;
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
     bool needsGui() const { return guiWriter != nullptr; }

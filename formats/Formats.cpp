@@ -2,6 +2,7 @@
 
 #include "Margins.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 #include "Numbers.h"
 #include "Writers.h"
 
@@ -13,33 +14,90 @@ namespace {
 
 // The first is the default.
 const std::array kFormats{
-    Format{u"text", writeText, Characters, writeTextSideBySide},
-    Format{u"json", writeJson, RunningHeads | Characters, writeJsonSideBySide},
+    Format{.name = u"text",
+           .write = writeText,
+           .traits = Characters,
+           .writeSideBySide = writeTextSideBySide,
+           .label = u"Text",
+           .offered = 11,
+           .suffix = u"txt",
+           .fileType = u"Textdatei"},
+    Format{.name = u"json",
+           .write = writeJson,
+           .traits = RunningHeads | Characters,
+           .writeSideBySide = writeJsonSideBySide,
+           .label = u"JSON",
+           .offered = 10,
+           .suffix = u"json",
+           .fileType = u"JSON-Datei"},
     Format{.name = u"latex",
            .write = writeLatex,
            .traits = PageSetUp | RunningHeads,
-           .largestLength = kLargestTexLength},
+           .largestLength = kLargestTexLength,
+           .label = u"LaTeX",
+           .offered = 6,
+           .suffix = u"tex",
+           .fileType = u"LaTeX-Quelltext"},
     Format{.name = u"koma",
            .write = writeKoma,
            .traits = PageSetUp | RunningHeads,
-           .largestLength = kLargestTexLength},
-    Format{u"typst", writeTypst, PageSetUp | RunningHeads | FontFamily},
-    Format{u"css", writeCss, PageSetUp | Bleed | Marks | RunningHeads | FontFamily | FontExtents},
-    Format{u"svg", writeSvg, PageSetUp | Drawing | Bleed | Marks | RunningHeads},
+           .largestLength = kLargestTexLength,
+           .label = u"KOMA-Script",
+           .offered = 7,
+           .suffix = u"tex",
+           .fileType = u"LaTeX-Quelltext"},
+    Format{.name = u"typst",
+           .write = writeTypst,
+           .traits = PageSetUp | RunningHeads | FontFamily,
+           .label = u"Typst",
+           .offered = 8,
+           .suffix = u"typ",
+           .fileType = u"Typst-Quelltext"},
+    Format{.name = u"css",
+           .write = writeCss,
+           .traits = PageSetUp | Bleed | Marks | RunningHeads | FontFamily | FontExtents,
+           .label = u"CSS",
+           .offered = 9,
+           .suffix = u"css",
+           .fileType = u"CSS-Stilvorlage"},
+    Format{.name = u"svg",
+           .write = writeSvg,
+           .traits = PageSetUp | Drawing | Bleed | Marks | RunningHeads,
+           .label = u"SVG-Zeichnung",
+           .offered = 2,
+           .suffix = u"svg",
+           .fileType = u"SVG-Grafik"},
     Format{.name = u"pdf",
            .write = nullptr,
            .traits = PageSetUp | Drawing | Binary | Bleed | Marks | RunningHeads,
-           .guiWriter = "paginorWritePdf"},
+           .guiWriter = "paginorWritePdf",
+           .label = u"PDF-Zeichnung",
+           .offered = 1,
+           .suffix = u"pdf",
+           .fileType = u"PDF-Dokument"},
     Format{.name = u"proof",
            .write = nullptr,
            .traits = PageSetUp | Binary | FontFamily | ProofText,
-           .guiWriter = "paginorWriteProof"},
-    Format{u"scribus", writeScribus,
-           PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount},
+           .guiWriter = "paginorWriteProof",
+           .label = u"Satzprobe (PDF)",
+           .offered = 3,
+           .suffix = u"pdf",
+           .fileType = u"PDF-Dokument"},
+    Format{.name = u"scribus",
+           .write = writeScribus,
+           .traits = PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount,
+           .label = u"Scribus-Dokument",
+           .offered = 4,
+           .suffix = u"sla",
+           .fileType = u"Scribus-Dokument"},
     Format{.name = u"odt",
            .write = writeOdt,
            .traits = PageSetUp | RunningHeads | FontFamily,
-           .check = requireRoomForLineBoxes},
+           .check = requireRoomForLineBoxes,
+           .label = u"Writer-Dokument",
+           .offered = 5,
+           .suffix = u"fodt",
+           .fileType = u"Flaches ODF-Textdokument"},
 };
 
 } // namespace
@@ -149,8 +207,9 @@ void requireSettable(const Format &format, const Geometry::PageCalculation &c,
     if (!setsUp)
         return;
     if (format.has(Bleed) && number(options.bleed).contains(u'E'))
-        throw UnsettablePage::because(QStringLiteral("der Anschnitt ist mit %1 mm zu groß")
-                                          .arg(Geometry::millimetreText(options.bleed)));
+        throw UnsettablePage::because(QStringLiteral("der %1 ist mit %2 mm zu groß")
+                                          .arg(Geometry::Terms::term(Geometry::Terms::kBleed),
+                                               Geometry::millimetreText(options.bleed)));
     if (format.check)
         format.check(c, options);
 }

@@ -44,7 +44,7 @@ const QString kHeaderStyle = QStringLiteral("Header");
 const QString kFooterStyle = QStringLiteral("Footer");
 
 // Writer's default size of text, for a running head or page number without a grid.
-constexpr long double kPlainFontSize = 12 * 25.4L / 72; // mm
+constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
 
 // Writer keeps lengths in twips, 1/1440 inch, rounding what it reads to the nearest.
 long double inWholeTwips(long double millimetres)

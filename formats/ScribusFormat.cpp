@@ -44,7 +44,7 @@ QString slaNumber(long double value)
 constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 
 // Scribus's own size of text, for a running head or page number without a grid.
-constexpr long double kPlainFontSize = 12 * 25.4L / 72; // mm
+constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
 
 // Scribus names a font by family and style; without --font a serif every Debian system with
 // Paginor has.

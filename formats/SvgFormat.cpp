@@ -9,6 +9,7 @@
 
 #include "Numbers.h"
 #include "PageDrawing.h"
+#include "Terms.h"
 
 #include <cmath>
 
@@ -19,7 +20,8 @@ namespace {
 using namespace Geometry;
 
 const QString kInkscape = QStringLiteral("http://www.inkscape.org/namespaces/inkscape");
-const QString kFontFamily = QStringLiteral("'Liberation Sans', Arial, Helvetica, sans-serif");
+const QString kFontFamily = u'\'' + Terms::term(Terms::kLabelFontFamily) +
+                            QStringLiteral("', Arial, Helvetica, sans-serif");
 
 // A ten-thousandth of a millimetre, without trailing zeros: the printed margins, which have
 // two decimals, come out as the other formats write them.

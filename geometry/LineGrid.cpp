@@ -2,6 +2,7 @@
 
 #include "CheckedReal.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 
 #include <cmath>
 
@@ -48,7 +49,8 @@ void requirePositive(const LineGrid &grid)
 void requirePositiveFontSize(long double fontSize)
 {
     if (!(fontSize > 0))
-        throw LineGridError(QStringLiteral("Die Schriftgröße muss größer als null sein"));
+        throw LineGridError(
+            QStringLiteral("Der %1 muss größer als null sein").arg(Terms::term(Terms::kFontSize)));
 }
 
 FittedTypeArea fitToLineGrid(const TypeArea &t, const LineGrid &grid)

@@ -3,6 +3,7 @@
 #include "CheckedReal.h"
 #include "DivConstruction.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 #include "PageProportion.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace Geometry {
 namespace {
 
 // The DIV values a side-by-side run shows: the common range of typearea's tables.
-constexpr int kSideBySideDivs[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 } // namespace
 
@@ -56,9 +56,9 @@ PageCalculation calculatePage(const PageRequest &request)
     const long double height = parseMillimetre(request.height);
     if (request.binding > 0 && !(request.binding < width))
         throw BindingTooWide(
-            QStringLiteral("Die Bindekorrektur von %1 mm lässt von der Seitenbreite (%2 mm) nichts "
-                           "übrig.")
-                .arg(millimetreText(request.binding), quotedValue(request.width)));
+            QStringLiteral("Die %1 von %2 mm lässt von der Seitenbreite (%3 mm) nichts übrig.")
+                .arg(Terms::term(Terms::kBinding), millimetreText(request.binding),
+                     quotedValue(request.width)));
     const long double visibleWidth =
         request.binding > 0 ? (R(width) - R(request.binding)).value() : width;
 

@@ -78,6 +78,9 @@ struct ConstructionResult
     QString error;         // as a sentence
 };
 
+// The DIVs every construction stands beside.
+inline constexpr int kSideBySideDivs[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 // The three constructions, then DIV 6 to 15 with the request's own DIV among them, for one page. A
 // construction that fails for this page (ArithmeticFailure, LineGridError, also in its share) is a
 // row with its message; what fails for every construction (an unreadable side, the binding) is

@@ -3,6 +3,7 @@
 #include "CheckedReal.h"
 #include "Margins.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 
 namespace Geometry {
 
@@ -42,7 +43,7 @@ QString BuildResultText(const ResultFields &fields, const TypeArea &t)
     const QChar lineBreak(u'\r');
     QString text =
         QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
-        lineBreak + QStringLiteral("Satzspiegel: ") +
+        lineBreak + Terms::typeAreaLead() +
         sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe));
     for (const MarginName &m : marginNames())
         text += lineBreak + m.labelled(fields.*m.field);

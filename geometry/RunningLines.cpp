@@ -1,6 +1,7 @@
 #include "RunningLines.h"
 
 #include "MillimetreText.h"
+#include "Terms.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +47,8 @@ void requireOnPage(const PageCalculation &c, const RunningLines &lines)
             throw RunningLineError(u"--foot muss größer als 0 sein"_s);
         if (footBaseline(c, *lines.foot) >= c.shown.seitenhoehe)
             throw RunningLineError(
-                u"Die Seitenzahl stünde unter der Seite: --foot muss kleiner sein als %1 mm"_s.arg(
+                u"Die %1 stünde unter der Seite: --foot muss kleiner sein als %2 mm"_s.arg(
+                    Terms::term(Terms::kFoot),
                     millimetreText(c.shown.seitenhoehe - lastBaseline(c))));
     }
 }

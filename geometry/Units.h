@@ -19,6 +19,11 @@ inline constexpr int kTwipsPerInch = 1440;
 long double millimetresFromInches(long double inches);
 
 long double pointsFromMillimetres(long double millimetres);
+// For a constant: unchecked, so a finite size only.
+constexpr long double millimetresOfPoints(long double points)
+{
+    return points * kMillimetresPerInch / kPointsPerInch;
+}
 long double millimetresFromPoints(long double points);
 
 long double texPointsFromMillimetres(long double millimetres);

@@ -10,6 +10,7 @@
 #include "CheckedReal.h"
 #include "Failure.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 #include "Environment.h"
 #include "Rounding.h"
 
@@ -221,7 +222,7 @@ QStringList LegendLines(const ResultFields &fields, const TypeArea &t, const QDa
     return {
         QStringLiteral("Seite: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) + dot +
             fields.proportion,
-        QStringLiteral("Satzspiegel: ") +
+        Geometry::Terms::typeAreaLead() +
             sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe)) +
             dot + QStringLiteral("calculus: ") + fields.construction,
         Platform::shortDateText(now.date()) + dot + Platform::longTimeText(now.time()) + dot +

@@ -14,6 +14,7 @@
 #include "Margins.h"
 #include "Messages.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 #include "PageCalculation.h"
 #include "PageProportion.h"
 
@@ -46,7 +47,7 @@ void TFormat::Button1Click()
         marginField(m.margin)->writeText(c.fields.*m.field);
     const TypeArea &t = c.constructed;
     StatusBar1->setPanelText(
-        0, QStringLiteral("Satzspiegel: ") + millimetreTextWithUnit(t.satzspiegelbreite) +
+        0, Terms::typeAreaLead() + millimetreTextWithUnit(t.satzspiegelbreite) +
                QStringLiteral(" × ") + millimetreTextWithUnit(t.satzspiegelhoehe));
     enableResultItems(true);
     PopupMenu1->setAutoPopup(true);

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Failure.h"
+#include "StandardStreams.h"
 #include "WindowModule.h"
 
 #include <cstdio>
@@ -41,7 +42,8 @@ QString reason()
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        const QByteArray line = (u"paginor: "_s + windowFailure(reason()) + u".\n"_s).toLocal8Bit();
+        const QByteArray line =
+            CommandLine::standardErrorLine(windowFailure(reason()) + u'.').toLocal8Bit();
         std::fputs(line.constData(), stderr);
         std::fflush(stderr);
         std::_Exit(int(CommandLine::ExitStatus::Failure));

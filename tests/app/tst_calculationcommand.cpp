@@ -439,24 +439,24 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("spread for CSS, which takes marks", u"--page A4 --format css --marks --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
-        u"Die Bindekorrektur darf nicht negativ sein."_s);
+        u"Die Bundzugabe darf nicht negativ sein."_s);
     const QString bleedFormats = u"--bleed gilt nur für --format css, svg, pdf oder scribus."_s;
     for (const char *format : {"json", "latex", "typst", "odt"})
         row(qPrintable(u"bleed for "_s + QLatin1String(format)),
             u"--page A4 --bleed 3 --format "_s + QLatin1String(format), 2, bleedFormats);
     row("bleed for the default format", u"--page A4 --bleed 3"_s, 2, bleedFormats);
     row("negative bleed", u"--page A4 --format scribus --bleed -0,5"_s, 2,
-        u"Der Anschnitt darf nicht negativ sein."_s);
+        u"Der Beschnitt darf nicht negativ sein."_s);
     row("unreadable bleed", u"--page A4 --format scribus --bleed 3,0,0mm"_s, 2,
         unreadable(u"--bleed"_s, u"3,0,0mm"_s));
     row("bleed in an unknown unit", u"--page A4 --format scribus --bleed 3px"_s, 2,
         u"Falsche Eingabe in --bleed: Unbekannte Einheit 'px'; "_s + units + u'.');
     row("negative bleed in points", u"--page A4 --format scribus --bleed -1pt"_s, 2,
-        u"Der Anschnitt darf nicht negativ sein."_s);
+        u"Der Beschnitt darf nicht negativ sein."_s);
     row("binding in an unknown unit", u"--page A4 --binding 8PX"_s, 2,
         u"Falsche Eingabe in --binding: Unbekannte Einheit 'PX'; "_s + units + u'.');
     row("negative binding in inches", u"--page A4 --binding -0,1in"_s, 2,
-        u"Die Bindekorrektur darf nicht negativ sein."_s);
+        u"Die Bundzugabe darf nicht negativ sein."_s);
     row("binding of a unit alone", u"--page A4 --binding cm"_s, 2,
         unreadable(u"--binding"_s, u"cm"_s));
     row("div in millimetres", u"--page A4 --div 12mm"_s, 2,
@@ -493,10 +493,10 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("head above the page", u"--page A5 --head 30 --format latex"_s, 2,
         u"Der Kolumnentitel stünde über der Seite: --head muss kleiner sein als 23.33 mm."_s);
     row("page number below the page", u"--page A5 --leading 13pt --foot 12 --format latex"_s, 2,
-        u"Die Seitenzahl stünde unter der Seite: --foot muss kleiner sein als 45.26 mm."_s);
+        u"Die Pagina stünde unter der Seite: --foot muss kleiner sein als 45.26 mm."_s);
     row("no foot", u"--page A5 --foot 0 --format latex"_s, 2, u"--foot muss größer als 0 sein."_s);
     row("binding as wide as the page", u"--width 210 --height 297 --binding 210"_s, 2,
-        u"Die Bindekorrektur von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
+        u"Die Bundzugabe von 210.00 mm lässt von der Seitenbreite (210 mm) nichts übrig."_s);
 
     // The DIV family, the line grid and the side-by-side run.
     row("leading without a unit", u"--page A4 --leading 12"_s, 2,
@@ -516,7 +516,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("zero leading", u"--page A4 --leading 0mm --construction all"_s, 2,
         u"Der Zeilenabstand muss größer als null sein."_s);
     row("zero font size", u"--page A4 --leading 12pt --font-size 0,0pt"_s, 2,
-        u"Die Schriftgröße muss größer als null sein."_s);
+        u"Der Schriftgrad muss größer als null sein."_s);
     row("font size without leading", u"--page A4 --font-size 10pt"_s, 2,
         u"Zu --font-size gehört --leading."_s);
     // Without a grid the size only counts characters; Typst would set the font without it.
@@ -653,7 +653,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
         u"Aus diesen Maßen lässt sich keine Seite setzen: für 26 Zeilen zu 4.00 mm braucht "
         u"Writer mehr als die 102.37 mm unter dem oberen Rand."_s);
     row("bleed too large to write", u"--page A4 --format scribus --bleed 1e9"_s, 1,
-        u"Aus diesen Maßen lässt sich keine Seite setzen: der Anschnitt ist mit 1E9 mm zu groß."_s);
+        u"Aus diesen Maßen lässt sich keine Seite setzen: der Beschnitt ist mit 1E9 mm zu groß."_s);
     row("too large to write for CSS", u"--width 1e8 --height 2e8 --format css"_s, 1,
         u"Aus diesen Maßen lässt sich keine Seite setzen: die Seitenbreite ist mit 1E8 mm zu "
         u"groß."_s);
@@ -698,7 +698,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
              u"1,5E9 mm zu groß."_s);
     rowUnder(comma, "German: binding as wide as the page",
              u"--width 210 --height 297 --binding 210"_s, 2,
-             u"Die Bindekorrektur von 210,00 mm lässt von der Seitenbreite (210 mm) nichts "
+             u"Die Bundzugabe von 210,00 mm lässt von der Seitenbreite (210 mm) nichts "
              u"übrig."_s);
 }
 
@@ -976,7 +976,7 @@ void TestCalculationCommand::quotesHostileValuesOnOneLine_data()
     const QString zeros = QString(100000, u'0') + u"210"_s;
     QTest::addRow("100,000-digit width in the binding's message")
         << QStringList{u"--width"_s, zeros, u"--height"_s, u"297"_s, u"--binding"_s, u"300"_s} << 2
-        << u"Die Bindekorrektur von 300.00 mm lässt von der Seitenbreite (%1… mm) nichts "
+        << u"Die Bundzugabe von 300.00 mm lässt von der Seitenbreite (%1… mm) nichts "
            u"übrig."_s.arg(zeros.left(40));
     const QString missing = u"/nonexistent-folder/"_s;
     QTest::addRow("100,000-character file name")

@@ -191,7 +191,7 @@ void TestLocales::commandLineWritesTheLocalesNumbers_data()
          true,
          2,
          {},
-         u"paginor: Die Bindekorrektur von 0,30 mm lässt von der Seitenbreite (0,3 mm) nichts "
+         u"paginor: Die Bundzugabe von 0,30 mm lässt von der Seitenbreite (0,3 mm) nichts "
          u"übrig.\n"_s},
     };
     for (const Testing::TestLocale &l : Testing::kTestLocales)

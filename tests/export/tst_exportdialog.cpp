@@ -51,9 +51,9 @@ int rowOf(const ExportDialog &dialog, const QString &label)
 
 void chooseOutput(ExportDialog &dialog, const QString &format)
 {
-    const QList<Export::Output> outputs = Export::offeredOutputs();
+    const QList<const Formats::Format *> outputs = Export::offeredOutputs();
     for (qsizetype i = 0; i < outputs.size(); ++i)
-        if (QStringView(outputs[i].format) == format)
+        if (outputs[i]->nameText() == format)
             dialog.outputs->setCurrentRow(int(i));
 }
 
@@ -134,8 +134,8 @@ private:
 void TestExportDialog::everyFormatHasOneOutput()
 {
     QStringList offered;
-    for (const Export::Output &o : Export::offeredOutputs())
-        offered.append(QString::fromUtf16(o.format));
+    for (const Formats::Format *f : Export::offeredOutputs())
+        offered.append(f->nameText());
     QStringList formats = Formats::formatNames();
     formats.sort();
     offered.sort();
@@ -300,13 +300,19 @@ void TestExportDialog::refusalStandsBesideItsSetting_data()
         << u"Schriftgrad"_s << u"Für --format scribus darf --font-size nicht größer sein"_s;
     QTest::addRow("DIV out of range") << u"koma"_s << TypedList{{u"DIV"_s, u"3"_s, {}}} << u"DIV"_s
                                       << u"Falsche Eingabe in --div: '3'"_s;
-    // The message names no option: it stands under the list.
     QTest::addRow("a font not installed")
-        << u"typst"_s << TypedList{{u"Schrift"_s, u"Keine Solche Schrift"_s, {}}} << QString()
+        << u"typst"_s << TypedList{{u"Schrift"_s, u"Keine Solche Schrift"_s, {}}} << u"Schrift"_s
         << u"Die Schriftfamilie 'Keine Solche Schrift' ist nicht installiert."_s;
-    QTest::addRow("negative bleed, no option named")
-        << u"css"_s << TypedList{{u"Beschnitt"_s, u"-1"_s, u"mm"_s}} << QString()
-        << u"Der Anschnitt darf nicht negativ sein."_s;
+    QTest::addRow("negative bleed")
+        << u"css"_s << TypedList{{u"Beschnitt"_s, u"-1"_s, u"mm"_s}} << u"Beschnitt"_s
+        << u"Der Beschnitt darf nicht negativ sein."_s;
+    QTest::addRow("binding wider than the page")
+        << u"latex"_s << TypedList{{u"Bundzugabe"_s, u"200"_s, u"mm"_s}} << u"Bundzugabe"_s
+        << u"Die Bundzugabe von 200"_s;
+    // A refusal about no single setting stands under the list.
+    QTest::addRow("a page that cannot be set")
+        << u"scribus"_s << TypedList{{u"Beschnitt"_s, u"1e9"_s, u"mm"_s}} << QString()
+        << u"Aus diesen Maßen lässt sich keine Seite setzen: der Beschnitt"_s;
 }
 
 // The message stands under the setting, no box opens, and Return writes nothing.

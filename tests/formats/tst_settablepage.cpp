@@ -133,7 +133,7 @@ void TestSettablePage::bleed_data()
     QTest::addRow("scribus, 3 mm") << u"scribus"_s << u"3"_s << QString();
     QTest::addRow("scribus, largest plain number") << u"scribus"_s << u"99999999.49"_s << QString();
     QTest::addRow("scribus, exponent")
-        << u"scribus"_s << u"1e9"_s << kNoPage + u"der Anschnitt ist mit 1E9 mm zu groß."_s;
+        << u"scribus"_s << u"1e9"_s << kNoPage + u"der Beschnitt ist mit 1E9 mm zu groß."_s;
     QTest::addRow("typst takes no bleed") << u"typst"_s << u"1e9"_s << QString();
 }
 

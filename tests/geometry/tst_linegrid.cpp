@@ -131,7 +131,7 @@ void TestLineGrid::refuses_data()
     QTest::addRow("negative leading") << QByteArray("-5") << QByteArray("4") << noLeading;
     QTest::addRow("leading not a number") << QByteArray("nan") << QByteArray("4") << noLeading;
     QTest::addRow("zero font size")
-        << QByteArray("5") << QByteArray("-0") << u"Die Schriftgröße muss größer als null sein"_s;
+        << QByteArray("5") << QByteArray("-0") << u"Der Schriftgrad muss größer als null sein"_s;
     QTest::addRow("leading taller than the type area")
         << QByteArray("70.004") << QByteArray("4")
         << u"Der Zeilenabstand von 70,00 mm ist größer als der 70,00 mm hohe Satzspiegel"_s;

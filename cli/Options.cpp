@@ -1,0 +1,273 @@
+#include "Options.h"
+
+#include "DivConstruction.h"
+#include "Length.h"
+#include "PageCalculation.h"
+#include "PageDrawing.h"
+#include "Terms.h"
+
+using namespace Qt::StringLiterals;
+using namespace Geometry;
+
+namespace CommandLine {
+
+namespace {
+
+using A = CalculationArguments;
+
+QString takers(const Option &o)
+{
+    return Formats::formatNamesWithAnyOf(o.traits).join(u", "_s);
+}
+
+// "text (Vorgabe), json, … oder css", the first being the default.
+QString formatChoices(const Option &)
+{
+    QStringList names = Formats::formatNames();
+    names.first() += u" (Vorgabe)"_s;
+    return alternatives(names);
+}
+
+const Option kOptions[] = {
+    {.name = u"width",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .argument = &A::width,
+     .description = [](const Option &) -> QString {
+         return u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma, oder mit Einheit "
+                u"wie --leading"_s;
+     }},
+    {.name = u"height",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .argument = &A::height,
+     .description = [](const Option &) -> QString { return u"Seitenhöhe, ebenso"_s; }},
+    {.name = u"ratio",
+     .valueName = u"Verhältnis",
+     .kind = ValueKind::Word,
+     .argument = &A::ratio,
+     .description = [](const Option &) -> QString {
+         return u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s);
+     }},
+    {.name = u"page",
+     .valueName = u"Format",
+     .kind = ValueKind::Word,
+     .argument = &A::page,
+     .description = [](const Option &) -> QString {
+         return u"ein A- oder B-Format nach ISO 216: "_s + pageNames().join(u", "_s);
+     }},
+    {.name = u"landscape",
+     .kind = ValueKind::Switch,
+     .flag = &A::landscape,
+     .description = [](const Option &) -> QString {
+         return u"dreht das Format von --page ins Querformat: Breite und Höhe getauscht"_s;
+     }},
+    {.name = u"construction",
+     .valueName = u"Name",
+     .kind = ValueKind::Word,
+     .term = u"Alle Konstruktionen nebeneinander",
+     .argument = &A::construction,
+     .description = [](const Option &) -> QString {
+         return u"paginor (Vorgabe), a, b oder all: alle drei und DIV %1 bis %2 nebeneinander, "
+                u"mit --div calc auch der aus der Schrift berechnete DIV"_s.arg(
+                    QString::number(std::begin(kSideBySideDivs)[0]),
+                    QString::number(std::end(kSideBySideDivs)[-1]));
+     },
+     .field = 12,
+     .switchValue = u"all"},
+    {.name = u"div",
+     .valueName = u"N",
+     .kind = ValueKind::Count,
+     .term = u"DIV",
+     .argument = &A::div,
+     .description = [](const Option &o) -> QString {
+         return u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in "
+                u"N "
+                u"Streifen geteilt, N von %1 bis %2; calc wählt N wie DIV=calc von typearea "
+                u"aus "
+                u"der Breite des Alphabets in --font bei --font-size und dem Zeilenabstand "
+                u"--leading"_s.arg(QString::number(o.smallest), QString::number(o.largest));
+     },
+     .smallest = kSmallestDiv,
+     .largest = kLargestDiv,
+     .field = 8},
+    {.name = u"binding",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .term = Terms::kBinding,
+     .dialogUnit = u"mm",
+     .argument = &A::binding,
+     .description = [](const Option &o) -> QString {
+         return o.termText() +
+                u", Länge wie bei --width: geht vor der Konstruktion von der Breite ab und "
+                u"kommt danach zum inneren Rand hinzu (Vorgabe 0)"_s;
+     },
+     .field = 4},
+    {.name = u"leading",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .unitless = Unitless::Refused,
+     .term = Terms::kLeading,
+     .dialogUnit = u"pt",
+     .argument = &A::leading,
+     .description = [](const Option &o) -> QString {
+         return o.termText() + u" mit Einheit ("_s + lengthUnitNames().join(u", "_s) +
+                u"; pt = 1/72 in, texpt = 1/72,27 in): der Satzspiegel fasst dann ganze "
+                u"Zeilen"_s;
+     },
+     .field = 1},
+    {.name = u"font-size",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .unitless = Unitless::Refused,
+     .term = Terms::kFontSize,
+     .dialogUnit = u"pt",
+     .argument = &A::fontSize,
+     .description = [](const Option &o) -> QString {
+         return o.termText() +
+                u", so weit liegt die erste Grundlinie unter der Oberkante des Satzspiegels "
+                u"(Vorgabe: Zeilenabstand ÷ 1,2); ohne --leading nur die Größe, in der text "
+                u"und json die Zeichen je Zeile von --font zählen"_s;
+     },
+     .field = 2},
+    {.name = u"bleed",
+     .valueName = u"Länge",
+     .kind = ValueKind::Length,
+     .term = Terms::kBleed,
+     .dialogUnit = u"mm",
+     .traits = Formats::Bleed,
+     .argument = &A::bleed,
+     .description = [](const Option &o) -> QString {
+         return o.termText() + u" rings um die Seite, Länge wie bei --width, nur für --format "_s +
+                takers(o) + u" (Vorgabe 0)"_s;
+     },
+     .field = 5},
+    {.name = u"head",
+     .valueName = u"Länge",
+     .kind = ValueKind::LinesOrLength,
+     .term = Terms::kHead,
+     .dialogUnit = u"mm",
+     .traits = Formats::RunningHeads,
+     .argument = &A::head,
+     .description = [](const Option &o) -> QString {
+         return o.termText() +
+                u": seine Grundlinie so weit über der ersten des Satzspiegels; mit --leading "
+                u"ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
+                takers(o) + u')';
+     },
+     .field = 6},
+    {.name = u"foot",
+     .valueName = u"Länge",
+     .kind = ValueKind::LinesOrLength,
+     .term = Terms::kFoot,
+     .dialogUnit = u"mm",
+     .traits = Formats::RunningHeads,
+     .argument = &A::foot,
+     .description = [](const Option &o) -> QString {
+         return o.termText() +
+                u": ihre Grundlinie so weit unter der letzten des Satzspiegels, mittig unter "
+                u"ihm; mit --leading ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
+                takers(o) + u')';
+     },
+     .field = 7},
+    {.name = u"font",
+     .valueName = u"Familie",
+     .kind = ValueKind::Word,
+     .term = Terms::kFont,
+     .traits = Formats::kTakesFont,
+     .argument = &A::font,
+     .description = [](const Option &) -> QString {
+         return u"Schriftfamilie des Textes, wie fontconfig sie nennt: --format "_s +
+                Formats::formatNames(Formats::FontFamily).join(u", "_s) +
+                u" setzen den Text in ihr; mit --leading zählen "_s +
+                Formats::formatNames(Formats::Characters).join(u" und "_s) +
+                u" die Zeichen je Zeile des Satzspiegels in ihr; auch für --div calc"_s;
+     },
+     .field = 3},
+    {.name = u"pages",
+     .valueName = u"N",
+     .kind = ValueKind::Count,
+     .term = Terms::kPages,
+     .traits = Formats::PageCount,
+     .argument = &A::pages,
+     .description = [](const Option &o) -> QString {
+         return u"so viele Seiten mit verketteten Textrahmen (nur für --format "_s + takers(o) +
+                u"; Vorgabe 2)"_s;
+     },
+     .smallest = 1,
+     .largest = 9999,
+     .field = 9},
+    {.name = u"text",
+     .valueName = u"Datei",
+     .kind = ValueKind::File,
+     .traits = Formats::ProofText,
+     .argument = &A::text,
+     .description = [](const Option &o) -> QString {
+         return u"eigener Text für --format "_s + takers(o) +
+                u" statt des eingebauten: UTF-8, Absätze durch Leerzeilen getrennt"_s;
+     }},
+    {.name = u"format",
+     .valueName = u"Ausgabe",
+     .kind = ValueKind::Word,
+     .argument = &A::format,
+     .description = formatChoices},
+    {.name = u"output",
+     .valueName = u"Datei",
+     .kind = ValueKind::File,
+     .argument = &A::output,
+     .description = [](const Option &) -> QString {
+         return u"schreibt in diese Datei statt auf die Standardausgabe; sie wird erst "
+                u"ersetzt, wenn alles geschrieben ist"_s;
+     }},
+    {.name = u"spread",
+     .kind = ValueKind::Switch,
+     .term = u"Doppelseite",
+     .traits = Formats::Drawing,
+     .flag = &A::spread,
+     .description = [](const Option &o) -> QString {
+         return u"zeichnet die Doppelseite, die linke Seite gespiegelt ("_s + takers(o) + u')';
+     },
+     .field = 10},
+    {.name = u"marks",
+     .kind = ValueKind::Switch,
+     .term = u"Schnittmarken",
+     .traits = Formats::Marks,
+     .flag = &A::marks,
+     .description = [](const Option &o) -> QString {
+         return u"Schnittmarken um die Seite (%1): die Zeichnungen legen dafür einen Rand von "
+                u"%2 mm um sie"_s.arg(takers(o))
+                    .arg(kSlug);
+     },
+     .field = 11},
+};
+
+} // namespace
+
+std::span<const Option> options()
+{
+    return kOptions;
+}
+
+const Option &optionOf(std::optional<QString> CalculationArguments::*argument)
+{
+    for (const Option &o : kOptions)
+        if (o.argument == argument)
+            return o;
+    Q_UNREACHABLE();
+}
+
+const Option &optionOf(bool CalculationArguments::*flag)
+{
+    for (const Option &o : kOptions)
+        if (o.flag == flag)
+            return o;
+    Q_UNREACHABLE();
+}
+
+QString alternatives(QStringList names)
+{
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(u", "_s) + u" oder "_s + last;
+}
+
+} // namespace CommandLine
