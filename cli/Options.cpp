@@ -82,11 +82,10 @@ const Option kOptions[] = {
      .argument = &A::div,
      .description = [](const Option &o) -> QString {
          return u"statt einer Konstruktion die DIV-Teilung von KOMA-Script: Breite und Höhe in "
-                u"N "
-                u"Streifen geteilt, N von %1 bis %2; calc wählt N wie DIV=calc von typearea "
-                u"aus "
-                u"der Breite des Alphabets in --font bei --font-size und dem Zeilenabstand "
-                u"--leading"_s.arg(QString::number(o.smallest), QString::number(o.largest));
+                u"N Streifen geteilt, N von %1 bis %2; calc wählt N wie DIV=calc von typearea "
+                u"aus den Breiten der Alphabete in Klein- und Großbuchstaben in --font bei "
+                u"--font-size und dem Zeilenabstand --leading"_s.arg(QString::number(o.smallest),
+                                                                     QString::number(o.largest));
      },
      .smallest = kSmallestDiv,
      .largest = kLargestDiv,
@@ -112,8 +111,8 @@ const Option kOptions[] = {
      .argument = &A::leading,
      .description = [](const Option &o) -> QString {
          return o.termText() + u" mit Einheit ("_s + lengthUnitNames().join(u", "_s) +
-                u"; pt = 1/72 in, texpt = 1/72,27 in): der Satzspiegel fasst dann ganze "
-                u"Zeilen"_s;
+                u"; pt = 1/72 in, texpt = 1/72,27 in, der Punkt von LaTeX, 0,4 % größer): der "
+                u"Satzspiegel fasst dann ganze Zeilen"_s;
      },
      .field = 1},
     {.name = u"font-size",
@@ -127,7 +126,8 @@ const Option kOptions[] = {
          return o.termText() +
                 u", so weit liegt die erste Grundlinie unter der Oberkante des Satzspiegels "
                 u"(Vorgabe: Zeilenabstand ÷ 1,2); ohne --leading nur die Größe, in der text "
-                u"und json die Zeichen je Zeile von --font zählen"_s;
+                u"und json die Zeichen je Zeile von --font zählen; wer die Größen von LaTeX "
+                u"meint (10pt, 11pt), schreibt texpt"_s;
      },
      .field = 2},
     {.name = u"bleed",
