@@ -110,22 +110,23 @@ bool asksForCalc(const CalculationArguments &a)
     return a.div && a.div->compare(kCalc, Qt::CaseInsensitive) == 0;
 }
 
-int divNamed(const QString &text)
+// A count within its option's limits: ASCII digits only, however many zeros lead them.
+int countIn(std::optional<QString> A::*argument, const QString &text)
 {
-    // ASCII digits only, however many zeros lead them.
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     QStringView significant = text;
     while (significant.size() > 1 && significant.front() == u'0')
         significant = significant.sliced(1);
-    const int div =
-        digits.match(text).hasMatch() && significant.size() <= 2 ? significant.toInt() : 0;
-    const Option &o = optionOf(&A::div);
-    if (div < o.smallest || div > o.largest)
-        refuse(&A::div, u"Falsche Eingabe in --div: '%1' ist keine ganze Zahl von %2 bis %3."_s
-                            .arg(quotedValue(text))
-                            .arg(o.smallest)
-                            .arg(o.largest));
-    return div;
+    // Nine digits still fit an int; no option's limit comes near.
+    const int count =
+        digits.match(text).hasMatch() && significant.size() <= 9 ? significant.toInt() : 0;
+    const Option &o = optionOf(argument);
+    if (count < o.smallest || count > o.largest)
+        refuse(argument, u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von %3 bis %4."_s
+                             .arg(o.dashed(), quotedValue(text))
+                             .arg(o.smallest)
+                             .arg(o.largest));
+    return count;
 }
 
 // Every length option is read here: with a unit (mm, cm, in, pt, texpt, in either case) or, where
@@ -223,7 +224,7 @@ PageRequest pageRequest(const CalculationArguments &a)
         if (!a.leading)
             refuse(&A::div, u"Zu --div calc gehört --leading."_s);
     } else if (a.div) {
-        r.div = divNamed(*a.div);
+        r.div = countIn(&A::div, *a.div);
     }
     if (a.page && a.ratio)
         refuse(&A::page, u"--page und --ratio schließen einander aus."_s);
@@ -290,19 +291,6 @@ std::optional<long double> runningLine(std::optional<QString> A::*option, const 
                u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge "
                u"braucht ihre Einheit."_s.arg(optionOf(option).dashed(), quotedValue(*text)));
     return value * grid->leading;
-}
-
-int pageCount(const QString &text)
-{
-    static const QRegularExpression digits(u"^[0-9]{1,9}$"_s);
-    const Option &o = optionOf(&A::pages);
-    const int pages = digits.match(text).hasMatch() ? text.toInt() : 0;
-    if (pages < o.smallest || pages > o.largest)
-        refuse(&A::pages, u"Falsche Eingabe in --pages: '%1' ist keine ganze Zahl von %2 bis %3."_s
-                              .arg(quotedValue(text))
-                              .arg(o.smallest)
-                              .arg(o.largest));
-    return pages;
 }
 
 // The proof sets no more than a spread of it; a larger file, or a pipe that never ends, is
@@ -468,7 +456,7 @@ Formats::FormatOptions formatOptions(const CalculationArguments &a, const Format
         options.font = *a.font;
     }
     if (a.pages)
-        options.pages = pageCount(*a.pages);
+        options.pages = countIn(&A::pages, *a.pages);
     if (a.page)
         options.page = pageNamed(*a.page)->name;
     options.landscape = a.landscape;
