@@ -34,22 +34,6 @@ constexpr qsizetype kBlockSize = 64 * 1024;
     throw Geometry::Failure(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName));
 }
 
-// 0 when all of it was written, else the system's error number.
-int writeAll(int descriptor, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= written;
-    }
-    return 0;
-}
-
 // Gathers a writer's many small pieces into blocks. After the first refused write it takes
 // nothing more, so that a writer that ignores failures (QPdfWriter does) leaves no gap
 // followed by more content.
@@ -447,6 +431,21 @@ void replaceExisting(const QString &fileName, const QByteArray &path, const stru
 }
 
 } // namespace
+
+int writeAll(int descriptor, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
 
 WriteFailure::WriteFailure(int errorNumber)
     : Failure(streamWriteFailure()), m_errorNumber(errorNumber)

@@ -37,6 +37,10 @@ void replaceFile(const QString &fileName, const std::function<void(QIODevice &)>
 
 QString streamWriteFailure();
 
+// Writes all of it to the descriptor, again where a signal interrupted a write: 0 when all
+// was written, else the system's error number.
+int writeAll(int descriptor, const char *data, qsizetype size);
+
 // Why writing failed, in German, from the system's error number.
 QString writeFailureCause(int errorNumber);
 

@@ -336,6 +336,12 @@ QString typedName(const Option &o)
     return name;
 }
 
+// What a message adds where the drawing module said why it failed: ": " and the reason.
+QString becauseOf(const QString &why)
+{
+    return why.isEmpty() ? QString() : u": "_s + why;
+}
+
 // The family as fontconfig spells it, asked of the drawing module, which alone maps fontconfig:
 // a run without --font does not.
 QString installedFamily(const QString &family)
@@ -354,7 +360,7 @@ QString installedFamily(const QString &family)
     }
     refuse(&A::font,
            u"Ob die Schriftfamilie '%1' installiert ist, lässt sich nicht prüfen%2."_s.arg(
-               quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+               quotedValue(family), becauseOf(why)),
            ExitStatus::Failure);
 }
 
@@ -369,7 +375,7 @@ int divOfFont(const PageRequest &request, const QString &family)
         !(lowercase > 0) || !(uppercase > 0))
         refuse(&A::font,
                u"Das Alphabet der Schriftfamilie '%1' lässt sich nicht messen%2."_s.arg(
-                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+                   quotedValue(family), becauseOf(why)),
                ExitStatus::Failure);
     return calculateDiv({parseMillimetre(request.width), parseMillimetre(request.height), lowercase,
                          uppercase, request.grid->leading});
@@ -385,7 +391,7 @@ long double charactersPerLine(const QString &family, long double fontSize, long 
     if (!set || !set(family, fontSize, measure, characters) || !(characters > 0))
         refuse(&A::font,
                u"Die Zeichen je Zeile in der Schriftfamilie '%1' lassen sich nicht zählen%2."_s.arg(
-                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+                   quotedValue(family), becauseOf(why)),
                ExitStatus::Failure);
     return characters;
 }
@@ -399,7 +405,7 @@ std::pair<long double, long double> fontExtents(const QString &family, long doub
     auto *measure = drawingEntryOf<MeasureFontExtents>(kMeasureFontExtentsSymbol, why);
     if (!measure || !measure(family, fontSize, ascent, descent) || !(ascent + descent > 0))
         refuse(u"Ober- und Unterlänge der Schriftfamilie '%1' lassen sich nicht messen%2."_s.arg(
-                   quotedValue(family), why.isEmpty() ? QString() : u": "_s + why),
+                   quotedValue(family), becauseOf(why)),
                ExitStatus::Failure);
     return {ascent, descent};
 }

@@ -14,24 +14,13 @@ namespace {
 
 bool closedAtStart[3] = {};
 
-// 0 when all was written, else the system's error number.
+// 0 when all was written, else the system's error number; a stream closed at start takes
+// nothing.
 int writeAll(int descriptor, const QByteArray &bytes)
 {
     if (closedAtStart[descriptor] && !bytes.isEmpty())
         return EBADF;
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
+    return Formats::writeAll(descriptor, bytes.constData(), bytes.size());
 }
 
 } // namespace
