@@ -248,7 +248,7 @@ void ExportDialog::showChoices()
 
     commandLine->setText(commandText(argumentsFor(m_page, c)));
     const std::optional<CommandLine::PreparedCalculation> p = prepared();
-    showFigures(c, !p);
+    showFigures(c, p ? &*p : nullptr);
     if (!p)
         return;
     saveButton->setEnabled(true);
@@ -266,13 +266,17 @@ void ExportDialog::showChoices()
     }
 }
 
-void ExportDialog::showFigures(const Choices &choices, bool refused)
+void ExportDialog::showFigures(const Choices &choices,
+                               const CommandLine::PreparedCalculation *prepared)
 {
-    figures->setEnabled(!refused);
-    sideBySide->setEnabled(!refused);
-    if (refused)
+    figures->setEnabled(prepared);
+    sideBySide->setEnabled(prepared);
+    if (!prepared)
         return;
-    const std::optional<CommandLine::PreparedCalculation> text = preparedAsText(m_page, choices);
+    // An output that counts the characters itself has measured what the text would: measuring
+    // every construction again would double the wait.
+    const std::optional<CommandLine::PreparedCalculation> text =
+        prepared->format->has(Formats::Characters) ? *prepared : preparedAsText(m_page, choices);
     const bool everyConstruction = text && text->everyConstruction;
     figures->setText(text && !everyConstruction
                          ? Formats::figureLines(text->calculation, text->options).join(u'\n')

@@ -73,8 +73,8 @@ private:
     void showRefusal(const CommandLine::Refusal &refusal);
     void clearRefusals();
     // The figures and, side by side, the pages of the text output for the choices; greyed
-    // while a refusal stands.
-    void showFigures(const Choices &choices, bool refused);
+    // while a refusal stands (no preparation).
+    void showFigures(const Choices &choices, const CommandLine::PreparedCalculation *prepared);
     void takeConstruction(const Geometry::PageRequest &request);
 
     Window::ExportPage m_page;
