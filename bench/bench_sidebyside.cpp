@@ -2,17 +2,16 @@
 // pages drawn, their characters per line set in the font, against writing the proof's PDF for
 // an A4 page in the same font and leading, the floor the dialog's previews are held to.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "Application.h"
 #include "CommandLine.h"
 #include "ExportArguments.h"
 #include "ExportDialog.h"
 #include "RatioReport.h"
+#include "WidgetsApplication.h"
 #include "SideBySidePages.h"
 
 namespace {
@@ -65,10 +64,7 @@ void proofWritten(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Platform::setApplicationTitle(QStringLiteral("Paginor"));
+    Bench::WidgetsApplication app(argc, argv);
     Bench::registerPair("side-by-side pages after a changed leading", sideBySideDrawn,
                         proofWritten);
     return Bench::runAll(argc, argv);
