@@ -120,12 +120,6 @@ void ExportDialog::buildControls()
         grid->addWidget(r.message, row++, 0, 1, 3);
         switchRows.append(r);
     }
-    figures = new QLabel(this);
-    figures->setObjectName(u"figures"_s);
-    figures->setAccessibleName(u"Kennzahlen"_s);
-    figures->setWordWrap(true);
-    figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(figures, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     columns->addLayout(grid);
 
@@ -139,6 +133,12 @@ void ExportDialog::buildControls()
     sideBySide->setAccessibleName(switchRows.at(sideBySideSwitch()).box->text());
     sideBySide->hide();
     columns->addWidget(sideBySide, 1);
+
+    // Under settings and preview alike, each figure on a line of its own, as the text has it.
+    figures = new QLabel(this);
+    figures->setObjectName(u"figures"_s);
+    figures->setAccessibleName(u"Kennzahlen"_s);
+    figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     commandLine = new QLineEdit(this);
     commandLine->setObjectName(u"commandLine"_s);
@@ -158,6 +158,7 @@ void ExportDialog::buildControls()
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(columns, 1);
+    all->addWidget(figures);
     all->addWidget(commandLabel);
     all->addWidget(commandLine);
     all->addLayout(buttons);
@@ -281,8 +282,9 @@ void ExportDialog::showFigures(const Choices &choices,
     figures->setText(text && !everyConstruction
                          ? Formats::figureLines(text->calculation, text->options).join(u'\n')
                          : QString());
-    preview->setVisible(!everyConstruction);
-    sideBySide->setVisible(everyConstruction);
+    // The one that goes first: both at once would widen the dialog for good.
+    (everyConstruction ? static_cast<QWidget *>(preview) : sideBySide)->hide();
+    (everyConstruction ? static_cast<QWidget *>(sideBySide) : preview)->show();
     if (!everyConstruction)
         return;
     // The page in force: the DIV typed or chosen from the font, else the window's construction.

@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kPadding = 6;
 // The least room a page's drawing gets, and the type area's colour on it.
-constexpr int kLeastPageHeight = 48;
+constexpr int kLeastPageHeight = 72;
 const QColor kTypeArea(0x9d, 0xc3, 0xe6);
+constexpr int kFrame = 2;
 
 } // namespace
 
@@ -79,7 +80,9 @@ QSize SideBySidePages::smallestCell() const
             lines = std::max(lines, 1 + int(p.figures.size()));
         }
     }
-    return {width + 2 * kPadding, lines * metrics.lineSpacing() + kLeastPageHeight + 3 * kPadding};
+    // The mark's frame and the padding inside it on both sides.
+    return {width + 2 * (kPadding + kFrame),
+            lines * metrics.lineSpacing() + kLeastPageHeight + 3 * kPadding};
 }
 
 SideBySidePages::Grid SideBySidePages::grid() const
@@ -149,9 +152,9 @@ void SideBySidePages::paintEvent(QPaintEvent *)
     const QPalette &colours = palette();
     for (int i = 0; i < int(m_pages.size()); ++i) {
         const Page &p = m_pages[std::size_t(i)];
-        const QRect cell = cellRect(g, i).adjusted(2, 2, -2, -2);
+        const QRect cell = cellRect(g, i).adjusted(kFrame, kFrame, -kFrame, -kFrame);
         if (i == m_current) {
-            painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
+            painter.setPen(QPen(colours.color(QPalette::Highlight), kFrame));
             painter.setBrush(colours.color(QPalette::Highlight).lighter(190));
             painter.drawRoundedRect(cell, 4, 4);
         }
