@@ -17,11 +17,6 @@ FontFamilyList::FontFamilyList(QWidget *parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     setMaxVisibleItems(16);
-    auto *completer = new QCompleter(model(), this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    setCompleter(completer);
 }
 
 void FontFamilyList::fill()
@@ -41,6 +36,12 @@ void FontFamilyList::fill()
             setItemData(i, QFont(families[i]), Qt::FontRole);
     setCurrentIndex(-1);
     lineEdit()->setText(typed);
+
+    auto *completer = new QCompleter(model(), this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    setCompleter(completer);
 }
 
 void FontFamilyList::showPopup()

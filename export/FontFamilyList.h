@@ -13,8 +13,9 @@ class FontFamilyList : public QComboBox
 public:
     explicit FontFamilyList(QWidget *parent = nullptr);
 
-    // Asks the drawing module for the families the first time; loading it would otherwise
-    // slow every opening of the dialog, most of which never name a font.
+    // Asks the drawing module for the families the first time, and only then sets up the
+    // completion: both would otherwise slow every opening of the dialog, most of which never
+    // name a font.
     void fill();
 
     void showPopup() override;
