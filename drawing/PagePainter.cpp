@@ -5,6 +5,8 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace Drawing {
@@ -149,9 +151,16 @@ void paintDrawing(cairo_t *cairo, const PageDrawing &drawing)
     selectFont(cairo);
     cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cairo, CAIRO_LINE_JOIN_MITER);
+    // In pixels a hairline stays a pixel wide, as a PDF viewer shows it; a PDF keeps its widths.
+    double thinnest = 0;
+    if (cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        double x = 1, y = 0;
+        cairo_device_to_user_distance(cairo, &x, &y);
+        thinnest = std::hypot(x, y);
+    }
     for (const Layer &layer : drawing.layers) {
         setColour(cairo, layer.colour);
-        cairo_set_line_width(cairo, layer.strokeWidth);
+        cairo_set_line_width(cairo, std::max(layer.strokeWidth, thinnest));
         for (const Shape &shape : layer.shapes)
             std::visit(ShapeDrawer{cairo}, shape);
     }

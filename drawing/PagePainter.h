@@ -2,7 +2,7 @@
 
 // A page's drawing on a cairo context whose user space is the sheet's millimetres: each layer
 // in its colour, lines at its stroke width, labels as kerned text in Liberation Sans at their
-// size. Resolution is the surface's business.
+// size. Resolution is the surface's business, but for hairlines in pixels, at least one wide.
 
 #include <cairo.h>
 
