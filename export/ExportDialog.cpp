@@ -118,8 +118,9 @@ void ExportDialog::buildControls()
     preview = new Drawing::PagePreview(this);
     preview->setObjectName(u"preview"_s);
     preview->setAccessibleName(u"Vorschau"_s);
-    preview->setMinimumSize(kPreviewSize);
-    columns->addWidget(preview, 1);
+    auto *pane = new Drawing::PreviewPane(preview, this);
+    pane->setMinimumSize(kPreviewSize);
+    columns->addWidget(pane, 1);
 
     commandLine = new QLineEdit(this);
     commandLine->setObjectName(u"commandLine"_s);
@@ -196,7 +197,7 @@ void ExportDialog::showRefusal(const CommandLine::Refusal &refusal)
     showMessage(where, refusal.message);
     saveButton->setEnabled(false);
     clipboardButton->setEnabled(false);
-    preview->showNothing();
+    preview->showRefused();
 }
 
 std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
@@ -235,10 +236,14 @@ void ExportDialog::showChoices()
         preview->showTable(sideBySideTable(*p));
         return;
     }
-    // A format that draws nothing still writes a page no drawing holds.
+    // A format that draws nothing still writes a page no drawing holds. The sheet without the
+    // proof's text, which is set off this thread.
+    Geometry::DrawingRequest sheet =
+        Formats::drawingRequest(format, p->options).value_or(Formats::drawingRequest(p->options));
+    sheet.text = false;
     try {
-        preview->showDrawing(
-            Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+        preview->showPage({p->calculation, p->options, format.has(Formats::ProofText)},
+                          Geometry::describePage(p->calculation, sheet));
     } catch (const Geometry::UndrawablePage &) {
         preview->showNothing();
     }
