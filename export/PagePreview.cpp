@@ -102,6 +102,7 @@ void PagePreview::showPage(const PreviewRequest &request, const Geometry::PageDr
     if (!m_renderer->available())
         return;
     m_request = request;
+    m_requested = 0;
     requestImage();
 }
 

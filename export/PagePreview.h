@@ -43,6 +43,7 @@ public:
     void setZoom(Zoom zoom);
     // The pixels shown, once drawn; null before.
     QImage image() const { return m_image; }
+    bool greyed() const { return m_greyed; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
