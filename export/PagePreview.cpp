@@ -354,6 +354,12 @@ PreviewPane::PreviewPane(PagePreview *preview, QWidget *parent)
     }
 }
 
+QSize PreviewPane::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(m_preview->sizeHint() +
+                                          QSize(0, layout()->itemAt(0)->sizeHint().height()));
+}
+
 // No steps: back to fitting the pane.
 void PreviewPane::zoomBy(int steps)
 {

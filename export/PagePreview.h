@@ -89,6 +89,9 @@ class PreviewPane : public QWidget
 public:
     PreviewPane(PagePreview *preview, QWidget *parent = nullptr);
 
+    // The preview's own, which a scroll area would cut to a few lines of text.
+    QSize sizeHint() const override;
+
     QButtonGroup *zoomButtons;
     QScrollArea *scrollArea;
 
