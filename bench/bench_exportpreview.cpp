@@ -4,8 +4,6 @@
 // dialog's thread goes without processing an event, against a frame of 60 Hz.
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -57,20 +55,6 @@ std::unique_ptr<Export::ExportDialog> proofDialog()
     return dialog;
 }
 
-// What the dialog's fields ask for, read as the dialog reads them.
-Export::Choices choicesOf(const Export::ExportDialog &dialog)
-{
-    Export::Choices c;
-    c.format = u"proof"_s;
-    for (const Export::ExportDialog::SettingRow &r : dialog.settingRows) {
-        c.values.append(r.value->text());
-        c.units.append(r.unit ? r.unit->currentText() : QString());
-    }
-    for (const Export::ExportDialog::SwitchRow &r : dialog.switchRows)
-        c.flags.append(r.box->isChecked());
-    return c;
-}
-
 const QString kLeadings[] = {u"12"_s, u"13"_s};
 
 void previewOurs(benchmark::State &state)
@@ -94,7 +78,7 @@ void previewFloor(benchmark::State &state)
     for (auto _ : state) {
         leading->setText(kLeadings[i++ % 2]);
         const QByteArray pdf = CommandLine::writtenOrDrawn(
-            CommandLine::prepareCalculation(Export::argumentsFor(kA4, choicesOf(*dialog))));
+            CommandLine::prepareCalculation(Export::argumentsFor(kA4, dialog->choices())));
         benchmark::DoNotOptimize(pdf.size());
     }
 }

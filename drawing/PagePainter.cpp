@@ -145,6 +145,15 @@ struct ShapeDrawer
 
 } // namespace
 
+void setUnhinted(cairo_t *cairo)
+{
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cairo, options);
+    cairo_font_options_destroy(options);
+}
+
 void paintDrawing(cairo_t *cairo, const PageDrawing &drawing)
 {
     cairo_save(cairo);

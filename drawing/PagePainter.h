@@ -12,4 +12,8 @@ namespace Drawing {
 
 void paintDrawing(cairo_t *cairo, const Geometry::PageDrawing &drawing);
 
+// Glyphs neither hinted nor their advances rounded to whole device units: where the text
+// stands does not depend on the resolution it is drawn at.
+void setUnhinted(cairo_t *cairo);
+
 } // namespace Drawing

@@ -143,12 +143,8 @@ Geometry::RenderedDrawing renderDrawing(const Geometry::PageDrawing &drawing,
         cairo_set_source_rgb(cairo.get(), 1, 1, 1);
         cairo_paint(cairo.get());
         cairo_scale(cairo.get(), pixelsPerMillimetre, pixelsPerMillimetre);
-        // Glyphs neither hinted nor moved to whole pixels, as a PDF viewer shows the file.
-        cairo_font_options_t *fontOptions = cairo_font_options_create();
-        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cairo.get(), fontOptions);
-        cairo_font_options_destroy(fontOptions);
+        // As a PDF viewer shows the file.
+        setUnhinted(cairo.get());
         paint(cairo.get());
         status = cairo_status(cairo.get());
     }

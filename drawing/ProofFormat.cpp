@@ -285,11 +285,7 @@ auto drawProof(const Geometry::PageCalculation &calculation, const Formats::Form
         cairo_set_source_rgb(cairo, 0, 0, 0);
         cairo_set_font_face(cairo, faces[set.face]);
         cairo_set_font_size(cairo, size);
-        cairo_font_options_t *fontOptions = cairo_font_options_create();
-        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cairo, fontOptions);
-        cairo_font_options_destroy(fontOptions);
+        setUnhinted(cairo);
         const double mark = double(Geometry::millimetresFromPoints(kForcedMarkPoints));
         const double markLeft[] = {left[0] - kForcedMarkGap * size - mark,
                                    left[1] + double(t.satzspiegelbreite) + kForcedMarkGap * size};

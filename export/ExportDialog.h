@@ -55,12 +55,13 @@ public:
 
     void save();
     void copyToClipboard();
+    // What the fields hold now.
+    Choices choices() const;
 
 private:
     void buildControls();
     void connectControls();
     const Formats::Format &chosenOutput() const;
-    Choices choices() const;
     // Shows which settings the chosen output takes, the command line and the drawing, or
     // beside its cause why the settings are refused.
     void showChoices();

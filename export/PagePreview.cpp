@@ -108,44 +108,33 @@ void PagePreview::showPage(const PreviewRequest &request, const Geometry::PageDr
 
 void PagePreview::showDrawing(const Geometry::PageDrawing &drawing)
 {
-    m_shown = Shown::Drawing;
-    m_drawing = drawing;
-    m_table.clear();
-    m_request.reset();
-    m_greyed = false;
-    if (m_renderer)
-        m_renderer->cancel();
-    setAccessibleDescription(drawing.caption);
-    setZoom(m_zoom);
-    update();
+    present(Shown::Drawing, drawing, {}, drawing.caption);
 }
 
 void PagePreview::showTable(const QString &text)
 {
-    m_shown = Shown::Table;
-    m_drawing = {};
-    m_table = text;
-    m_request.reset();
-    m_greyed = false;
-    if (m_renderer)
-        m_renderer->cancel();
-    setAccessibleDescription(text);
-    setZoom(m_zoom);
-    update();
+    present(Shown::Table, {}, text, text);
 }
 
 void PagePreview::showNothing()
 {
-    m_shown = Shown::Nothing;
-    m_drawing = {};
-    m_table.clear();
-    m_request.reset();
     m_image = {};
+    present(Shown::Nothing, {}, {}, QString::fromUtf16(kNoPreview));
+}
+
+// Whatever was asked of the drawing module before is no longer wanted.
+void PagePreview::present(Shown shown, const Geometry::PageDrawing &drawing, const QString &table,
+                          const QString &description)
+{
+    m_shown = shown;
+    m_drawing = drawing;
+    m_table = table;
+    m_request.reset();
     m_greyed = false;
     if (m_renderer)
         m_renderer->cancel();
-    setAccessibleDescription(QString::fromUtf16(kNoPreview));
-    update();
+    setAccessibleDescription(description);
+    setZoom(m_zoom);
 }
 
 void PagePreview::showRefused()

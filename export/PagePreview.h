@@ -59,6 +59,8 @@ protected:
 private:
     enum class Shown { Nothing, Drawing, Page, Table };
 
+    void present(Shown shown, const Geometry::PageDrawing &drawing, const QString &table,
+                 const QString &description);
     double logicalPixelsPerMillimetre(const QSizeF &sheet) const;
     QRectF placed(const QSizeF &sheet) const;
     void requestImage();
