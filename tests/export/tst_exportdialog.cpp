@@ -539,8 +539,12 @@ void TestExportDialog::previewIsTheNewestProofGreyedWhileRefused()
         dialog.resize(900, 560);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy settled(dialog.preview, &Drawing::PagePreview::imageShown);
         chooseOutput(dialog, u"proof"_s);
         QTRY_VERIFY(!dialog.preview->image().isNull());
+        // Until the layout has given the preview its size for good.
+        while (settled.wait(300))
+            ;
     };
     ExportDialog direct(kA5);
     opened(direct);
