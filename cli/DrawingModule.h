@@ -17,6 +17,15 @@
 using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &,
                                 QString &why);
 
+// A format's page drawn by the code that writes its file into pixels, `pixelsPerMillimetre`
+// across the sheet: the proof's spread with its text where `proof`, else the page's drawing as
+// the PDF draws it. Empty pixels where it cannot be drawn; `why` then holds the failure's
+// message, if it has one. Called from a thread of its own while the others run.
+using RenderPage = Geometry::RenderedDrawing(const Geometry::PageCalculation &,
+                                             const Formats::FormatOptions &, bool proof,
+                                             double pixelsPerMillimetre, QString &why);
+inline constexpr char kRenderPageSymbol[] = "paginorRenderPage";
+
 // Whether fontconfig lists a font of the family; where it does, `installed` is the family as
 // fontconfig spells it.
 enum class FontFamilyCheck : int { Installed, Missing, Failed };

@@ -12,7 +12,7 @@
 
 // Nothing leaves the module: no bytes say that the drawing failed, and the failure's own
 // message, where it has one, why.
-template <typename Write> QByteArray writtenOrWhy(Write write, QString &why)
+template <typename Write> auto writtenOrWhy(Write write, QString &why) -> decltype(write())
 {
     try {
         return write();
@@ -39,6 +39,18 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalcul
                                                       QString &why)
 {
     return writtenOrWhy([&] { return Drawing::writeProof(c, options); }, why);
+}
+
+extern "C" Q_DECL_EXPORT Geometry::RenderedDrawing
+paginorRenderPage(const Geometry::PageCalculation &c, const Formats::FormatOptions &options,
+                  bool proof, double pixelsPerMillimetre, QString &why)
+{
+    return writtenOrWhy(
+        [&] {
+            return proof ? Drawing::renderProof(c, options, pixelsPerMillimetre)
+                         : Drawing::renderPdf(c, options, pixelsPerMillimetre);
+        },
+        why);
 }
 
 extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family,
@@ -106,6 +118,7 @@ extern "C" Q_DECL_EXPORT bool paginorMeasureFontExtents(const QString &family, l
 
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
+static_assert(std::is_same_v<decltype(paginorRenderPage), RenderPage>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
 static_assert(std::is_same_v<decltype(paginorFontFamilies), ListFontFamilies>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);

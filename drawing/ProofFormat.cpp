@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -249,10 +250,10 @@ SetText ownLines(const QString &family, long double fontSize, long double measur
     }
 }
 
-} // namespace
-
-QByteArray writeProof(const Geometry::PageCalculation &calculation,
-                      const Formats::FormatOptions &options)
+// The proof's sheet and its painting, handed to `draw` to make a file or pixels of them.
+template <typename Draw>
+auto drawProof(const Geometry::PageCalculation &calculation, const Formats::FormatOptions &options,
+               Draw draw)
 {
     const Geometry::PageCalculation c = onGrid(calculation);
     const Geometry::DrawingRequest request = Formats::proofDrawingRequest(options);
@@ -279,16 +280,12 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
     CairoFaces faces;
-    return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
+    return draw(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);
         cairo_set_font_face(cairo, faces[set.face]);
         cairo_set_font_size(cairo, size);
-        cairo_font_options_t *fontOptions = cairo_font_options_create();
-        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cairo, fontOptions);
-        cairo_font_options_destroy(fontOptions);
+        setUnhinted(cairo);
         const double mark = double(Geometry::millimetresFromPoints(kForcedMarkPoints));
         const double markLeft[] = {left[0] - kForcedMarkGap * size - mark,
                                    left[1] + double(t.satzspiegelbreite) + kForcedMarkGap * size};
@@ -307,6 +304,25 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
             }
         }
     });
+}
+
+} // namespace
+
+QByteArray writeProof(const Geometry::PageCalculation &calculation,
+                      const Formats::FormatOptions &options)
+{
+    return drawProof(calculation, options, writeDrawingPdf);
+}
+
+Geometry::RenderedDrawing renderProof(const Geometry::PageCalculation &calculation,
+                                      const Formats::FormatOptions &options,
+                                      double pixelsPerMillimetre)
+{
+    return drawProof(calculation, options,
+                     [pixelsPerMillimetre](const Geometry::PageDrawing &drawing,
+                                           const std::function<void(cairo_t *)> &paint) {
+                         return renderDrawing(drawing, paint, pixelsPerMillimetre);
+                     });
 }
 
 } // namespace Drawing

@@ -126,8 +126,9 @@ void ExportDialog::buildControls()
     preview = new Drawing::PagePreview(this);
     preview->setObjectName(u"preview"_s);
     preview->setAccessibleName(u"Vorschau"_s);
-    preview->setMinimumSize(kPreviewSize);
-    columns->addWidget(preview, 1);
+    previewPane = new Drawing::PreviewPane(preview, this);
+    previewPane->setMinimumSize(kPreviewSize);
+    columns->addWidget(previewPane, 1);
     sideBySide = new SideBySidePages(this);
     sideBySide->setObjectName(u"sideBySide"_s);
     sideBySide->setAccessibleName(switchRows.at(sideBySideSwitch()).box->text());
@@ -217,7 +218,7 @@ void ExportDialog::showRefusal(const CommandLine::Refusal &refusal)
     showMessage(where, refusal.message);
     saveButton->setEnabled(false);
     clipboardButton->setEnabled(false);
-    preview->showNothing();
+    preview->showRefused();
 }
 
 std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
@@ -258,10 +259,14 @@ void ExportDialog::showChoices()
         preview->showTable(sideBySideTable(*p));
         return;
     }
-    // A format that draws nothing still writes a page no drawing holds.
+    // A format that draws nothing still writes a page no drawing holds. The sheet without the
+    // proof's text, which is set off this thread.
+    Geometry::DrawingRequest sheet =
+        Formats::drawingRequest(format, p->options).value_or(Formats::drawingRequest(p->options));
+    sheet.text = false;
     try {
-        preview->showDrawing(
-            Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+        preview->showPage({p->calculation, p->options, format.has(Formats::ProofText)},
+                          Geometry::describePage(p->calculation, sheet));
     } catch (const Geometry::UndrawablePage &) {
         preview->showNothing();
     }
@@ -283,8 +288,8 @@ void ExportDialog::showFigures(const Choices &choices,
                          ? Formats::figureLines(text->calculation, text->options).join(u'\n')
                          : QString());
     // The one that goes first: both at once would widen the dialog for good.
-    (everyConstruction ? static_cast<QWidget *>(preview) : sideBySide)->hide();
-    (everyConstruction ? static_cast<QWidget *>(sideBySide) : preview)->show();
+    (everyConstruction ? static_cast<QWidget *>(previewPane) : sideBySide)->hide();
+    (everyConstruction ? static_cast<QWidget *>(sideBySide) : previewPane)->show();
     if (!everyConstruction)
         return;
     // The page in force: the DIV typed or chosen from the font, else the window's construction.

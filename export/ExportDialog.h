@@ -23,7 +23,8 @@ class QPushButton;
 
 namespace Drawing {
 class PagePreview;
-}
+class PreviewPane;
+} // namespace Drawing
 
 namespace Export {
 
@@ -53,19 +54,21 @@ public:
     QList<SettingRow> settingRows;
     QList<SwitchRow> switchRows;
     Drawing::PagePreview *preview;
-    SideBySidePages *sideBySide; // in the preview's place with every construction
-    QLabel *figures;             // the text output's figures for the settings
+    Drawing::PreviewPane *previewPane; // the preview with its zoom
+    SideBySidePages *sideBySide;       // in the preview's place with every construction
+    QLabel *figures;                   // the text output's figures for the settings
     QLineEdit *commandLine;
     QPushButton *saveButton, *clipboardButton, *closeButton;
 
     void save();
     void copyToClipboard();
+    // What the fields hold now.
+    Choices choices() const;
 
 private:
     void buildControls();
     void connectControls();
     const Formats::Format &chosenOutput() const;
-    Choices choices() const;
     // Shows which settings the chosen output takes, the command line and the drawing, or
     // beside its cause why the settings are refused.
     void showChoices();

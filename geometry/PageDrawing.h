@@ -7,6 +7,7 @@
 // and with a line grid its baselines. The SVG and the PDF writer draw this one description; how
 // finely is theirs to decide.
 
+#include <QByteArray>
 #include <QChar>
 #include <QLineF>
 #include <QList>
@@ -79,6 +80,14 @@ struct PageDrawing
     // The caption and the legend: what a sheet without a slug says in its document's
     // description instead.
     QString description() const;
+};
+
+// A drawing's pixels as a PDF viewer shows its file on white paper: `width` × `height`, rows
+// of `stride` bytes, each pixel a native-endian 0xAARRGGBB with premultiplied alpha.
+struct RenderedDrawing
+{
+    QByteArray pixels; // empty where nothing was drawn
+    int width = 0, height = 0, stride = 0;
 };
 
 struct DrawingRequest

@@ -3,6 +3,7 @@
 // for the command line the dialog shows.
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +136,8 @@ private Q_SLOTS:
     void proposedFileNameSaysWhatTheFileIs_data();
     void proposedFileNameSaysWhatTheFileIs();
     void newControlsByKeyboard();
+    void previewIsTheNewestProofGreyedWhileRefused();
+    void previewZoomsByKeyboard();
 
 private:
     std::unique_ptr<Testing::RecordingDialogs> m_dialogs;
@@ -733,6 +739,96 @@ void TestExportDialog::newControlsByKeyboard()
     QVERIFY2(dialog.commandLine->text().contains(u" --div 6 "_s),
              qPrintable(dialog.commandLine->text()));
     QVERIFY(m_dialogs->proposedNames.isEmpty());
+}
+
+// Drawn by the drawing module off the dialog's thread: a leading typed digit by digit shows
+// the proof of the last alone, as a dialog given it at once shows it; a refusal keeps the
+// picture, greyed, and a good setting draws anew.
+void TestExportDialog::previewIsTheNewestProofGreyedWhileRefused()
+{
+    const auto opened = [](ExportDialog &dialog) {
+        dialog.resize(900, 560);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy settled(dialog.preview, &Drawing::PagePreview::imageShown);
+        chooseOutput(dialog, u"proof"_s);
+        QTRY_VERIFY(!dialog.preview->image().isNull());
+        // Until the layout has given the preview its size for good.
+        while (settled.wait(300))
+            ;
+    };
+    ExportDialog direct(kA5);
+    opened(direct);
+    QSignalSpy directlyShown(direct.preview, &Drawing::PagePreview::imageShown);
+    fillIn(direct, {{u"Zeilenabstand"_s, u"13"_s, u"pt"_s}}, {});
+    QTRY_COMPARE(directlyShown.count(), 1);
+
+    ExportDialog typed(kA5);
+    opened(typed);
+    QLineEdit *leading = typed.settingRows[rowOf(typed, u"Zeilenabstand"_s)].value;
+    QSignalSpy shown(typed.preview, &Drawing::PagePreview::imageShown);
+    QTest::keyClicks(leading, u"13"_s);
+    QTRY_COMPARE(shown.count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(typed.preview->image(), direct.preview->image());
+
+    const QImage before = typed.preview->grab().toImage();
+    QTest::keyClicks(leading, u"x"_s);
+    QVERIFY(typed.preview->greyed());
+    QCOMPARE(typed.preview->image(), direct.preview->image());
+    const QImage greyed = typed.preview->grab().toImage();
+    const auto darkest = [](const QImage &image) {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    QVERIFY2(darkest(greyed) > darkest(before) + 64,
+             qPrintable(u"%1 %2"_s.arg(darkest(greyed)).arg(darkest(before))));
+    QTest::keyClick(leading, Qt::Key_Backspace);
+    QVERIFY(!typed.preview->greyed());
+    QCOMPARE(typed.preview->grab().toImage(), before);
+}
+
+// Ctrl with plus and minus walks the zoom's steps and 0 fits again, from any field; at true
+// size the sheet is as wide as the page on the screen, and scrolls.
+void TestExportDialog::previewZoomsByKeyboard()
+{
+    ExportDialog dialog(kA5);
+    dialog.resize(900, 560);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *pane = dialog.findChild<Drawing::PreviewPane *>();
+    QVERIFY(pane);
+    for (QAbstractButton *b : pane->zoomButtons->buttons())
+        QVERIFY(!b->accessibleName().isEmpty());
+    QLineEdit *leading = dialog.settingRows[rowOf(dialog, u"Zeilenabstand"_s)].value;
+    leading->setFocus();
+    const struct
+    {
+        QKeyCombination key;
+        Drawing::Zoom zoom;
+    } steps[] = {{Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Actual},
+                 {Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Double},
+                 {Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Double},
+                 {Qt::CTRL | Qt::Key_Minus, Drawing::Zoom::Actual},
+                 {Qt::CTRL | Qt::Key_0, Drawing::Zoom::Fit}};
+    for (const auto &step : steps) {
+        QTest::keyClick(leading, step.key.key(), step.key.keyboardModifiers());
+        QCOMPARE(dialog.preview->zoom(), step.zoom);
+        QVERIFY(pane->zoomButtons->button(int(step.zoom))->isChecked());
+        if (step.zoom == Drawing::Zoom::Actual) {
+            const double trueWidth = 148.5 / 25.4 * dialog.preview->logicalDpiX();
+            QVERIFY2(std::abs(dialog.preview->minimumWidth() - trueWidth) < 20,
+                     qPrintable(QString::number(dialog.preview->minimumWidth())));
+            QTRY_VERIFY(pane->scrollArea->verticalScrollBar()->maximum() > 0);
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), leading);
+    QTRY_COMPARE(pane->scrollArea->verticalScrollBar()->maximum(), 0);
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestExportDialog)
