@@ -20,7 +20,6 @@
 #include "Options.h"
 #include "PageProportion.h"
 #include "RunningLines.h"
-#include "Terms.h"
 
 #include <algorithm>
 #include <optional>
