@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "Terms.h"
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
@@ -112,11 +114,12 @@ void drawLabel(cairo_t *cairo, const Label &label)
     cairo_restore(cairo);
 }
 
-// Liberation Sans as fontconfig finds it for Qt's drawing too. Matched here: cairo 1.16 never
+// The labels' family as fontconfig finds it for Qt's drawing too. Matched here: cairo 1.16 never
 // frees the copy it keeps of a pattern it is to match itself.
 void selectFont(cairo_t *cairo)
 {
-    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Liberation Sans"));
+    const QByteArray family = Geometry::Terms::term(Geometry::Terms::kLabelFontFamily).toUtf8();
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(family.constData()));
     if (!pattern)
         return;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

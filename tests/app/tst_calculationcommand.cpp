@@ -30,16 +30,14 @@ private Q_SLOTS:
     void printsTheResult();
     void refusesWithOneLine_data();
     void refusesWithOneLine();
-    void everyLengthTakesEveryUnit_data();
-    void everyLengthTakesEveryUnit();
+    void everySpellingGivesThePlainOnesResult_data();
+    void everySpellingGivesThePlainOnesResult();
     void jsonBaselinesAddUp_data();
     void jsonBaselinesAddUp();
     void takesAnInstalledFontFamily_data();
     void takesAnInstalledFontFamily();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
-    void divIgnoresLeadingZeros_data();
-    void divIgnoresLeadingZeros();
     void quotesHostileValuesOnOneLine_data();
     void quotesHostileValuesOnOneLine();
     void sideBySideRowsAreTheSingleRuns_data();
@@ -718,11 +716,12 @@ void TestCalculationCommand::refusesWithOneLine()
 }
 
 // Every length option in every unit gives what its value in millimetres gives; a page side
-// keeps the value exactly, so even its printed field text is the same.
-void TestCalculationCommand::everyLengthTakesEveryUnit_data()
+// keeps the value exactly, so even its printed field text is the same. A DIV's leading zeros
+// change nothing.
+void TestCalculationCommand::everySpellingGivesThePlainOnesResult_data()
 {
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<QStringList>("inMillimetres");
+    QTest::addColumn<QStringList>("plain");
 
     struct Spelling
     {
@@ -765,14 +764,24 @@ void TestCalculationCommand::everyLengthTakesEveryUnit_data()
                 << o.around + QStringList{o.name, o.side ? s.large : s.small}
                 << o.around + QStringList{o.name, millimetres};
     }
+
+    const QStringList page = {u"--page"_s, u"A4"_s, u"--format"_s, u"json"_s, u"--div"_s};
+    const QList<QPair<QString, QString>> divs = {
+        {u"09"_s, u"9"_s},    {u"009"_s, u"9"_s},
+        {u"0009"_s, u"9"_s},  {QString(40, u'0') + u"12"_s, u"12"_s},
+        {u"0050"_s, u"50"_s},
+    };
+    for (const auto &[zeros, div] : divs)
+        QTest::addRow("--div %s", qPrintable(zeros))
+            << page + QStringList{zeros} << page + QStringList{div};
 }
 
-void TestCalculationCommand::everyLengthTakesEveryUnit()
+void TestCalculationCommand::everySpellingGivesThePlainOnesResult()
 {
     QFETCH(QStringList, typed);
-    QFETCH(QStringList, inMillimetres);
+    QFETCH(QStringList, plain);
 
-    const ProgramRun expected = paginor(inMillimetres, comma);
+    const ProgramRun expected = paginor(plain, comma);
     QCOMPARE(expected.exitCode, 0);
     const ProgramRun r = paginor(typed, comma);
     QCOMPARE(r.standardError, QString());
@@ -916,29 +925,6 @@ void TestCalculationCommand::divNineIsTheDefault()
         expected[u"input"_s] = input;
         QCOMPARE(QJsonDocument::fromJson(div.standardOutput.toUtf8()).object(), expected);
     }
-}
-
-void TestCalculationCommand::divIgnoresLeadingZeros_data()
-{
-    QTest::addColumn<QString>("div");
-    QTest::addColumn<QString>("plain");
-    QTest::addRow("09") << u"09"_s << u"9"_s;
-    QTest::addRow("009") << u"009"_s << u"9"_s;
-    QTest::addRow("0009") << u"0009"_s << u"9"_s;
-    QTest::addRow("40 zeros before 12") << QString(40, u'0') + u"12"_s << u"12"_s;
-    QTest::addRow("0050") << u"0050"_s << u"50"_s;
-}
-
-void TestCalculationCommand::divIgnoresLeadingZeros()
-{
-    QFETCH(QString, div);
-    QFETCH(QString, plain);
-    const QStringList page = {u"--page"_s, u"A4"_s, u"--format"_s, u"json"_s, u"--div"_s};
-    const ProgramRun zeros = paginor(page + QStringList{div});
-    const ProgramRun expected = paginor(page + QStringList{plain});
-    QCOMPARE(zeros.standardError, QString());
-    QCOMPARE(zeros.exitCode, 0);
-    QCOMPARE(zeros.standardOutput, expected.standardOutput);
 }
 
 // Every value a message quotes, wherever it comes from, stays on the message's one line:
