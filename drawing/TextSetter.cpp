@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,15 @@ constexpr long double kHyphenPenalty = 50;
 // measure, is as bad as a line can be but may be set.
 constexpr long double kTolerance = 10000;
 constexpr long double kPretolerance = 100;
+// The badness of a line whose spaces stretch as far as their stretch; demerits tried for a line
+// looser than that, and the badness they may raise the loosest line to (spaces about 2.2
+// times their width).
+constexpr long double kVeryLoose = 100;
+constexpr long double kVeryLooseDemerits[] = {1e6L, 1e7L, 1e9L};
+constexpr long double kLoosestTraded = 1500;
+// The badness above which a setting is tried whose loosest line is less bad by this share.
+constexpr long double kEasedFrom = 12.5L;
+constexpr long double kEased = 0.85L;
 constexpr int kMostHyphensInARow = 2;
 // A paragraph is read this many times as far as its lines asked for could hold, in quarter ems.
 constexpr qsizetype kReadAhead = 4;
@@ -68,7 +78,36 @@ bool isDash(QChar c)
     return c == u'\u2014' || c == u'\u2013' || c == u'/';
 }
 
+// A character's share of its width that hangs beyond the measure at the end of a line.
+struct Hanging
+{
+    char16_t character;
+    long double share;
+};
+constexpr Hanging kHanging[] = {
+    {u'-', 0.7L},      {u'\u2010', 0.7L}, {u'\u2013', 0.7L}, {u'\u2014', 0.5L}, {u',', 0.7L},
+    {u'.', 0.7L},      {u':', 0.5L},      {u';', 0.5L},      {u'!', 0.2L},      {u'?', 0.2L},
+    {u'\u201c', 0.7L}, {u'\u2018', 0.7L}, {u'\u201d', 0.7L}, {u'\u2019', 0.7L}, {u'"', 0.5L},
+    {u'\'', 0.5L},     {u'\u00bb', 0.5L}, {u'\u00ab', 0.5L}, {u'\u203a', 0.5L}, {u'\u2039', 0.5L},
+};
+
+int hyphensInARow(const Geometry::BrokenParagraph &paragraph)
+{
+    int run = 0, longest = 0;
+    for (const Geometry::BrokenLine &b : paragraph.lines)
+        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
+    return longest;
+}
+
 } // namespace
+
+long double hangingShare(QChar c)
+{
+    for (const Hanging &h : kHanging)
+        if (h.character == c.unicode())
+            return h.share;
+    return 0;
+}
 
 // Hyphenation points are found in each part between the other breaks.
 std::vector<std::pair<qsizetype, BreakKind>>
@@ -129,6 +168,7 @@ struct TextSetter::Items
     };
     std::vector<BreakItem> items;
     std::vector<Source> sources;
+    long double lastHanging = 0; // of the last word's last character
 
     void add(BreakItem item, Source source)
     {
@@ -211,17 +251,20 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
             start = cut;
         }
         items.add(BreakItem::box(width(start, end)), {offset + start, offset + end});
-        if (end == text.size())
+        if (end == text.size()) {
+            items.lastHanging = hanging(text.back());
             break;
+        }
         if (kind == BreakKind::Hyphenation) {
             // The hyphen as it stands after the part, kerning and all, against the part's
             // width within the whole word.
-            items.add(
-                BreakItem::penaltyOf(word(text.first(end) + u'-').width - before[std::size_t(end)],
-                                     kHyphenPenalty, true),
-                {0, 0, kind});
+            items.add(BreakItem::penaltyOf(word(text.first(end) + u'-').width -
+                                               before[std::size_t(end)] - hanging(u'-'),
+                                           kHyphenPenalty, true),
+                      {0, 0, kind});
         } else {
-            items.add(BreakItem::penaltyOf(0, kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
+            items.add(BreakItem::penaltyOf(-hanging(text[end - 1]),
+                                           kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
                                            kind == BreakKind::OwnHyphen),
                       {0, 0, kind});
         }
@@ -269,6 +312,12 @@ SetWord TextSetter::word(const QString &text) const
     return w;
 }
 
+long double TextSetter::hanging(QChar c) const
+{
+    const long double share = hangingShare(c);
+    return share > 0 ? share * word(QString(c)).width : 0;
+}
+
 QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole) const
 {
     // Soft hyphens leave the text and mark where its words may break.
@@ -292,9 +341,13 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
             ++at;
         if (at == start)
             break;
-        if (!items.items.empty() && items.sources.back().to >= 0)
+        if (!items.items.empty() && items.sources.back().to >= 0) {
+            // Breaking after a word that hangs into the margin leaves it the more room.
+            if (items.lastHanging > 0)
+                items.add(BreakItem::penaltyOf(-items.lastHanging, 0), {0, 0, BreakKind::Plain});
             items.add(BreakItem::glue(m_space, m_space * kSpaceStretch, m_space * kSpaceShrink),
                       {});
+        }
         QList<qsizetype> inWord;
         for (; k < soft.size() && soft[k] <= at; ++k)
             if (soft[k] > start)
@@ -311,19 +364,51 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     parameters.lineWidths = {m_measure};
     parameters.tolerance = kTolerance;
     parameters.pretolerance = kPretolerance;
-    Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
-    // More hyphens in a row than the most only where the paragraph has no other setting without
-    // an overfull line.
-    int run = 0, longest = 0;
-    for (const Geometry::BrokenLine &b : broken.lines)
-        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
-    if (longest > kMostHyphensInARow) {
-        parameters.maxConsecutiveFlagged = kMostHyphensInARow;
-        Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
-        if (std::none_of(limited.lines.begin(), limited.lines.end(),
+    const auto brokenWith = [&](long double veryLoose, long double tolerance) {
+        parameters.veryLooseDemerits = veryLoose;
+        parameters.tolerance = tolerance;
+        parameters.pretolerance = std::min(kPretolerance, tolerance);
+        parameters.maxConsecutiveFlagged = 0;
+        Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
+        // More hyphens in a row than the most only where the paragraph has no other setting
+        // without an overfull line.
+        if (hyphensInARow(broken) > kMostHyphensInARow) {
+            parameters.maxConsecutiveFlagged = kMostHyphensInARow;
+            Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
+            if (std::none_of(limited.lines.begin(), limited.lines.end(),
+                             [](const Geometry::BrokenLine &l) { return l.overfull; }))
+                broken = std::move(limited);
+        }
+        return broken;
+    };
+    // How loose a setting's full lines are: those stretched beyond their stretch, then the
+    // loosest's badness, then the demerits.
+    const auto looseness = [](const Geometry::BrokenParagraph &p) {
+        int loose = 0;
+        long double loosest = 0;
+        for (std::size_t i = 0; i + 1 < p.lines.size(); ++i) {
+            loose += p.lines[i].badness > kVeryLoose;
+            loosest = std::max(loosest, p.lines[i].badness);
+        }
+        return std::make_tuple(loose, loosest, p.demerits);
+    };
+    // Beyond TeX: where lines are left looser than their stretch, a setting with fewer of them
+    // paid for by lines less loose, then one whose loosest line is less loose; never more
+    // hyphens in a row, nor a line overfull.
+    Geometry::BrokenParagraph broken = brokenWith(0, kTolerance);
+    const auto take = [&](Geometry::BrokenParagraph other, long double loosestAllowed) {
+        if (looseness(other) < looseness(broken) &&
+            std::get<1>(looseness(other)) <= loosestAllowed &&
+            hyphensInARow(other) <= std::max(kMostHyphensInARow, hyphensInARow(broken)) &&
+            std::none_of(other.lines.begin(), other.lines.end(),
                          [](const Geometry::BrokenLine &l) { return l.overfull; }))
-            broken = std::move(limited);
-    }
+            broken = std::move(other);
+    };
+    if (const auto [loose, loosest, demerits] = looseness(broken); loose > 0)
+        for (const long double tried : kVeryLooseDemerits)
+            take(brokenWith(tried, kTolerance), std::max(loosest, kLoosestTraded));
+    if (const long double loosest = std::get<1>(looseness(broken)); loosest > kEasedFrom)
+        take(brokenWith(0, loosest * kEased), loosest);
 
     QList<SetLine> lines;
     for (const Geometry::BrokenLine &b : broken.lines) {
@@ -360,13 +445,15 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         endWord();
         line.forced = b.overfull || (atPenalty && kind == BreakKind::Cut);
         line.lastOfParagraph = whole && &b == &broken.lines.back();
+        if (!line.lastOfParagraph && !line.forced && !line.words.isEmpty())
+            line.protrusion = hanging(line.words.back().text.back());
         long double filled = 0;
         for (const SetWord &w : line.words)
             filled += w.width;
         const qsizetype gaps = line.words.size() - 1;
         // A last line at its natural spaces, or shrunk where those would overrun the measure.
         const long double justified =
-            gaps > 0 ? (m_measure - line.indent - filled) / gaps : m_space;
+            gaps > 0 ? (m_measure + line.protrusion - line.indent - filled) / gaps : m_space;
         line.space = line.lastOfParagraph ? std::min(m_space, justified) : justified;
         if (!line.words.isEmpty())
             lines.append(std::move(line));

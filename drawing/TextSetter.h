@@ -2,15 +2,18 @@
 
 // Paragraphs set justified across a measure, the way the proof prints them: each word shaped in
 // the family's regular face (Typeface), the lines of a paragraph broken as a whole
-// (Geometry::breakParagraph) with TeX's parameters for German text, the first line of every
-// paragraph but the first indented by one em, the last line of a paragraph left aligned. A line
-// may end at a space, at a German hyphenation point (through quotes and punctuation around the
+// (Geometry::breakParagraph) with TeX's parameters for German text, and where those leave lines
+// looser than their spaces' stretch, another setting tried with fewer such lines, the first line of
+// every paragraph but the first indented by one em, the last line of a paragraph left aligned. A
+// line may end at a space, at a German hyphenation point (through quotes and punctuation around the
 // word, or at a soft hyphen), after a hyphen, dash or slash, within a URL after its separators,
 // and wherever else Unicode's line breaking rules allow. A run with no break narrow enough is
 // cut by force where the line is full, and the line marked, as TeX marks an overfull box. Each
 // word is shaped once and its parts measured from its glyphs; a long paragraph is read only as
-// far as the lines asked for reach. No line is wider than the measure but one of a single
-// cluster wider. All lengths in millimetres.
+// far as the lines asked for reach. A full line's last character, a hyphen, dash, comma, full
+// stop or quote, hangs partly into the right margin, as a light mark would leave the edge
+// looking ragged. No line is wider than the measure and what hangs but one of a single cluster
+// wider. All lengths in millimetres.
 
 #include <QHash>
 #include <QList>
@@ -40,6 +43,9 @@ struct SetLine
     QList<SetWord> words;
     long double indent = 0;
     long double space = 0; // between two words: stretched or shrunk to justify the line
+    // How far the last character hangs into the right margin: the line is justified to the
+    // measure and this.
+    long double protrusion = 0;
     bool hyphenated = false;
     bool lastOfParagraph = false;
     bool forced = false; // its last word cut where it has no break, or wider than the measure
@@ -53,6 +59,10 @@ struct SetLine
 // share at most, as a roman face's font dimensions have it.
 inline constexpr long double kSpaceStretch = 0.5L;
 inline constexpr long double kSpaceShrink = 1.0L / 3;
+
+// The share of its width by which a character ending a full line hangs into the margin, so
+// that the edge looks straight beside the light marks; 0 for one that does not hang.
+long double hangingShare(QChar c);
 
 enum class BreakKind {
     Hyphenation, // a hyphen is added
@@ -92,6 +102,7 @@ public:
 private:
     struct Items;
     SetWord word(const QString &text) const;
+    long double hanging(QChar c) const;
     void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
                  long double room) const;
     QList<SetLine> setChunk(const QString &text, bool indented, bool whole) const;

@@ -312,7 +312,14 @@ void TestProof::setOnTheGrid()
     const QList<Word> words = wordsOf(text.standardOutput);
     const QList<Line> lines = bodyLines(words, metrics, p);
 
-    // Both pages full, every line on the grid and within the type area.
+    // What a line's last character hangs into the right margin.
+    const Drawing::Typeface face(family.isEmpty() ? u"Liberation Serif"_s : family, p.fontSize);
+    const auto hang = [&](const Line &line) {
+        const QChar last = line.words.back().text.back();
+        return double(Drawing::hangingShare(last) * face.shape(QString(last)).width) * p.fontSize;
+    };
+
+    // Both pages full, every line on the grid and within the type area and what hangs.
     QCOMPARE(lines.size(), 2 * p.lines);
     QVERIFY(lines.front().text().startsWith(u"Wer ein Buch"_s));
     const double top = kSlug + p.top + p.fontSize;
@@ -327,12 +334,12 @@ void TestProof::setOnTheGrid()
                 u"line %1 at %2 mm, the grid at %3 mm"_s.arg(i).arg(line.baseline).arg(expected)));
         const double left = areaLeft(p, line.page);
         QVERIFY2(line.words.front().box.left() > left - 0.3 &&
-                     line.words.back().box.right() < left + p.areaWidth + 0.3,
+                     line.words.back().box.right() < left + p.areaWidth + hang(line) + 0.3,
                  qPrintable(line.text()));
     }
 
-    // A full line runs from edge to edge; a paragraph's first line stands one em in, and
-    // only the line before it may end short.
+    // A full line runs from edge to edge, its last character hanging; a paragraph's first line
+    // stands one em in, and only the line before it may end short.
     const double em = p.fontSize;
     qsizetype fullLines = 0, characters = 0, hyphenated = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -348,7 +355,7 @@ void TestProof::setOnTheGrid()
             lines[i + 1].words.front().box.left() - areaLeft(p, lines[i + 1].page);
         if (std::abs(nextStart - em) < 0.3)
             continue; // the last line of its paragraph
-        QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth)) < 0.3,
+        QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth + hang(line))) < 0.3,
                  qPrintable(line.text()));
         ++fullLines;
         characters += line.text().toUcs4().size();
@@ -554,10 +561,11 @@ void TestProof::textRefused()
 
 // The reference text set by the proof and by pdflatex at TeX's greatest tolerance with the same
 // breaks, font, size and measure, 80 mm and an A4 page's: every full line of the proof meeting
-// the measure, no more than two hyphens in a row, and its spaces hardly looser than TeX's. TeX
-// ends three or four lines in a row with a hyphen where the proof keeps to two, and so sets a
-// few lines fewer loose. TeX's lines come from \showbox: each line's glue set is its ratio, the
-// stretch a half and the shrink a third of the space.
+// the measure and what hangs into the margin, no more than two hyphens in a row, no line looser
+// than TeX's loosest and no more lines than TeX's with spaces beyond half again their width,
+// although TeX ends three or four lines in a row with a hyphen. TeX's lines come from \showbox:
+// each line's glue set is its ratio, the stretch a half and the shrink a third of the space, as
+// the font's metrics have them.
 void TestProof::spacesNoLooserThanTex()
 {
     const QString family = u"TeX Gyre Pagella"_s;
@@ -609,15 +617,15 @@ void TestProof::spacesNoLooserThanTex()
             QVERIFY2(inARow <= 2, qPrintable(l.words.back().text));
             if (l.lastOfParagraph || l.words.size() < 2)
                 continue;
-            QVERIFY(std::abs(l.width() - measure) < 1e-9L);
+            QVERIFY(std::abs(l.width() - measure - l.protrusion) < 1e-9L);
             proof.add(l.space / space);
         }
         qInfo("%.0Lf mm: the proof %d full lines, %d over 1.5x, widest %.2Lfx; "
               "TeX %d, %d, %.2Lfx",
               measure, proof.lines, proof.over15, proof.widest, tex.lines, tex.over15, tex.widest);
         QVERIFY(tex.lines > 100);
-        QVERIFY(proof.widest <= tex.widest + 0.05L);
-        QVERIFY(proof.over15 <= tex.over15 + tex.over15 / 10 + 1);
+        QVERIFY(proof.widest <= tex.widest);
+        QVERIFY(proof.over15 <= tex.over15);
     }
 }
 

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void paragraphsOfText();
     void linesFillTheMeasure_data();
     void linesFillTheMeasure();
+    void punctuationHangs_data();
+    void punctuationHangs();
     void wordWiderThanTheMeasure();
     void runsWithoutBreaks_data();
     void runsWithoutBreaks();
@@ -222,7 +224,7 @@ void TestTextSetter::linesFillTheMeasure()
             const Drawing::SetLine &line = lines[i];
             const QString text = line.words.back().text;
             QCOMPARE(line.indent, i == 0 && k > 0 ? size : 0);
-            QVERIFY2(line.width() <= measure + 1e-9L, qPrintable(text));
+            QVERIFY2(line.width() <= measure + line.protrusion + 1e-9L, qPrintable(text));
             QCOMPARE(line.lastOfParagraph, i + 1 == lines.size());
             QVERIFY(!line.forced);
             if (line.lastOfParagraph) {
@@ -230,7 +232,7 @@ void TestTextSetter::linesFillTheMeasure()
                 QVERIFY(line.space == space ||
                         (line.space < space && std::abs(line.width() - measure) < 1e-9L));
             } else if (line.words.size() > 1) {
-                QVERIFY(std::abs(line.width() - measure) < 1e-9L);
+                QVERIFY(std::abs(line.width() - measure - line.protrusion) < 1e-9L);
                 QVERIFY2(line.space >= space * (1 - Drawing::kSpaceShrink) - 1e-12L,
                          qPrintable(text));
             }
@@ -245,6 +247,57 @@ void TestTextSetter::linesFillTheMeasure()
     QVERIFY(measure > 100 || breaks > 0);
 }
 
+void TestTextSetter::punctuationHangs_data()
+{
+    QTest::addColumn<QString>("first"); // the first line, as set
+    QTest::addColumn<double>("share");  // of its last character's width, into the margin
+
+    QTest::addRow("comma") << u"Satz und Satz,"_s << 0.7;
+    QTest::addRow("full stop") << u"Satz und Satz."_s << 0.7;
+    QTest::addRow("colon") << u"Satz und Satz:"_s << 0.5;
+    QTest::addRow("semicolon") << u"Satz und Satz;"_s << 0.5;
+    QTest::addRow("closing quote") << u"Satz und „Satz“"_s << 0.7;
+    QTest::addRow("en dash, broken after") << u"Satz und Satz–"_s << 0.7;
+    QTest::addRow("em dash, broken after") << u"Satz und Satz—"_s << 0.5;
+    QTest::addRow("own hyphen") << u"Satz und Ost-"_s << 0.7;
+    QTest::addRow("added hyphen") << u"Satz und Satz-"_s << 0.7;
+    QTest::addRow("letter") << u"Satz und Satz"_s << 0.0;
+}
+
+// A full line's last character hangs into the right margin by its share, the line justified to
+// the measure and that: the edge looks straight beside a light mark.
+void TestTextSetter::punctuationHangs()
+{
+    QFETCH(QString, first);
+    QFETCH(double, share);
+
+    const QString family = u"TeX Gyre Pagella"_s;
+    const long double size = 3.5L;
+    const Drawing::Typeface face(family, size);
+    const QString next = u"Werkdruckpapier"_s;
+    // A hyphen added breaks "Satzspiegel", the own one "Ost-West".
+    QString text = first + u' ' + next;
+    if (first.endsWith(u"Satz-"_s))
+        text = first.chopped(1) + u"spiegel "_s + next;
+    else if (first.endsWith(u'-') || first.endsWith(u'–') || first.endsWith(u'—'))
+        text = first + u"West "_s + next;
+    const long double measure = face.shape(first).width * size + 0.4L;
+    const QList<Drawing::SetLine> lines =
+        Drawing::TextSetter(family, size, measure, {text}).setParagraph(text, false);
+    QVERIFY(lines.size() > 1);
+    QStringList set;
+    for (const Drawing::SetWord &w : lines.front().words)
+        set.append(w.text);
+    QCOMPARE(set.join(u' '), first);
+    const long double expected = share * face.shape(first.right(1)).width * size;
+    QVERIFY2(
+        std::abs(lines.front().protrusion - expected) < 1e-9L,
+        qPrintable(
+            u"%1 mm, not %2 mm"_s.arg(double(lines.front().protrusion)).arg(double(expected))));
+    QVERIFY(std::abs(lines.front().width() - measure - expected) < 1e-9L);
+    QCOMPARE(lines.back().protrusion, 0);
+}
+
 // Cut where it must be, rather than stand out of the measure.
 void TestTextSetter::wordWiderThanTheMeasure()
 {
@@ -254,7 +307,7 @@ void TestTextSetter::wordWiderThanTheMeasure()
     QVERIFY(lines.size() > 1);
     QString joined;
     for (const Drawing::SetLine &line : lines) {
-        QVERIFY(line.width() <= 20);
+        QVERIFY(line.width() <= 20 + line.protrusion);
         QCOMPARE(line.words.size(), 1);
         joined += line.hyphenated ? line.words.front().text.chopped(1) : line.words.front().text;
     }
@@ -332,7 +385,7 @@ void TestTextSetter::noMoreLinesThanAsked()
     QVERIFY(!lines.back().lastOfParagraph);
     QString joined;
     for (const Drawing::SetLine &line : lines) {
-        QVERIFY(line.width() <= 40);
+        QVERIFY(line.width() <= 40 + line.protrusion);
         for (const Drawing::SetWord &w : line.words)
             joined += line.hyphenated && &w == &line.words.back() ? w.text.chopped(1) : w.text;
     }
