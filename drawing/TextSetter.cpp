@@ -318,7 +318,8 @@ long double TextSetter::hanging(QChar c) const
     return share > 0 ? share * word(QString(c)).width : 0;
 }
 
-QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole) const
+QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole,
+                                    int looseness) const
 {
     // Soft hyphens leave the text and mark where its words may break.
     QString text;
@@ -383,7 +384,7 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     };
     // How loose a setting's full lines are: those stretched beyond their stretch, then the
     // loosest's badness, then the demerits.
-    const auto looseness = [](const Geometry::BrokenParagraph &p) {
+    const auto loosenessOf = [](const Geometry::BrokenParagraph &p) {
         int loose = 0;
         long double loosest = 0;
         for (std::size_t i = 0; i + 1 < p.lines.size(); ++i) {
@@ -395,19 +396,21 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     // Beyond TeX: where lines are left looser than their stretch, a setting with fewer of them
     // paid for by lines less loose, then one whose loosest line is less loose; never more
     // hyphens in a row, nor a line overfull.
-    Geometry::BrokenParagraph broken = brokenWith(0, kTolerance);
+    parameters.looseness = looseness;
+    Geometry::BrokenParagraph broken = brokenWith(0, looseness == 0 ? kTolerance : kLoosestTraded);
     const auto take = [&](Geometry::BrokenParagraph other, long double loosestAllowed) {
-        if (looseness(other) < looseness(broken) &&
-            std::get<1>(looseness(other)) <= loosestAllowed &&
+        if (loosenessOf(other) < loosenessOf(broken) &&
+            std::get<1>(loosenessOf(other)) <= loosestAllowed &&
             hyphensInARow(other) <= std::max(kMostHyphensInARow, hyphensInARow(broken)) &&
             std::none_of(other.lines.begin(), other.lines.end(),
                          [](const Geometry::BrokenLine &l) { return l.overfull; }))
             broken = std::move(other);
     };
-    if (const auto [loose, loosest, demerits] = looseness(broken); loose > 0)
+    if (const auto [loose, loosest, demerits] = loosenessOf(broken); loose > 0 && looseness == 0)
         for (const long double tried : kVeryLooseDemerits)
             take(brokenWith(tried, kTolerance), std::max(loosest, kLoosestTraded));
-    if (const long double loosest = std::get<1>(looseness(broken)); loosest > kEasedFrom)
+    if (const long double loosest = std::get<1>(loosenessOf(broken));
+        loosest > kEasedFrom && looseness == 0)
         take(brokenWith(0, loosest * kEased), loosest);
 
     QList<SetLine> lines;
@@ -461,8 +464,8 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     return lines;
 }
 
-QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
-                                        qsizetype most) const
+QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented, qsizetype most,
+                                        int looseness) const
 {
     if (most <= 0)
         return {};
@@ -473,7 +476,7 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
     const long double wanted = std::min<long double>(most, paragraph.size()) + 1;
     for (long double read = wanted * perLine * kReadAhead;; read *= 2) {
         if (read >= paragraph.size()) {
-            QList<SetLine> lines = setChunk(paragraph, indented, true);
+            QList<SetLine> lines = setChunk(paragraph, indented, true, looseness);
             if (lines.size() > most)
                 lines.resize(most);
             return lines;
@@ -484,7 +487,7 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
         const qsizetype space = paragraph.lastIndexOf(u' ', end);
         if (space > end / 2)
             end = space;
-        QList<SetLine> lines = setChunk(paragraph.first(end), indented, false);
+        QList<SetLine> lines = setChunk(paragraph.first(end), indented, false, 0);
         if (lines.size() > most) {
             lines.resize(most);
             return lines;
@@ -497,6 +500,96 @@ QList<SetLine> TextSetter::setText(const QStringList &paragraphs) const
     QList<SetLine> lines;
     for (qsizetype k = 0; k < paragraphs.size(); ++k)
         lines += setParagraph(paragraphs[k], k > 0);
+    return lines;
+}
+
+namespace {
+
+// Whether a paragraph's first line stands alone at the foot of a page, or its last alone at
+// the head of one, at any of the pages' ends up to the one given; after the last page, no head
+// is shown.
+bool linesStandAlone(const QList<SetParagraph> &paragraphs, qsizetype pageLines, qsizetype ends,
+                     qsizetype pages)
+{
+    qsizetype start = 0;
+    for (const SetParagraph &p : paragraphs) {
+        const qsizetype size = p.lines.size(), end = start + size;
+        if (size > 1 && start % pageLines == pageLines - 1 && start / pageLines < ends)
+            return true;
+        if (size > 1 && p.lines.back().lastOfParagraph && (end - 1) % pageLines == 0 &&
+            (end - 1) / pageLines <= std::min(ends, pages - 1))
+            return true;
+        start = end;
+        if (start >= ends * pageLines + 1)
+            break;
+    }
+    return false;
+}
+
+qsizetype lineCount(const QList<SetParagraph> &paragraphs)
+{
+    qsizetype count = 0;
+    for (const SetParagraph &p : paragraphs)
+        count += p.lines.size();
+    return count;
+}
+
+} // namespace
+
+void keepLinesTogether(const TextSetter &setter, QList<SetParagraph> &paragraphs,
+                       qsizetype pageLines, qsizetype pages)
+{
+    if (pageLines < 2)
+        return;
+    const qsizetype full = std::min(lineCount(paragraphs), pageLines * pages);
+    // The lines looser than their stretch, then the loosest.
+    const auto loosenessOf = [&](const QList<SetLine> &lines) {
+        int loose = 0;
+        long double loosest = 0;
+        for (const SetLine &l : lines)
+            if (!l.lastOfParagraph) {
+                loose += l.space > setter.space() * (1 + kSpaceStretch);
+                loosest = std::max(loosest, l.space);
+            }
+        return std::make_pair(loose, loosest);
+    };
+    for (qsizetype page = 1; page <= pages; ++page) {
+        if (!linesStandAlone(paragraphs, pageLines, page, pages))
+            continue;
+        // The paragraphs with a line on the page, or its first line just after it.
+        QList<SetParagraph> best;
+        std::pair<int, long double> bestLooseness{std::numeric_limits<int>::max(), 0};
+        qsizetype start = 0;
+        for (qsizetype k = 0; k < paragraphs.size() && start <= page * pageLines; ++k) {
+            const SetParagraph &p = paragraphs[k];
+            const qsizetype end = start + p.lines.size();
+            if (end > (page - 1) * pageLines && !p.lines.isEmpty() &&
+                p.lines.back().lastOfParagraph)
+                for (const int looseness : {1, -1}) {
+                    QList<SetParagraph> tried = paragraphs;
+                    tried[k].lines = setter.setParagraph(
+                        p.text, p.indented, std::numeric_limits<qsizetype>::max(), looseness);
+                    if (tried[k].lines.size() != p.lines.size() + looseness ||
+                        lineCount(tried) < full || linesStandAlone(tried, pageLines, page, pages))
+                        continue;
+                    const auto l = loosenessOf(tried[k].lines);
+                    if (l < bestLooseness) {
+                        bestLooseness = l;
+                        best = std::move(tried);
+                    }
+                }
+            start = end;
+        }
+        if (!best.isEmpty())
+            paragraphs = std::move(best);
+    }
+}
+
+QList<SetLine> linesOf(const QList<SetParagraph> &paragraphs)
+{
+    QList<SetLine> lines;
+    for (const SetParagraph &p : paragraphs)
+        lines += p.lines;
     return lines;
 }
 

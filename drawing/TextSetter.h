@@ -90,11 +90,17 @@ public:
                std::shared_ptr<const Hyphenator> hyphenator);
 
     // No more than `most` lines: the rest of the paragraph is not read. None for a paragraph of
-    // soft hyphens alone.
+    // soft hyphens alone. A looseness other than 0 asks for that many lines more (or fewer) than
+    // the best setting has, as TeX's \looseness, where no space stretches much beyond its
+    // stretch; the nearest count there is otherwise.
     QList<SetLine> setParagraph(const QString &paragraph, bool indented,
-                                qsizetype most = std::numeric_limits<qsizetype>::max()) const;
+                                qsizetype most = std::numeric_limits<qsizetype>::max(),
+                                int looseness = 0) const;
     // Every paragraph but the first indented.
     QList<SetLine> setText(const QStringList &paragraphs) const;
+
+    // The natural space between words.
+    long double space() const { return m_space; }
 
     long double fontSize() const { return m_fontSize; }
     const Typeface &typeface() const { return m_typeface; }
@@ -105,7 +111,7 @@ private:
     long double hanging(QChar c) const;
     void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
                  long double room) const;
-    QList<SetLine> setChunk(const QString &text, bool indented, bool whole) const;
+    QList<SetLine> setChunk(const QString &text, bool indented, bool whole, int looseness) const;
 
     Typeface m_typeface;
     std::shared_ptr<const Hyphenator> m_hyphenator;
@@ -113,6 +119,23 @@ private:
     mutable QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> m_breaks;
     long double m_fontSize, m_measure, m_space, m_hyphen;
 };
+
+// A paragraph as set, and how to set it again.
+struct SetParagraph
+{
+    QString text;
+    bool indented = false;
+    QList<SetLine> lines;
+};
+
+// The paragraphs' lines in turn on pages of pageLines lines, as many pages as given: where a
+// paragraph's first line would stand alone at the foot of a page, or its last alone at the
+// head of one, a paragraph on that page is set a line longer or shorter, the one that leaves
+// the fewest lines loose, as TeX's club and widow penalties would have it; the pages stay as
+// full as they were. Where no paragraph can, the lines stay.
+void keepLinesTogether(const TextSetter &setter, QList<SetParagraph> &paragraphs,
+                       qsizetype pageLines, qsizetype pages);
+QList<SetLine> linesOf(const QList<SetParagraph> &paragraphs);
 
 // A text as paragraphs: blank lines separate them, the lines of one are joined with a space.
 QStringList paragraphsOf(const QString &text);

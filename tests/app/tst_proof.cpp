@@ -264,6 +264,15 @@ void TestProof::setOnTheGrid_data()
         << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"190"_s,
                        u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
         << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+    // Set as they would be, a paragraph's first line would stand alone at the left page's foot.
+    QTest::addRow("120 x 170, TeX Gyre Pagella 10 on 13 pt, lines kept together")
+        << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"170"_s,
+                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
+        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+    QTest::addRow("A4 wide, 290 high, TeX Gyre Pagella 10 on 13 pt, lines kept together")
+        << QStringList{u"--width"_s,     u"210"_s,  u"--height"_s,  u"290"_s,
+                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
+        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
     QTest::addRow("A5 construction a, Liberation Serif on the default grid")
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString()
         << u"LiberationSerif"_s << false;
@@ -341,20 +350,27 @@ void TestProof::setOnTheGrid()
     // A full line runs from edge to edge, its last character hanging; a paragraph's first line
     // stands one em in, and only the line before it may end short.
     const double em = p.fontSize;
+    const auto indented = [&](qsizetype i) {
+        return std::abs(lines[i].words.front().box.left() - areaLeft(p, lines[i].page) - em) < 0.3;
+    };
     qsizetype fullLines = 0, characters = 0, hyphenated = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
         const double left = areaLeft(p, line.page);
         const double start = line.words.front().box.left() - left;
-        const bool indented = std::abs(start - em) < 0.3;
-        QVERIFY2(indented || std::abs(start) < 0.3, qPrintable(line.text()));
-        QVERIFY(i > 0 || !indented);
+        QVERIFY2(indented(i) || std::abs(start) < 0.3, qPrintable(line.text()));
+        QVERIFY(i > 0 || !indented(i));
+        // No paragraph's first line alone at a page's foot, nor its last alone at the head of
+        // the right page.
+        const bool lastOfParagraph = i + 1 < lines.size() && indented(i + 1);
+        QVERIFY2(i % p.lines != p.lines - 1 || !indented(i) || lastOfParagraph,
+                 qPrintable(u"first line at the foot: "_s + line.text()));
+        QVERIFY2(i != p.lines || indented(i) || !lastOfParagraph,
+                 qPrintable(u"last line at the head: "_s + line.text()));
         if (i + 1 == lines.size())
             break;
-        const double nextStart =
-            lines[i + 1].words.front().box.left() - areaLeft(p, lines[i + 1].page);
-        if (std::abs(nextStart - em) < 0.3)
-            continue; // the last line of its paragraph
+        if (lastOfParagraph)
+            continue;
         QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth + hang(line))) < 0.3,
                  qPrintable(line.text()));
         ++fullLines;
