@@ -41,14 +41,15 @@ constexpr long double kHyphenPenalty = 50;
 // measure, is as bad as a line can be but may be set.
 constexpr long double kTolerance = 10000;
 constexpr long double kPretolerance = 100;
-// The badness of a line whose spaces stretch as far as their stretch; demerits tried for a line
-// looser than that, and the badness they may raise the loosest line to (spaces about 2.2
-// times their width).
+// The badness of a line whose spaces stretch as far as their stretch; the demerits for a line
+// looser than that where fewer such lines are tried for, so many that their number comes first,
+// and the badness the loosest line may be raised to then (spaces about 2.2 times their width).
 constexpr long double kVeryLoose = 100;
-constexpr long double kVeryLooseDemerits[] = {1e6L, 1e7L, 1e9L};
+constexpr long double kVeryLooseDemerits = 1e9L;
 constexpr long double kLoosestTraded = 1500;
-// The badness above which a setting is tried whose loosest line is less bad by this share.
-constexpr long double kEasedFrom = 12.5L;
+// The badness above which a setting is tried whose loosest line is less bad by this share
+// (spaces 1.45 times their width).
+constexpr long double kEasedFrom = 73;
 constexpr long double kEased = 0.85L;
 constexpr int kMostHyphensInARow = 2;
 // A paragraph is read this many times as far as its lines asked for could hold, in quarter ems.
@@ -406,9 +407,10 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
                          [](const Geometry::BrokenLine &l) { return l.overfull; }))
             broken = std::move(other);
     };
-    if (const auto [loose, loosest, demerits] = loosenessOf(broken); loose > 0 && looseness == 0)
-        for (const long double tried : kVeryLooseDemerits)
-            take(brokenWith(tried, kTolerance), std::max(loosest, kLoosestTraded));
+    if (const auto [loose, loosest, demerits] = loosenessOf(broken); loose > 0 && looseness == 0) {
+        const long double allowed = std::max(loosest, kLoosestTraded);
+        take(brokenWith(kVeryLooseDemerits, allowed), allowed);
+    }
     if (const long double loosest = std::get<1>(loosenessOf(broken));
         loosest > kEasedFrom && looseness == 0)
         take(brokenWith(0, loosest * kEased), loosest);

@@ -335,7 +335,7 @@ BrokenParagraph Breaker::result() const
          r = m_nodes[std::size_t(r)].previous) {
         const Node &n = m_nodes[std::size_t(r)];
         paragraph.lines.push_back({m_nodes[std::size_t(n.previous)].start, n.position, n.ratio,
-                                   n.badness, n.flagged, n.overfull});
+                                   n.flagged, n.overfull, n.badness});
     }
     std::reverse(paragraph.lines.begin(), paragraph.lines.end());
     return paragraph;

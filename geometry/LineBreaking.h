@@ -88,10 +88,10 @@ struct BrokenLine
     // The glue's adjustment: its stretch times this is added where positive, its shrink times
     // this where negative, never below -1.
     long double ratio = 0;
-    // As the tolerance has it; above 10000 for an overfull line.
-    long double badness = 0;
     bool flagged = false; // ends at a flagged penalty
     bool overfull = false;
+    // As the tolerance has it; above 10000 for an overfull line.
+    long double badness = 0;
 };
 
 struct BrokenParagraph
