@@ -9,6 +9,7 @@
 #include "ReferenceText.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -222,12 +223,12 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
 
     std::vector<std::pair<qsizetype, BreakKind>> breaks;
     if (!soft.isEmpty()) {
-        breaks = wordBreaks(text, soft, *m_hyphenator);
+        breaks = wordBreaks(text, soft, hyphenator());
     } else {
         const QString key = text.toString();
         auto found = m_breaks.find(key);
         if (found == m_breaks.end())
-            found = m_breaks.insert(key, wordBreaks(text, soft, *m_hyphenator));
+            found = m_breaks.insert(key, wordBreaks(text, soft, hyphenator()));
         breaks = *found;
     }
     breaks.push_back({text.size(), BreakKind::Plain});
@@ -289,15 +290,27 @@ qsizetype SetLine::characters() const
     return sum;
 }
 
+namespace {
+
+// Reading the patterns takes about as long as fontconfig's start: the two run side by side.
+std::shared_future<std::shared_ptr<const Hyphenator>> hyphenatorFor(const QStringList &paragraphs)
+{
+    return std::async(std::launch::async,
+                      [paragraphs] { return std::make_shared<const Hyphenator>(paragraphs); })
+        .share();
+}
+
+} // namespace
+
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
                        const QStringList &paragraphs)
-    : TextSetter(family, fontSize, measure, std::make_shared<const Hyphenator>(paragraphs))
+    : TextSetter(family, fontSize, measure, hyphenatorFor(paragraphs))
 {
 }
 
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
-                       std::shared_ptr<const Hyphenator> hyphenator)
-    : m_typeface(family, fontSize), m_hyphenator(std::move(hyphenator)), m_fontSize(fontSize),
+                       std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator)
+    : m_hyphenator(std::move(hyphenator)), m_typeface(family, fontSize), m_fontSize(fontSize),
       m_measure(measure), m_space(m_typeface.shape(u" ").width * fontSize),
       m_hyphen(m_typeface.shape(u"-").width * fontSize)
 {
@@ -634,7 +647,7 @@ const QStringList &referenceParagraphs()
 TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure)
 {
     // Side by side, every construction's measure is set in one run.
-    static const auto hyphenator = std::make_shared<const Hyphenator>(referenceParagraphs());
+    static const auto hyphenator = hyphenatorFor(referenceParagraphs());
     return TextSetter(family, fontSize, measure, hyphenator);
 }
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -82,12 +83,13 @@ class TextSetter
 {
 public:
     // For the paragraphs given: a word of another is never broken at a hyphenation point.
-    // Throws as Typeface and Hyphenator do.
+    // Throws as Typeface does, and as Hyphenator does when a word is first set. The hyphenator
+    // is made on a thread of its own while the face loads.
     TextSetter(const QString &family, long double fontSize, long double measure,
                const QStringList &paragraphs);
-    // With a hyphenator already made for the paragraphs to be set.
+    // With a hyphenator made, or being made, for the paragraphs to be set.
     TextSetter(const QString &family, long double fontSize, long double measure,
-               std::shared_ptr<const Hyphenator> hyphenator);
+               std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator);
 
     // No more than `most` lines: the rest of the paragraph is not read. None for a paragraph of
     // soft hyphens alone. A looseness other than 0 asks for that many lines more (or fewer) than
@@ -113,8 +115,10 @@ private:
                  long double room) const;
     QList<SetLine> setChunk(const QString &text, bool indented, bool whole, int looseness) const;
 
+    const Hyphenator &hyphenator() const { return *m_hyphenator.get(); }
+
+    std::shared_future<std::shared_ptr<const Hyphenator>> m_hyphenator;
     Typeface m_typeface;
-    std::shared_ptr<const Hyphenator> m_hyphenator;
     mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
     mutable QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> m_breaks;
     long double m_fontSize, m_measure, m_space, m_hyphen;
