@@ -260,19 +260,21 @@ void TestProof::setOnTheGrid_data()
     QTest::addColumn<QString>("postScript"); // the embedded font's name
     QTest::addColumn<bool>("narrow");        // a measure that needs hyphenation
 
+    const auto pagella10On13 = [](const QString &width, const QString &height) {
+        return QStringList{u"--width"_s,     width,     u"--height"_s,  height,
+                           u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s};
+    };
     QTest::addRow("120 x 190, TeX Gyre Pagella 10 on 13 pt")
-        << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"190"_s,
-                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
-        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
-    // Set as they would be, a paragraph's first line would stand alone at the left page's foot.
+        << pagella10On13(u"120"_s, u"190"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
+    // Set as they would be, a paragraph's first line would stand alone at the left page's foot
+    // of the first, and a last line alone at the right page's head of the second.
     QTest::addRow("120 x 170, TeX Gyre Pagella 10 on 13 pt, lines kept together")
-        << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"170"_s,
-                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
-        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+        << pagella10On13(u"120"_s, u"170"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
     QTest::addRow("A4 wide, 290 high, TeX Gyre Pagella 10 on 13 pt, lines kept together")
-        << QStringList{u"--width"_s,     u"210"_s,  u"--height"_s,  u"290"_s,
-                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
-        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+        << pagella10On13(u"210"_s, u"290"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
     QTest::addRow("A5 construction a, Liberation Serif on the default grid")
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString()
         << u"LiberationSerif"_s << false;
