@@ -317,7 +317,7 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                                 mark, size);
                 cairo_fill(cairo);
             }
-            double x = left[i / *c.lines] + double(line.indent);
+            double x = left[i / *c.lines] + double(line.indent - line.hangsAtStart);
             for (const SetWord &word : line.words) {
                 showWord(cairo, faces, word, x, y, size);
                 x += double(word.width + line.space);

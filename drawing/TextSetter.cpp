@@ -80,18 +80,28 @@ bool isDash(QChar c)
     return c == u'\u2014' || c == u'\u2013' || c == u'/';
 }
 
-// A character's share of its width that hangs beyond the measure at the end of a line.
+// The shares of their widths by which characters hang into the margin at the start of a line
+// and at its end.
 struct Hanging
 {
     char16_t character;
-    long double share;
+    long double start, end;
 };
 constexpr Hanging kHanging[] = {
-    {u'-', 0.7L},      {u'\u2010', 0.7L}, {u'\u2013', 0.7L}, {u'\u2014', 0.5L}, {u',', 0.7L},
-    {u'.', 0.7L},      {u':', 0.5L},      {u';', 0.5L},      {u'!', 0.2L},      {u'?', 0.2L},
-    {u'\u201c', 0.7L}, {u'\u2018', 0.7L}, {u'\u201d', 0.7L}, {u'\u2019', 0.7L}, {u'"', 0.5L},
-    {u'\'', 0.5L},     {u'\u00bb', 0.5L}, {u'\u00ab', 0.5L}, {u'\u203a', 0.5L}, {u'\u2039', 0.5L},
+    {u'-', 0, 0.7L},         {u'\u2010', 0, 0.7L},    {u'\u2013', 0, 0.7L},
+    {u'\u2014', 0, 0.5L},    {u',', 0, 0.7L},         {u'.', 0, 0.7L},
+    {u':', 0, 0.5L},         {u';', 0, 0.5L},         {u'!', 0, 0.2L},
+    {u'?', 0, 0.2L},         {u'\u201e', 0.7L, 0.7L}, {u'\u201a', 0.7L, 0.7L},
+    {u'\u201c', 0.7L, 0.7L}, {u'\u2018', 0.7L, 0.7L}, {u'\u201d', 0.7L, 0.7L},
+    {u'\u2019', 0.7L, 0.7L}, {u'"', 0.5L, 0.5L},      {u'\'', 0.5L, 0.5L},
+    {u'\u00bb', 0.5L, 0.5L}, {u'\u00ab', 0.5L, 0.5L}, {u'\u203a', 0.5L, 0.5L},
+    {u'\u2039', 0.5L, 0.5L},
 };
+
+// Marks a box's source: the indent, and the empty box that begins a line where the word after
+// it hangs into the margin.
+constexpr qsizetype kIndent = -1;
+constexpr qsizetype kHangsAtStart = -2;
 
 int hyphensInARow(const Geometry::BrokenParagraph &paragraph)
 {
@@ -103,11 +113,11 @@ int hyphensInARow(const Geometry::BrokenParagraph &paragraph)
 
 } // namespace
 
-long double hangingShare(QChar c)
+long double hangingShare(QChar c, LineEdge edge)
 {
     for (const Hanging &h : kHanging)
         if (h.character == c.unicode())
-            return h.share;
+            return edge == LineEdge::Start ? h.start : h.end;
     return 0;
 }
 
@@ -254,18 +264,19 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
         }
         items.add(BreakItem::box(width(start, end)), {offset + start, offset + end});
         if (end == text.size()) {
-            items.lastHanging = hanging(text.back());
+            items.lastHanging = hanging(text.back(), LineEdge::End);
             break;
         }
         if (kind == BreakKind::Hyphenation) {
             // The hyphen as it stands after the part, kerning and all, against the part's
             // width within the whole word.
             items.add(BreakItem::penaltyOf(word(text.first(end) + u'-').width -
-                                               before[std::size_t(end)] - hanging(u'-'),
+                                               before[std::size_t(end)] -
+                                               hanging(u'-', LineEdge::End),
                                            kHyphenPenalty, true),
                       {0, 0, kind});
         } else {
-            items.add(BreakItem::penaltyOf(-hanging(text[end - 1]),
+            items.add(BreakItem::penaltyOf(-hanging(text[end - 1], LineEdge::End),
                                            kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
                                            kind == BreakKind::OwnHyphen),
                       {0, 0, kind});
@@ -326,9 +337,9 @@ SetWord TextSetter::word(const QString &text) const
     return w;
 }
 
-long double TextSetter::hanging(QChar c) const
+long double TextSetter::hanging(QChar c, LineEdge edge) const
 {
-    const long double share = hangingShare(c);
+    const long double share = hangingShare(c, edge);
     return share > 0 ? share * word(QString(c)).width : 0;
 }
 
@@ -347,7 +358,7 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     }
     Items items;
     if (indented)
-        items.add(BreakItem::box(m_fontSize), {-1, -1});
+        items.add(BreakItem::box(m_fontSize), {kIndent, kIndent});
     for (qsizetype at = 0, k = 0; at < text.size();) {
         while (at < text.size() && text[at].isSpace())
             ++at;
@@ -356,12 +367,22 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
             ++at;
         if (at == start)
             break;
-        if (!items.items.empty() && items.sources.back().to >= 0) {
+        const bool afterIndent = !items.items.empty() && items.sources.back().to < 0;
+        const long double lead = afterIndent ? 0 : hanging(text[start], LineEdge::Start);
+        if (!items.items.empty() && !afterIndent) {
             // Breaking after a word that hangs into the margin leaves it the more room.
             if (items.lastHanging > 0)
                 items.add(BreakItem::penaltyOf(-items.lastHanging, 0), {0, 0, BreakKind::Plain});
-            items.add(BreakItem::glue(m_space, m_space * kSpaceStretch, m_space * kSpaceShrink),
-                      {});
+            items.add(
+                BreakItem::glue(m_space + lead, m_space * kSpaceStretch, m_space * kSpaceShrink),
+                {});
+        }
+        // A line begun with the word has room for what hangs; within a line, the space before
+        // it gives that back.
+        if (lead > 0) {
+            items.add(BreakItem::box(0), {kHangsAtStart, kHangsAtStart});
+            items.add(BreakItem::penaltyOf(0, Geometry::kInfinitePenalty), {});
+            items.add(BreakItem::glue(-lead, 0, 0), {});
         }
         QList<qsizetype> inWord;
         for (; k < soft.size() && soft[k] <= at; ++k)
@@ -443,7 +464,10 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
             if (item.kind == BreakItem::Kind::Glue) {
                 endWord();
             } else if (item.kind == BreakItem::Kind::Box) {
-                if (source.from < 0) {
+                if (source.from == kHangsAtStart) {
+                    if (i == b.start)
+                        line.hangsAtStart = -items.items[i + 2].width;
+                } else if (source.from == kIndent) {
                     line.indent = item.width;
                 } else {
                     if (from < 0)
@@ -464,14 +488,16 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         line.forced = b.overfull || (atPenalty && kind == BreakKind::Cut);
         line.lastOfParagraph = whole && &b == &broken.lines.back();
         if (!line.lastOfParagraph && !line.forced && !line.words.isEmpty())
-            line.protrusion = hanging(line.words.back().text.back());
+            line.protrusion = hanging(line.words.back().text.back(), LineEdge::End);
         long double filled = 0;
         for (const SetWord &w : line.words)
             filled += w.width;
         const qsizetype gaps = line.words.size() - 1;
         // A last line at its natural spaces, or shrunk where those would overrun the measure.
         const long double justified =
-            gaps > 0 ? (m_measure + line.protrusion - line.indent - filled) / gaps : m_space;
+            gaps > 0
+                ? (m_measure + line.hangsAtStart + line.protrusion - line.indent - filled) / gaps
+                : m_space;
         line.space = line.lastOfParagraph ? std::min(m_space, justified) : justified;
         if (!line.words.isEmpty())
             lines.append(std::move(line));

@@ -11,9 +11,9 @@
 // cut by force where the line is full, and the line marked, as TeX marks an overfull box. Each
 // word is shaped once and its parts measured from its glyphs; a long paragraph is read only as
 // far as the lines asked for reach. A full line's last character, a hyphen, dash, comma, full
-// stop or quote, hangs partly into the right margin, as a light mark would leave the edge
-// looking ragged. No line is wider than the measure and what hangs but one of a single cluster
-// wider. All lengths in millimetres.
+// stop or quote, hangs partly into the right margin, and a quote beginning it into the left, as a
+// light mark would leave the edge looking ragged. No line is wider than the measure and what hangs
+// but one of a single cluster wider. All lengths in millimetres.
 
 #include <QHash>
 #include <QList>
@@ -44,9 +44,10 @@ struct SetLine
     QList<SetWord> words;
     long double indent = 0;
     long double space = 0; // between two words: stretched or shrunk to justify the line
-    // How far the last character hangs into the right margin: the line is justified to the
-    // measure and this.
+    // How far the last character hangs into the right margin, and the first into the left (the
+    // line begins that far before its indent): the line is justified to the measure and these.
     long double protrusion = 0;
+    long double hangsAtStart = 0;
     bool hyphenated = false;
     bool lastOfParagraph = false;
     bool forced = false; // its last word cut where it has no break, or wider than the measure
@@ -61,9 +62,10 @@ struct SetLine
 inline constexpr long double kSpaceStretch = 0.5L;
 inline constexpr long double kSpaceShrink = 1.0L / 3;
 
-// The share of its width by which a character ending a full line hangs into the margin, so
-// that the edge looks straight beside the light marks; 0 for one that does not hang.
-long double hangingShare(QChar c);
+// The share of its width by which a character beginning or ending a full line hangs into the
+// margin, so that the edge looks straight beside the light marks; 0 for one that does not hang.
+enum class LineEdge { Start, End };
+long double hangingShare(QChar c, LineEdge edge);
 
 enum class BreakKind {
     Hyphenation, // a hyphen is added
@@ -110,7 +112,7 @@ public:
 private:
     struct Items;
     SetWord word(const QString &text) const;
-    long double hanging(QChar c) const;
+    long double hanging(QChar c, LineEdge edge) const;
     void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
                  long double room) const;
     QList<SetLine> setChunk(const QString &text, bool indented, bool whole, int looseness) const;

@@ -325,9 +325,10 @@ void TestProof::setOnTheGrid()
 
     // What a line's last character hangs into the right margin.
     const Drawing::Typeface face(family.isEmpty() ? u"Liberation Serif"_s : family, p.fontSize);
-    const auto hang = [&](const Line &line) {
-        const QChar last = line.words.back().text.back();
-        return double(Drawing::hangingShare(last) * face.shape(QString(last)).width) * p.fontSize;
+    const auto hang = [&](const Line &line, Drawing::LineEdge edge) {
+        const QChar c = edge == Drawing::LineEdge::Start ? line.words.front().text.front()
+                                                         : line.words.back().text.back();
+        return double(Drawing::hangingShare(c, edge) * face.shape(QString(c)).width) * p.fontSize;
     };
 
     // Both pages full, every line on the grid and within the type area and what hangs.
@@ -344,8 +345,10 @@ void TestProof::setOnTheGrid()
             qPrintable(
                 u"line %1 at %2 mm, the grid at %3 mm"_s.arg(i).arg(line.baseline).arg(expected)));
         const double left = areaLeft(p, line.page);
-        QVERIFY2(line.words.front().box.left() > left - 0.3 &&
-                     line.words.back().box.right() < left + p.areaWidth + hang(line) + 0.3,
+        QVERIFY2(line.words.front().box.left() >
+                         left - hang(line, Drawing::LineEdge::Start) - 0.3 &&
+                     line.words.back().box.right() <
+                         left + p.areaWidth + hang(line, Drawing::LineEdge::End) + 0.3,
                  qPrintable(line.text()));
     }
 
@@ -360,7 +363,8 @@ void TestProof::setOnTheGrid()
         const Line &line = lines[i];
         const double left = areaLeft(p, line.page);
         const double start = line.words.front().box.left() - left;
-        QVERIFY2(indented(i) || std::abs(start) < 0.3, qPrintable(line.text()));
+        QVERIFY2(indented(i) || std::abs(start + hang(line, Drawing::LineEdge::Start)) < 0.3,
+                 qPrintable(line.text()));
         QVERIFY(i > 0 || !indented(i));
         // No paragraph's first line alone at a page's foot, nor its last alone at the head of
         // the right page.
@@ -373,7 +377,8 @@ void TestProof::setOnTheGrid()
             break;
         if (lastOfParagraph)
             continue;
-        QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth + hang(line))) < 0.3,
+        QVERIFY2(std::abs(line.words.back().box.right() -
+                          (left + p.areaWidth + hang(line, Drawing::LineEdge::End))) < 0.3,
                  qPrintable(line.text()));
         ++fullLines;
         characters += line.text().toUcs4().size();
@@ -635,7 +640,7 @@ void TestProof::spacesNoLooserThanTex()
             QVERIFY2(inARow <= 2, qPrintable(l.words.back().text));
             if (l.lastOfParagraph || l.words.size() < 2)
                 continue;
-            QVERIFY(std::abs(l.width() - measure - l.protrusion) < 1e-9L);
+            QVERIFY(std::abs(l.width() - measure - l.protrusion - l.hangsAtStart) < 1e-9L);
             proof.add(l.space / space);
         }
         qInfo("%.0Lf mm: the proof %d full lines, %d over 1.5x, widest %.2Lfx; "
