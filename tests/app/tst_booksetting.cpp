@@ -10,6 +10,7 @@
 // its set-up and returns the PDF it compiles to.
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -65,10 +66,90 @@ struct Output
     bool writesPrintBoxes; // TrimBox and BleedBox; otherwise the sheet alone shows the bleed
 };
 
+// ---- LaTeX and KOMA-Script: book with fancyhdr, scrbook with scrlayer-scrpage ----
+
+// The book as LaTeX source in a class, the set-up pasted into its preamble before the page
+// style's package, compiled by pdfLaTeX, or by LuaLaTeX where the set-up asks for fontspec.
+// A header package's warning about \headheight fails the row.
+QString typesetTex(const QString &documentClass, const QString &pageStyle, const QString &setUp,
+                   const QList<Book::Block> &book, const QString &directory, QString &why)
+{
+    QString body;
+    for (const Book::Block &b : book) {
+        const QString footnote =
+            b.footnote.isEmpty() ? QString() : u"\\footnote{%1}"_s.arg(b.footnote);
+        switch (b.kind) {
+        case Book::Kind::Chapter:
+            body += u"\\chapter{%1}\n"_s.arg(b.text);
+            break;
+        case Book::Kind::Section:
+            body += u"\\section{%1}\n"_s.arg(b.text);
+            break;
+        case Book::Kind::Paragraph:
+            body += b.text + footnote + u"\n\n"_s;
+            break;
+        case Book::Kind::Quote:
+            body += u"\\begin{quote}\n%1\n\\end{quote}\n"_s.arg(b.text);
+            break;
+        }
+    }
+    QFile file(directory + u"/book.tex"_s);
+    if (!file.open(QIODevice::WriteOnly))
+        return why = u"cannot write book.tex"_s, QString();
+    file.write((u"\\documentclass{%1}\n"_s.arg(documentClass) + setUp + pageStyle +
+                u"\\begin{document}\n"_s + body + u"\\end{document}\n"_s)
+                   .toUtf8());
+    file.close();
+    const QString engine = setUp.contains(u"{fontspec}"_s) ? u"lualatex"_s : u"pdflatex"_s;
+    const ProgramRun run = runIn(
+        directory, engine, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"book.tex"_s});
+    if (run.exitCode != 0)
+        return why = run.standardOutput.right(2000), QString();
+    static const QRegularExpression headHeight(u"headheight[^\\n]*(small|low)|small head height"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    QFile log(directory + u"/book.log"_s);
+    if (log.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(log.readAll());
+        if (const QRegularExpressionMatch m = headHeight.match(text); m.hasMatch())
+            return why = u"the header package warns: "_s + text.mid(m.capturedStart(), 200),
+                   QString();
+    }
+    return directory + u"/book.pdf"_s;
+}
+
+Output latexOutput()
+{
+    return {u"latex"_s,
+            [](const QString &setUp, const QList<Book::Block> &book, const QString &directory,
+               QString &why) {
+                return typesetTex(u"book"_s,
+                                  u"\\usepackage{fancyhdr}\n\\pagestyle{fancy}\n\\fancyhf{}\n"
+                                  u"\\fancyhead[C]{\\leftmark}\n\\fancyfoot[C]{\\thepage}\n"_s,
+                                  setUp, book, directory, why);
+            },
+            {},
+            true};
+}
+
+Output komaOutput()
+{
+    return {u"koma"_s,
+            [](const QString &setUp, const QList<Book::Block> &book, const QString &directory,
+               QString &why) {
+                return typesetTex(u"scrbook"_s,
+                                  u"\\usepackage{scrlayer-scrpage}\n\\clearpairofpagestyles\n"
+                                  u"\\chead{\\headmark}\n\\cfoot*{\\pagemark}\n"
+                                  u"\\pagestyle{scrheadings}\n"_s,
+                                  setUp, book, directory, why);
+            },
+            {},
+            true};
+}
+
 // One entry per output; each fills the book in as a designer of that world would.
 QList<Output> outputs()
 {
-    return {};
+    return {latexOutput(), komaOutput()};
 }
 
 QStringList without(const QStringList &arguments, const QStringList &options)
