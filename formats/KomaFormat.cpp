@@ -25,7 +25,8 @@ constexpr char16_t kHeadings[] =
 % mit drei freien Zeilen danach, vor einem Abschnitt eine freie Zeile.
 \makeatletter
 \ifdefined\chapter
-  \RedeclareSectionCommand[beforeskip=3\baselineskip,afterskip=3\baselineskip]{chapter}
+  \RedeclareSectionCommand[beforeskip=3\baselineskip,afterskip=3\baselineskip,
+    font=\LARGE]{chapter}
   \renewcommand*{\chapterheadstartvskip}{\raster@opening\@tempskipa}
   \renewcommand*{\chapterheadendvskip}{\vskip\@tempskipa}
   \renewcommand{\chapterlinesformat}[3]{\raster@heading\z@{\@hangfrom{#2}{#3}}}
