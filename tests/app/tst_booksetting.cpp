@@ -117,30 +117,13 @@ QString typesetTex(const QString &documentClass, const QString &pageStyle, const
     return directory + u"/book.pdf"_s;
 }
 
-Output latexOutput()
+// A TeX output in the class and with the header package a designer of that world uses.
+Output texOutput(const QString &format, const QString &documentClass, const QString &pageStyle)
 {
-    return {u"latex"_s,
-            [](const QString &setUp, const QList<Book::Block> &book, const QString &directory,
-               QString &why) {
-                return typesetTex(u"book"_s,
-                                  u"\\usepackage{fancyhdr}\n\\pagestyle{fancy}\n\\fancyhf{}\n"
-                                  u"\\fancyhead[C]{\\leftmark}\n\\fancyfoot[C]{\\thepage}\n"_s,
-                                  setUp, book, directory, why);
-            },
-            {},
-            true};
-}
-
-Output komaOutput()
-{
-    return {u"koma"_s,
-            [](const QString &setUp, const QList<Book::Block> &book, const QString &directory,
-               QString &why) {
-                return typesetTex(u"scrbook"_s,
-                                  u"\\usepackage{scrlayer-scrpage}\n\\clearpairofpagestyles\n"
-                                  u"\\chead{\\headmark}\n\\cfoot*{\\pagemark}\n"
-                                  u"\\pagestyle{scrheadings}\n"_s,
-                                  setUp, book, directory, why);
+    return {format,
+            [=](const QString &setUp, const QList<Book::Block> &book, const QString &directory,
+                QString &why) {
+                return typesetTex(documentClass, pageStyle, setUp, book, directory, why);
             },
             {},
             true};
@@ -167,7 +150,12 @@ const char *pageEndsShort(const QString &format, const QString &setting)
 // One entry per output; each fills the book in as a designer of that world would.
 QList<Output> outputs()
 {
-    return {latexOutput(), komaOutput()};
+    return {texOutput(u"latex"_s, u"book"_s,
+                      u"\\usepackage{fancyhdr}\n\\pagestyle{fancy}\n\\fancyhf{}\n"
+                      u"\\fancyhead[C]{\\leftmark}\n\\fancyfoot[C]{\\thepage}\n"_s),
+            texOutput(u"koma"_s, u"scrbook"_s,
+                      u"\\usepackage{scrlayer-scrpage}\n\\clearpairofpagestyles\n"
+                      u"\\chead{\\headmark}\n\\cfoot*{\\pagemark}\n\\pagestyle{scrheadings}\n"_s)};
 }
 
 QStringList without(const QStringList &arguments, const QStringList &options)
