@@ -150,8 +150,7 @@ QString printersSheetLines(const Geometry::PageCalculation &c, const FormatOptio
         return u"[%1 %2 %3 %4]"_s.arg(bigPoints(left), bigPoints(bottom), bigPoints(right),
                                       bigPoints(top));
     };
-    QString text =
-        uR"(% Druckbogen: die Seite mit %1 Beschnitt%2.
+    QString text = uR"(% Druckbogen: die Seite mit %1 Beschnitt%2.
 % TrimBox ist die Seite, BleedBox die Seite mit Beschnitt; LuaLaTeX kennt die Namen von pdfTeX
 % nicht, daher die ersten Zeilen.
 \ifdefined\pdfpageattr\else
@@ -200,6 +199,7 @@ QString fontLines(const QString &family)
             return text;
         }
     return u"% Grundschrift %1: pdfLaTeX lädt sie nicht, daher mit LuaLaTeX übersetzen\n"
+           u"% (fontspec braucht luaotfload, in Debian texlive-luatex)\n"
            u"\\usepackage{fontspec}\n\\setmainfont{%1}\n"_s.arg(family);
 }
 
