@@ -4,6 +4,8 @@
 #include "PageDrawing.h"
 #include "Units.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace Formats::Tex {
@@ -198,9 +200,18 @@ QString fontLines(const QString &family)
                     QString::fromUtf16(f.defaultFamily));
             return text;
         }
-    return u"% Grundschrift %1: pdfLaTeX lädt sie nicht, daher mit LuaLaTeX übersetzen\n"
-           u"% (fontspec braucht luaotfload, in Debian texlive-luatex)\n"
-           u"\\usepackage{fontspec}\n\\setmainfont{%1}\n"_s.arg(family);
+    // A name TeX would read as commands is left for the designer to write out.
+    static const QRegularExpression special(u"[\\\\{}%#$&^_~\\x00-\\x1f\\x7f]"_s);
+    const QString shown = QString(family).replace(special, u"?"_s);
+    const QString text =
+        u"% Grundschrift %1: pdfLaTeX lädt sie nicht, daher mit LuaLaTeX übersetzen\n"
+        u"% (fontspec braucht luaotfload, in Debian texlive-luatex)\n"
+        u"\\usepackage{fontspec}\n"_s.arg(shown);
+    if (shown != family)
+        return text +
+               u"% Der Name enthält Zeichen, die TeX als Befehle liest; bitte ausschreiben:\n"
+               u"% \\setmainfont{%1}\n"_s.arg(shown);
+    return text + u"\\setmainfont{%1}\n"_s.arg(family);
 }
 
 QList<std::pair<QString, qint64>> runningLengths(const Geometry::PageCalculation &c,
