@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Crop marks stay this far off the trim, or off a wider bleed's edge, and reach to the sheet's
-// edge.
-constexpr double kMarkGap = 3;
-constexpr double kMarkLength = kSlug - kMarkGap;
 constexpr double kDotRadius = 0.6;
 constexpr double kLargestLabel = 3;
 // From the middle of a line of figures and capitals down to its baseline, in font sizes.
@@ -274,7 +270,7 @@ Sheet sheetOf(const PageCalculation &c, const DrawingRequest &request)
 {
     Sheet s;
     const double bleed = request.bleed;
-    s.markGap = std::max(kMarkGap, bleed);
+    s.markGap = markGap(bleed);
     s.border = request.marks ? s.markGap + kMarkLength : bleed;
     const int pages = request.spread ? 2 : 1;
     const double width = double(c.shown.seitenbreite), height = double(c.shown.seitenhoehe);
