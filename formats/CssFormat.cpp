@@ -12,9 +12,10 @@
 // much as puts the first baseline a font size below the type area's top. Relative positioning
 // moves every page's part of the body alike, and leaves the lines where they break.
 // A book's headings, quotes and footnotes keep the grid by taking whole line heights. WeasyPrint
-// sets footnotes at the foot of the page area, outside the body's move: a footnote line's
-// baseline lies as far into its line box as the footnote size puts it, so the footnotes move
-// down by the rest of the line, which sets the last one on the last baseline.
+// sets footnotes at the foot of the page area, outside the body's move, and defers one that is
+// moved itself: a footnote line's baseline lies as far into its line box as the footnote size
+// puts it, so the page area reaches lower by the rest of the line, which sets the last footnote
+// line on the last baseline, and the body's room and the page number's box take it back.
 
 #include "Writers.h"
 
@@ -51,19 +52,10 @@ constexpr long double kRulePoints = 0.5L;
 
 using R = Geometry::CheckedReal;
 
-// `extents`: the body font's ascent and descent at the grid's size, nullopt where unknown.
-QString bookOnTheGrid(const Geometry::LineGrid &grid,
-                      const std::optional<std::pair<long double, long double>> &extents)
+QString bookOnTheGrid(const Geometry::LineGrid &grid)
 {
     const R leading(grid.leading), size(grid.fontSize);
     const R rule(Geometry::millimetresOfPoints(kRulePoints));
-    QString footnoteMove;
-    if (extents) {
-        const R footnoteSize = R(kFootnoteSize) * size;
-        const R rise = (R(extents->first) - R(extents->second)) * footnoteSize / size / R(2);
-        footnoteMove =
-            u"  position: relative;\n  top: %1;\n"_s.arg(points((leading / R(2) - rise).value()));
-    }
     return QStringLiteral(
                R"(/* Überschriften, Zitate und Fußnoten belegen ganze Zeilen, so bleibt jede Textzeile auf dem
    Raster: ein Kapitel (h1) beginnt eine Seite, jede Zeile seines Titels belegt zwei, danach %1
@@ -95,20 +87,20 @@ blockquote {
   float: footnote;
   font-size: %7;
   line-height: %6;
-%8}
+}
 ::footnote-call {
   line-height: 0;
 }
 @footnote {
-  border-top: %9pt solid;
-  padding-top: %10;
+  border-top: %8pt solid;
+  padding-top: %9;
 }
 )")
         .arg(kLinesAfterChapter)
         .arg(points((R(kChapterSize) * size).value()), points((R(2) * leading).value()),
              points((R(kLinesAfterChapter) * leading).value()),
              points((R(kSectionSize) * size).value()), points(grid.leading),
-             points((R(kFootnoteSize) * size).value()), footnoteMove)
+             points((R(kFootnoteSize) * size).value()))
         .arg(double(kRulePoints))
         .arg(points((leading - rule).value()));
 }
@@ -147,10 +139,16 @@ QByteArray writeCss(const Geometry::PageCalculation &c, const FormatOptions &opt
             text += QStringLiteral("  marks: crop;\n");
         text += QStringLiteral("}\n");
     }
-    // How far the font's extents leave the first baseline short of a font size below the top.
-    R hang(0);
+    // How far the font's extents leave the first baseline short of a font size below the top,
+    // and how far the page area reaches below the type area for the footnotes.
+    R hang(0), drop(0);
     if (c.lines) {
         const Geometry::LineGrid &grid = *c.request.grid;
+        if (const auto &extents = options.fontExtents) {
+            const auto &[ascent, descent] = *extents;
+            hang = R(grid.fontSize) - (R(grid.leading) + R(ascent) - R(descent)) / R(2);
+            drop = R(grid.leading) / R(2) - (R(ascent) - R(descent)) * R(kFootnoteSize) / R(2);
+        }
         text += QStringLiteral(R"(html {
   margin-bottom: %1;
   box-decoration-break: clone;
@@ -161,16 +159,16 @@ body {
   line-height: %3;
 }
 )")
-                    .arg(points((R(grid.fontSize) - R(1.5L) * R(grid.leading)).value()),
+                    .arg(points((R(grid.fontSize) - R(1.5L) * R(grid.leading) + drop).value()),
                          points(grid.fontSize), points(grid.leading));
-        if (const auto &extents = options.fontExtents) {
-            const auto &[ascent, descent] = *extents;
-            hang = R(grid.fontSize) - (R(grid.leading) + R(ascent) - R(descent)) / R(2);
+        if (options.fontExtents)
             text += u"body {\n  position: relative;\n  top: %1;\n}\n"_s.arg(points(hang.value()));
-        }
+        text += bookOnTheGrid(grid);
+        if (options.fontExtents)
+            text +=
+                u"/* Der Seitenbereich reicht für die Fußnoten unter den Satzspiegel. */\n"
+                u"@page {\n  margin-bottom: %1;\n}\n"_s.arg(points((R(t.unten) - drop).value()));
     }
-    if (c.lines)
-        text += bookOnTheGrid(*c.request.grid, options.fontExtents);
     const Geometry::RunningLines &running = options.runningLines;
     // The running head tells a chapter's first page by the chapter's title on it.
     if (c.lines || running.head)
@@ -193,7 +191,7 @@ body {
     if (running.foot)
         text += u"@page {\n  @bottom-center {\n    content: counter(page);\n"
                 u"    vertical-align: top;\n    margin-top: %1;\n%2  }\n}\n"_s.arg(
-                    points((R(*running.foot) - R(firstBaseline) + hang).value()), lineBox);
+                    points((R(*running.foot) - R(firstBaseline) + hang - drop).value()), lineBox);
     if (!options.font.isEmpty())
         text += u"html {\n  font-family: %1;\n}\n"_s.arg(cssString(options.font));
     return text.toUtf8();
