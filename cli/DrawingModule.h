@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "Format.h"
 #include "PageCalculation.h"
@@ -21,6 +22,11 @@ using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats
 enum class FontFamilyCheck : int { Installed, Missing, Failed };
 using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
 inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";
+
+// Every family fontconfig lists, each name it knows a family by, sorted; false where fontconfig
+// cannot be asked.
+using ListFontFamilies = bool(QStringList &families);
+inline constexpr char kListFontFamiliesSymbol[] = "paginorFontFamilies";
 
 // The widths of the lowercase and the uppercase alphabet set in the family's regular face at the
 // font size, all in millimetres; false where the face cannot be measured.

@@ -52,6 +52,16 @@ extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &f
     }
 }
 
+extern "C" Q_DECL_EXPORT bool paginorFontFamilies(QStringList &families)
+{
+    try {
+        families = Drawing::FontCatalogue().families();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabets(const QString &family, long double fontSize,
                                                       long double &lowercase,
                                                       long double &uppercase)
@@ -97,6 +107,7 @@ extern "C" Q_DECL_EXPORT bool paginorMeasureFontExtents(const QString &family, l
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
+static_assert(std::is_same_v<decltype(paginorFontFamilies), ListFontFamilies>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);
 static_assert(std::is_same_v<decltype(paginorMeasureFontExtents), MeasureFontExtents>);

@@ -27,6 +27,8 @@ class PagePreview;
 
 namespace Export {
 
+class SideBySidePages;
+
 class ExportDialog : public QDialog
 {
 public:
@@ -36,8 +38,9 @@ public:
     {
         QLabel *label;
         QLineEdit *value;
-        QComboBox *unit; // nullptr for plain text
-        QLabel *message; // the refusal this setting caused
+        QComboBox *unit;     // nullptr for plain text
+        QLabel *message;     // the refusal this setting caused
+        QComboBox *families; // the font's list, whose field `value` is; nullptr elsewhere
     };
     struct SwitchRow
     {
@@ -50,6 +53,8 @@ public:
     QList<SettingRow> settingRows;
     QList<SwitchRow> switchRows;
     Drawing::PagePreview *preview;
+    SideBySidePages *sideBySide; // in the preview's place with every construction
+    QLabel *figures;             // the text output's figures for the settings
     QLineEdit *commandLine;
     QPushButton *saveButton, *clipboardButton, *closeButton;
 
@@ -67,6 +72,10 @@ private:
     std::optional<CommandLine::PreparedCalculation> prepared();
     void showRefusal(const CommandLine::Refusal &refusal);
     void clearRefusals();
+    // The figures and, side by side, the pages of the text output for the choices; greyed
+    // while a refusal stands (no preparation).
+    void showFigures(const Choices &choices, const CommandLine::PreparedCalculation *prepared);
+    void takeConstruction(const Geometry::PageRequest &request);
 
     Window::ExportPage m_page;
     QList<const Formats::Format *> m_outputs;

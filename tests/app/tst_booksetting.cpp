@@ -314,7 +314,8 @@ void TestBookSetting::everyPageStandsOnTheGrid()
     if (output < 0)
         QSKIP("no output fills the book in yet");
     const Book::Setting &book = Book::settings()[setting];
-    const Output out = outputs()[output];
+    const QList<Output> all = outputs();
+    const Output &out = all[output];
     const QStringList arguments = without(book.arguments, out.refuses);
     const bool printersSheet = !out.refuses.contains(u"--bleed"_s) && book.bleed > 0;
 
