@@ -99,11 +99,14 @@ QByteArray writeTypst(const Geometry::PageCalculation &c, const FormatOptions &o
                 u"//   typst compile --font-path \"$(dirname \"$(fc-match -f '%{file}' %2)\")\" "
                 u"buch.typ\n"_s.arg(typstString(options.font), shellWord(options.font));
     if (border.value() > 0)
-        text += u"// Druckbogen: die Seite mit %1 Beschnitt%2. Typst 0.10 schreibt keine "
-                u"TrimBox und keine BleedBox:\n"
-                u"// das Endformat %3 × %4 liegt mittig auf dem Bogen.\n"_s.arg(
-                    Geometry::millimetreTextWithUnit(bleed, u','),
-                    options.marks ? u" und Schnittmarken außerhalb davon"_s : QString(),
+        text += u"// Druckbogen: die Seite mit %1. Typst 0.10 schreibt keine TrimBox und keine "
+                u"BleedBox:\n"
+                u"// das Endformat %2 × %3 liegt mittig auf dem Bogen.\n"_s.arg(
+                    bleed == 0 ? u"Schnittmarken"_s
+                    : options.marks
+                        ? u"%1 Beschnitt und Schnittmarken außerhalb davon"_s.arg(
+                              Geometry::millimetreTextWithUnit(bleed, u','))
+                        : u"%1 Beschnitt"_s.arg(Geometry::millimetreTextWithUnit(bleed, u',')),
                     Geometry::millimetreText(t.seitenbreite, u','),
                     Geometry::millimetreTextWithUnit(t.seitenhoehe, u','));
     text += QStringLiteral("#set page(width: %1, height: %2, margin: (top: %3, bottom: %4, "
