@@ -281,8 +281,8 @@ const Option kOptions[] = {
      .traits = Formats::Marks,
      .flag = &A::marks,
      .description = [](const Option &o) -> QString {
-         return u"Schnittmarken um die Seite (%1): die Zeichnungen legen dafür einen Rand von "
-                u"%2 mm um sie"_s.arg(takers(o))
+         return u"Schnittmarken um die Seite (%1): die Zeichnungen und Typst legen dafür "
+                u"einen Rand von %2 mm um sie"_s.arg(takers(o))
                     .arg(kSlug);
      },
      .field = 11,

@@ -48,7 +48,7 @@ const std::array kFormats{
            .fileType = u"LaTeX-Quelltext"},
     Format{.name = u"typst",
            .write = writeTypst,
-           .traits = PageSetUp | RunningHeads | FontFamily,
+           .traits = PageSetUp | Bleed | Marks | RunningHeads | FontFamily,
            .label = u"Typst",
            .offered = 8,
            .suffix = u"typ",

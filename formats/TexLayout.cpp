@@ -145,8 +145,7 @@ QString printersSheetLines(const Geometry::PageCalculation &c, const FormatOptio
     const long double bleed = options.bleed;
     if (!(bleed > 0) && !options.marks)
         return {};
-    const long double border =
-        options.marks ? Geometry::markGap(double(bleed)) + Geometry::kMarkLength : bleed;
+    const long double border = Geometry::sheetBorder(double(bleed), options.marks);
     const long double width = c.shown.seitenbreite, height = c.shown.seitenhoehe;
     const auto box = [](long double left, long double bottom, long double right, long double top) {
         return u"[%1 %2 %3 %4]"_s.arg(bigPoints(left), bigPoints(bottom), bigPoints(right),
@@ -168,19 +167,18 @@ QString printersSheetLines(const Geometry::PageCalculation &c, const FormatOptio
          box(border, border, border + width, border + height),
          box(border - bleed, border - bleed, border + width + bleed, border + height + bleed));
     if (options.marks) {
-        // Each corner's two marks run from the gap outwards to the sheet's edge.
-        const long double gap = Geometry::markGap(double(bleed)), length = Geometry::kMarkLength;
+        // The drawings' marks, each a rule from its gap outwards to the sheet's edge.
         const QString thin = u".25pt"_s;
         text += u"\\AddToHook{shipout/background}{%\n"_s;
-        for (const long double x : {border, border + width})
-            for (const long double y : {border, border + height}) {
-                const long double outwardsX = x > border ? x + gap : x - gap - length;
-                const long double outwardsY = y > border ? y + gap : y - gap - length;
-                text += u"  \\put(%1,-%2){\\rule{%3}{%4}}%\n"_s.arg(
-                    millimetres(outwardsX), millimetres(y), millimetres(length), thin);
-                text += u"  \\put(%1,-%2){\\rule{%3}{%4}}%\n"_s.arg(
-                    millimetres(x), millimetres(outwardsY + length), thin, millimetres(length));
-            }
+        const QRectF trim{double(border), double(border), double(width), double(height)};
+        for (const QLineF &mark :
+             Geometry::cropMarks(trim, Geometry::cropMarkGap(double(bleed)), false)) {
+            const QRectF r = QRectF(mark.p1(), mark.p2()).normalized();
+            const bool across = r.height() == 0;
+            text += u"  \\put(%1,-%2){\\rule{%3}{%4}}%\n"_s.arg(
+                millimetres(r.left()), millimetres(r.bottom()),
+                across ? millimetres(r.width()) : thin, across ? thin : millimetres(r.height()));
+        }
         text += u"}\n"_s;
     }
     return text;

@@ -239,10 +239,13 @@ void addRunningLines(Layer &layer, const PageCalculation &c, const RunningLines 
                 area.center().x(), double(footBaseline(c, *lines.foot)));
 }
 
-void addCropMarks(Layer &layer, const QRectF &trim, double gap, bool spread)
+} // namespace
+
+QList<QLineF> cropMarks(const QRectF &trim, double gap, bool spread)
 {
+    QList<QLineF> marks;
     const auto mark = [&](QPointF corner, QPointF outwards) {
-        layer.shapes += QLineF(corner + outwards * gap, corner + outwards * (gap + kMarkLength));
+        marks += QLineF(corner + outwards * gap, corner + outwards * (gap + kMarkLength));
     };
     for (const QPointF corner :
          {trim.topLeft(), trim.topRight(), trim.bottomLeft(), trim.bottomRight()}) {
@@ -255,7 +258,20 @@ void addCropMarks(Layer &layer, const QRectF &trim, double gap, bool spread)
         mark({trim.center().x(), trim.top()}, {0, -1});
         mark({trim.center().x(), trim.bottom()}, {0, 1});
     }
+    return marks;
 }
+
+double cropMarkGap(double bleed)
+{
+    return std::max(kMarkGap, bleed);
+}
+
+double sheetBorder(double bleed, bool marks)
+{
+    return marks ? cropMarkGap(bleed) + kMarkLength : bleed;
+}
+
+namespace {
 
 // The sheet: the page or the spread with the bleed around it, and the slug with marks.
 struct Sheet
@@ -270,8 +286,8 @@ Sheet sheetOf(const PageCalculation &c, const DrawingRequest &request)
 {
     Sheet s;
     const double bleed = request.bleed;
-    s.markGap = markGap(bleed);
-    s.border = request.marks ? s.markGap + kMarkLength : bleed;
+    s.markGap = cropMarkGap(bleed);
+    s.border = sheetBorder(bleed, request.marks);
     const int pages = request.spread ? 2 : 1;
     const double width = double(c.shown.seitenbreite), height = double(c.shown.seitenhoehe);
     s.trim = QRectF(s.border, s.border, pages * width, height);
@@ -525,7 +541,8 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
             d.layers += *layer;
     if (request.marks) {
         Layer marks{QStringLiteral("marks"), QStringLiteral("Schnittmarken"), 0x000000, 0.1, {}};
-        addCropMarks(marks, d.trim, markGap, request.spread);
+        for (const QLineF &mark : cropMarks(d.trim, markGap, request.spread))
+            marks.shapes += mark;
         d.layers += marks;
         d.layers += caption;
     }

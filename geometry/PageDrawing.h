@@ -106,10 +106,13 @@ inline constexpr double kSlug = 10;
 // edge.
 inline constexpr double kMarkGap = 3;
 inline constexpr double kMarkLength = kSlug - kMarkGap;
-inline constexpr double markGap(double bleed)
-{
-    return bleed > kMarkGap ? bleed : kMarkGap;
-}
+// How far crop marks stay off the trim: off a bleed wider than their own gap, they start at its
+// edge.
+double cropMarkGap(double bleed);
+// From the sheet's edge to the trim: the slug with marks, or else the bleed.
+double sheetBorder(double bleed, bool marks);
+// The crop marks around a page or a spread, each reaching from its gap to the sheet's edge.
+QList<QLineF> cropMarks(const QRectF &trim, double gap, bool spread);
 // What a drawing holds at most, so that every writer draws it in bounded time and memory and
 // every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -64,7 +65,108 @@ struct Output
     Typeset typeset;
     QStringList refuses;   // options of a book's command line the format does not take
     bool writesPrintBoxes; // TrimBox and BleedBox; otherwise the sheet alone shows the bleed
+    // Lines a page the chapter goes on from may end short of the last baseline, where the
+    // program keeps two lines of a paragraph together at a break and takes a line whose
+    // footnote does not fit to the next page with the line before it, and offers no way out.
+    int keepsLinesTogether = 0;
+    bool marksOutsideBleed = true; // otherwise the sheet ends with the bleed, the marks in it
 };
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+// How an output's markup wraps each kind of block, and a paragraph's footnote at its end.
+struct Markup
+{
+    using Around = std::pair<QString, QString>;
+    Around chapter, section, quote, paragraph, footnote;
+};
+
+QString marked(const QList<Book::Block> &book, const Markup &markup)
+{
+    QString text;
+    for (const Book::Block &b : book) {
+        const Markup::Around &around = b.kind == Book::Kind::Chapter   ? markup.chapter
+                                       : b.kind == Book::Kind::Section ? markup.section
+                                       : b.kind == Book::Kind::Quote   ? markup.quote
+                                                                       : markup.paragraph;
+        text += around.first + b.text;
+        if (!b.footnote.isEmpty())
+            text += markup.footnote.first + b.footnote + markup.footnote.second;
+        text += around.second;
+    }
+    return text;
+}
+
+// ---- Typst ------------------------------------------------------------------------------------
+// The book in Typst's own markup after the set-up, compiled with the font folder the set-up's
+// comment names, found as it says: where fontconfig has the family.
+QString typesetTypst(const QString &setUp, const QList<Book::Block> &book, const QString &directory,
+                     QString &why)
+{
+    const QString typst = QStringLiteral(PAGINOR_TYPST);
+    if (typst.isEmpty()) {
+        why = u"skip: Typst is missing: ./dev test installs it into build/tools"_s;
+        return {};
+    }
+    const Markup markup{.chapter = {u"= "_s, u"\n\n"_s},
+                        .section = {u"== "_s, u"\n\n"_s},
+                        .quote = {u"#quote(block: true)["_s, u"]\n\n"_s},
+                        .paragraph = {QString(), u"\n\n"_s},
+                        .footnote = {u"#footnote["_s, u"]"_s}};
+    if (!writeFile(directory + u"/buch.typ"_s, setUp + marked(book, markup))) {
+        why = u"buch.typ not written"_s;
+        return {};
+    }
+    static const QRegularExpression fontPath(u"fc-match -f '%\\{file\\}' '([^']+)'"_s);
+    const QRegularExpressionMatch family = fontPath.match(setUp);
+    if (!family.hasMatch()) {
+        why = u"the set-up names no font folder"_s;
+        return {};
+    }
+    const ProgramRun file =
+        runIn(directory, u"fc-match"_s, {u"-f"_s, u"%{file}"_s, family.captured(1)});
+    const ProgramRun compile =
+        runIn(directory, typst,
+              {u"compile"_s, u"--font-path"_s, QFileInfo(file.standardOutput).path(), u"buch.typ"_s,
+               u"buch.pdf"_s});
+    if (compile.exitCode != 0 || !compile.standardError.isEmpty()) {
+        why = compile.standardError;
+        return {};
+    }
+    return directory + u"/buch.pdf"_s;
+}
+
+// ---- CSS --------------------------------------------------------------------------------------
+// The book as HTML with the set-up as its style sheet: h1 and h2, a blockquote, each footnote a
+// span of the class the style sheet floats into the footnote area; set by WeasyPrint.
+QString typesetCss(const QString &setUp, const QList<Book::Block> &book, const QString &directory,
+                   QString &why)
+{
+    const Markup markup{.chapter = {u"<h1>"_s, u"</h1>\n"_s},
+                        .section = {u"<h2>"_s, u"</h2>\n"_s},
+                        .quote = {u"<blockquote><p>"_s, u"</p></blockquote>\n"_s},
+                        .paragraph = {u"<p>"_s, u"</p>\n"_s},
+                        .footnote = {u"<span class=\"footnote\">"_s, u"</span>"_s}};
+    const QString html = u"<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\">"
+                         u"<style>\n"_s +
+                         setUp + u"</style></head><body>\n"_s + marked(book, markup) +
+                         u"</body></html>\n"_s;
+    if (!writeFile(directory + u"/buch.html"_s, html)) {
+        why = u"buch.html not written"_s;
+        return {};
+    }
+    const ProgramRun weasyprint =
+        runIn(directory, u"weasyprint"_s, {u"buch.html"_s, u"buch.pdf"_s});
+    if (weasyprint.exitCode != 0 || !weasyprint.standardError.isEmpty()) {
+        why = weasyprint.standardError;
+        return {};
+    }
+    return directory + u"/buch.pdf"_s;
+}
 
 // ---- LaTeX and KOMA-Script: book with fancyhdr, scrbook with scrlayer-scrpage ----
 
@@ -74,32 +176,15 @@ struct Output
 QString typesetTex(const QString &documentClass, const QString &pageStyle, const QString &setUp,
                    const QList<Book::Block> &book, const QString &directory, QString &why)
 {
-    QString body;
-    for (const Book::Block &b : book) {
-        const QString footnote =
-            b.footnote.isEmpty() ? QString() : u"\\footnote{%1}"_s.arg(b.footnote);
-        switch (b.kind) {
-        case Book::Kind::Chapter:
-            body += u"\\chapter{%1}\n"_s.arg(b.text);
-            break;
-        case Book::Kind::Section:
-            body += u"\\section{%1}\n"_s.arg(b.text);
-            break;
-        case Book::Kind::Paragraph:
-            body += b.text + footnote + u"\n\n"_s;
-            break;
-        case Book::Kind::Quote:
-            body += u"\\begin{quote}\n%1\n\\end{quote}\n"_s.arg(b.text);
-            break;
-        }
-    }
-    QFile file(directory + u"/book.tex"_s);
-    if (!file.open(QIODevice::WriteOnly))
+    const Markup markup{.chapter = {u"\\chapter{"_s, u"}\n"_s},
+                        .section = {u"\\section{"_s, u"}\n"_s},
+                        .quote = {u"\\begin{quote}\n"_s, u"\n\\end{quote}\n"_s},
+                        .paragraph = {QString(), u"\n\n"_s},
+                        .footnote = {u"\\footnote{"_s, u"}"_s}};
+    if (!writeFile(directory + u"/book.tex"_s, u"\\documentclass{%1}\n"_s.arg(documentClass) +
+                                                   setUp + pageStyle + u"\\begin{document}\n"_s +
+                                                   marked(book, markup) + u"\\end{document}\n"_s))
         return why = u"cannot write book.tex"_s, QString();
-    file.write((u"\\documentclass{%1}\n"_s.arg(documentClass) + setUp + pageStyle +
-                u"\\begin{document}\n"_s + body + u"\\end{document}\n"_s)
-                   .toUtf8());
-    file.close();
     const QString engine = setUp.contains(u"{fontspec}"_s) ? u"lualatex"_s : u"pdflatex"_s;
     const ProgramRun run = runIn(
         directory, engine, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"book.tex"_s});
@@ -155,7 +240,17 @@ QList<Output> outputs()
                       u"\\fancyhead[C]{\\leftmark}\n\\fancyfoot[C]{\\thepage}\n"_s),
             texOutput(u"koma"_s, u"scrbook"_s,
                       u"\\usepackage{scrlayer-scrpage}\n\\clearpairofpagestyles\n"
-                      u"\\chead{\\headmark}\n\\cfoot*{\\pagemark}\n\\pagestyle{scrheadings}\n"_s)};
+                      u"\\chead{\\headmark}\n\\cfoot*{\\pagemark}\n\\pagestyle{scrheadings}\n"_s),
+            {.format = u"typst"_s,
+             .typeset = typesetTypst,
+             .refuses = {},
+             .writesPrintBoxes = false,
+             .keepsLinesTogether = 3},
+            {.format = u"css"_s,
+             .typeset = typesetCss,
+             .refuses = {},
+             .writesPrintBoxes = true,
+             .marksOutsideBleed = false}};
 }
 
 QStringList without(const QStringList &arguments, const QStringList &options)
@@ -337,7 +432,11 @@ void TestBookSetting::everyPageStandsOnTheGrid()
                 page.other.isEmpty() || page.other.last().baseline < page.body.last().baseline
                     ? page.body.last()
                     : page.other.last();
-            if (qAbs(last.baseline - grid.lastBaseline) >= 0.05)
+            // A program that keeps lines together at a break without a way out may end a
+            // page that many lines early; any other miss is a short page.
+            const double early = grid.lastBaseline - last.baseline;
+            if (!(early > -0.05 && early < out.keepsLinesTogether * grid.leading + 0.05) ||
+                (qAbs(early) >= 0.05 && std::fmod(early + 0.05, grid.leading) >= 0.1))
                 shortPages.append(where + u"ends at "_s + described(last) +
                                   u", not %1 mm"_s.arg(grid.lastBaseline));
         }
@@ -356,24 +455,28 @@ void TestBookSetting::everyPageStandsOnTheGrid()
         QEXPECT_FAIL("", cause, Continue);
     QVERIFY2(shortPages.isEmpty(), qPrintable(shortPages.join(u"; "_s)));
 
+    // A face of the family, under the PostScript name fontconfig has for it (Latin Modern
+    // Roman's are LMRoman10-Regular, LMRoman12-Regular and their kin) or under the family's
+    // own, its words run together or joined by hyphens.
     const ProgramRun fonts = runIn(dir.path(), u"pdffonts"_s, {pdf});
-    const QString compact = QString(book.family).remove(u' ');
-    // A font file may name the family short, as Latin Modern's "LMRoman10-Regular" does: its
-    // PostScript name up to the optical size or the style.
-    static const QRegularExpression stem(u"^[A-Za-z]+"_s);
-    const QString postScript =
-        stem.match(runIn(dir.path(), u"fc-match"_s, {u"-f"_s, u"%{postscriptname}"_s, book.family})
-                       .standardOutput)
-            .captured();
-    QVERIFY2(fonts.standardOutput.contains(compact, Qt::CaseInsensitive) ||
-                 fonts.standardOutput.contains(book.family, Qt::CaseInsensitive) ||
-                 (!postScript.isEmpty() && fonts.standardOutput.contains(postScript)),
-             qPrintable(fonts.standardOutput));
+    const ProgramRun faces = runIn(dir.path(), u"fc-list"_s, {book.family, u"postscriptname"_s});
+    static const QRegularExpression postScriptName(u"postscriptname=(\\S+)"_s);
+    static const QRegularExpression punctuation(u"[^A-Za-z0-9]"_s);
+    QStringList names{QString(book.family).remove(punctuation)};
+    for (const QRegularExpressionMatch &m : postScriptName.globalMatch(faces.standardOutput))
+        names.append(m.captured(1).remove(punctuation));
+    bool embedded = false;
+    for (const QString &line : fonts.standardOutput.split(u'\n')) {
+        const QString font = line.section(u' ', 0, 0).section(u'+', -1).remove(punctuation);
+        for (const QString &name : names)
+            embedded = embedded || font.startsWith(name, Qt::CaseInsensitive);
+    }
+    QVERIFY2(embedded, qPrintable(fonts.standardOutput));
 
     if (printersSheet && out.writesPrintBoxes) {
         const ProgramRun boxes = runIn(dir.path(), u"pdfinfo"_s, {u"-box"_s, pdf});
         static const QRegularExpression box(
-            u"(\\w+Box):\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)"_s);
+            u"(\\w+Box):\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)"_s);
         QMap<QString, QRectF> found;
         for (const QRegularExpressionMatch &m : box.globalMatch(boxes.standardOutput))
             found[m.captured(1)] =
@@ -386,7 +489,7 @@ void TestBookSetting::everyPageStandsOnTheGrid()
         QVERIFY2(qAbs(mm(found[u"BleedBox"_s].width()) - grid.width - 2 * book.bleed) < 0.01 &&
                      qAbs(mm(found[u"BleedBox"_s].height()) - grid.height - 2 * book.bleed) < 0.01,
                  qPrintable(boxes.standardOutput));
-        if (book.marks)
+        if (book.marks && out.marksOutsideBleed)
             QVERIFY2(found[u"MediaBox"_s].width() > found[u"BleedBox"_s].width(),
                      qPrintable(boxes.standardOutput));
     }

@@ -307,7 +307,26 @@ void TestCalculationCommand::printsTheResult_data()
            u"bottom: 65.73mm, inside: 23.33mm, outside: 46.67mm))\n"
            u"#set text(size: 10pt, top-edge: 10pt, bottom-edge: \"baseline\")\n"
            u"#set par(leading: 2pt)\n"
-           u"#show par: set block(spacing: 2pt)\n"_s;
+           u"#show par: set block(spacing: 2pt)\n"
+           u"// Überschriften, Zitate und Fußnoten belegen ganze Zeilen, so bleibt jede Textzeile "
+           u"auf dem Raster:\n"
+           u"// ein Kapitel (=) beginnt eine Seite, jede Zeile seines Titels belegt zwei, danach 2 "
+           u"Leerzeilen;\n"
+           u"// vor einem Abschnitt (==) und um ein Zitat (#quote(block: true)) eine Leerzeile; "
+           u"eine Fußnotenzeile\n"
+           u"// belegt eine Zeile, über den Fußnoten eine leere mit dem Strich. Typst 0.10 hält an "
+           u"einem Seitenumbruch\n"
+           u"// zwei Zeilen eines Absatzes zusammen und nimmt eine Zeile, deren Fußnote nicht mehr "
+           u"passt, mit der\n"
+           u"// davor auf die nächste Seite: eine Seite kann dann einige Zeilen früher enden.\n"
+           u"#show heading: set text(size: 12pt)\n"
+           u"#show heading: set block(above: 14pt, below: 2pt)\n"
+           u"#show heading.where(level: 1): set text(size: 16pt, top-edge: 22pt)\n"
+           u"#show heading.where(level: 1): set block(below: 26pt)\n"
+           u"#show quote.where(block: true): set block(above: 14pt, below: 14pt)\n"
+           u"#set footnote.entry(clearance: 6pt, gap: 2pt)\n"
+           u"#show footnote.entry: set text(size: 8pt)\n"
+           u"#show heading.where(level: 1): it => { pagebreak(weak: true); it }\n"_s;
     QTest::addRow("css: line grid")
         << comma
         << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"css"_s}
@@ -332,6 +351,47 @@ body {
   margin: 0;
   font-size: 10pt;
   line-height: 12pt;
+}
+/* Überschriften, Zitate und Fußnoten belegen ganze Zeilen, so bleibt jede Textzeile auf dem
+   Raster: ein Kapitel (h1) beginnt eine Seite, jede Zeile seines Titels belegt zwei, danach 2
+   Leerzeilen; vor einem Abschnitt (h2 bis h6) und um ein Zitat (blockquote) eine Leerzeile; eine
+   Fußnote (<span class="footnote">) belegt je Zeile eine, über den Fußnoten eine leere mit dem
+   Strich. Keine Zeile wird für Witwen und Waisen zurückgehalten: jede volle Seite endet auf der
+   letzten Grundlinie. */
+html {
+  orphans: 1;
+  widows: 1;
+}
+p {
+  margin: 0;
+}
+h1 {
+  font-size: 16pt;
+  line-height: 24pt;
+  margin: 0 0 24pt;
+}
+h2, h3, h4, h5, h6 {
+  font-size: 12pt;
+  line-height: 12pt;
+  margin: 12pt 0 0;
+}
+blockquote {
+  margin: 12pt 2em;
+}
+.footnote {
+  float: footnote;
+  font-size: 8pt;
+  line-height: 12pt;
+}
+::footnote-call {
+  line-height: 0;
+}
+@footnote {
+  border-top: 0.5pt solid;
+  padding-top: 11.5pt;
+}
+h1 {
+  break-before: page;
 }
 )"_s;
     // A landscape page: A and B leave no type area for a line, the run still succeeds.
@@ -486,14 +546,14 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
-        u"--marks gilt nur für --format latex, koma, css, svg oder pdf."_s);
+        u"--marks gilt nur für --format latex, koma, typst, css, svg oder pdf."_s);
     row("spread for CSS, which takes marks", u"--page A4 --format css --marks --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bundzugabe darf nicht negativ sein."_s);
     const QString bleedFormats =
-        u"--bleed gilt nur für --format latex, koma, css, svg, pdf oder scribus."_s;
-    for (const char *format : {"json", "typst", "odt"})
+        u"--bleed gilt nur für --format latex, koma, typst, css, svg, pdf oder scribus."_s;
+    for (const char *format : {"json", "odt"})
         row(qPrintable(u"bleed for "_s + QLatin1String(format)),
             u"--page A4 --bleed 3 --format "_s + QLatin1String(format), 2, bleedFormats);
     row("bleed for the default format", u"--page A4 --bleed 3"_s, 2, bleedFormats);

@@ -134,7 +134,7 @@ void TestSettablePage::bleed_data()
     QTest::addRow("scribus, largest plain number") << u"scribus"_s << u"99999999.49"_s << QString();
     QTest::addRow("scribus, exponent")
         << u"scribus"_s << u"1e9"_s << kNoPage + u"der Beschnitt ist mit 1E9 mm zu groß."_s;
-    QTest::addRow("typst takes no bleed") << u"typst"_s << u"1e9"_s << QString();
+    QTest::addRow("odt takes no bleed") << u"odt"_s << u"1e9"_s << QString();
 }
 
 void TestSettablePage::bleed()
