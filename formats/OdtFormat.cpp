@@ -12,12 +12,21 @@
 // over the page, so that no line strays from the grid by more than half of that; and the body
 // holds the n boxes and no further one.
 //
+// A book's chapter and section headings, displayed quotes and footnotes have Writer's own
+// styles for them ("Heading 1", "Heading 2", "Quotations", "Footnote"), here in the body font.
+// With a grid their space above and below is whole lines and the headings and quotes keep to
+// the register too, a heading as many lines tall as its size needs; the footnotes, smaller, stand
+// a line apart under a separator that with its spacing takes one line, so the footnote area
+// takes whole lines from the foot of the body and leaves the lines above on the grid.
+//
 // A running head and a page number stand in Writer's header and footer, which Writer takes
 // out of the page's top and bottom margins: the margins shrink by what the header and footer
 // with their spacing take, so the body keeps its place and its lines. Each holds one line
 // whose box puts its baseline where the running line stands.
 
 #include "Writers.h"
+
+#include "BookStyles.h"
 
 #include <QXmlStreamWriter>
 
@@ -26,6 +35,7 @@
 #include "RunningLines.h"
 #include "Units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Formats {
@@ -42,6 +52,23 @@ const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-c
 const QString kBodyStyle = QStringLiteral("Text_20_body");
 const QString kHeaderStyle = QStringLiteral("Header");
 const QString kFooterStyle = QStringLiteral("Footer");
+
+// Writer's names for a book's paragraphs, and its display names.
+struct WriterStyleName
+{
+    BookParagraph paragraph;
+    const char16_t *name, *displayName;
+};
+
+constexpr WriterStyleName kWriterStyleNames[] = {
+    {BookParagraph::Chapter, u"Heading_20_1", u"Heading 1"},
+    {BookParagraph::Section, u"Heading_20_2", u"Heading 2"},
+    {BookParagraph::Quote, u"Quotations", u"Quotations"},
+    {BookParagraph::Footnote, u"Footnote", u"Footnote"},
+};
+
+// The separator over the footnotes; with its spacing it takes one line of the grid.
+constexpr long double kFootnoteRuleWidth = 0.2; // mm
 
 // Writer's default size of text, for a running head or page number without a grid.
 constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
@@ -184,8 +211,11 @@ private:
         if (!hasBodyStyle(page) && !page.header && !page.footer)
             return;
         m_xml.writeStartElement(kOffice, QStringLiteral("styles"));
-        if (hasBodyStyle(page))
+        if (hasBodyStyle(page)) {
             writeBodyStyle(page);
+            for (const BookStyle &style : kBookStyles)
+                writeBookStyle(page, style);
+        }
         if (page.header)
             writeMarginalStyle(kHeaderStyle, page, *page.header);
         if (page.footer)
@@ -231,6 +261,50 @@ private:
         m_xml.writeEndElement();
     }
 
+    void writeBookStyle(const WriterPage &page, const BookStyle &style)
+    {
+        const WriterStyleName &names =
+            *std::find_if(std::begin(kWriterStyleNames), std::end(kWriterStyleNames),
+                          [&](const WriterStyleName &n) { return n.paragraph == style.paragraph; });
+        const bool heading =
+            style.paragraph == BookParagraph::Chapter || style.paragraph == BookParagraph::Section;
+        startParagraphStyle(QString::fromUtf16(names.name), QString::fromUtf16(names.displayName),
+                            heading ? QStringLiteral("text") : QStringLiteral("extra"));
+        if (heading) {
+            m_xml.writeAttribute(kStyle, QStringLiteral("default-outline-level"),
+                                 style.paragraph == BookParagraph::Chapter ? QStringLiteral("1")
+                                                                           : QStringLiteral("2"));
+            m_xml.writeAttribute(kStyle, QStringLiteral("next-style-name"), kBodyStyle);
+        }
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
+        if (style.newPage)
+            m_xml.writeAttribute(kFo, QStringLiteral("break-before"), QStringLiteral("page"));
+        if (page.grid) {
+            const long double leading = page.grid->leading;
+            const long double indent = style.indent * page.grid->fontSize;
+            m_xml.writeAttribute(kFo, QStringLiteral("margin-top"),
+                                 fineMillimetres(style.linesAbove * leading));
+            m_xml.writeAttribute(kFo, QStringLiteral("margin-bottom"),
+                                 fineMillimetres(style.linesBelow * leading));
+            if (indent > 0) {
+                m_xml.writeAttribute(kFo, QStringLiteral("margin-left"), fineMillimetres(indent));
+                m_xml.writeAttribute(kFo, QStringLiteral("margin-right"), fineMillimetres(indent));
+            }
+            // A heading's line as tall as its text needs, which the register rounds up to
+            // whole lines.
+            m_xml.writeAttribute(heading ? kStyle : kFo,
+                                 heading ? QStringLiteral("line-height-at-least")
+                                         : QStringLiteral("line-height"),
+                                 fineMillimetres(leading));
+            if (style.paragraph != BookParagraph::Footnote)
+                m_xml.writeAttribute(kStyle, QStringLiteral("register-true"),
+                                     QStringLiteral("true"));
+        }
+        writeTextProperties(page.font, page.grid ? std::optional(page.grid->fontSize * style.size)
+                                                 : std::nullopt);
+        m_xml.writeEndElement();
+    }
+
     // The running head or page number, centred over or under the type area.
     void writeMarginalStyle(const QString &name, const WriterPage &page, const Band &band)
     {
@@ -256,13 +330,28 @@ private:
         m_xml.writeEndElement();
     }
 
+    // Half a line above the rule, the rest of the line below it.
+    void writeFootnoteRule(long double leading)
+    {
+        m_xml.writeEmptyElement(kStyle, QStringLiteral("footnote-sep"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("width"), fineMillimetres(kFootnoteRuleWidth));
+        m_xml.writeAttribute(kStyle, QStringLiteral("distance-before-sep"),
+                             fineMillimetres(leading / 2));
+        m_xml.writeAttribute(kStyle, QStringLiteral("distance-after-sep"),
+                             fineMillimetres(leading / 2 - kFootnoteRuleWidth));
+        m_xml.writeAttribute(kStyle, QStringLiteral("line-style"), QStringLiteral("solid"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("adjustment"), QStringLiteral("left"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("rel-width"), QStringLiteral("25%"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("color"), QStringLiteral("#000000"));
+    }
+
     void writePageLayout(const Geometry::TypeArea &t, const WriterPage &page)
     {
         m_xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
         m_xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
         m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Buchseite"));
         m_xml.writeAttribute(kStyle, QStringLiteral("page-usage"), QStringLiteral("mirrored"));
-        m_xml.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
+        m_xml.writeStartElement(kStyle, QStringLiteral("page-layout-properties"));
         const std::pair<const char *, long double> lengths[] = {
             {"page-width", t.seitenbreite}, {"page-height", t.seitenhoehe},
             {"margin-top", page.marginTop}, {"margin-bottom", page.marginBottom},
@@ -270,9 +359,12 @@ private:
         };
         for (const auto &[name, value] : lengths)
             m_xml.writeAttribute(kFo, QString::fromLatin1(name), fineMillimetres(value));
-        if (page.grid)
+        if (page.grid) {
             m_xml.writeAttribute(kStyle, QStringLiteral("register-truth-ref-style-name"),
                                  kBodyStyle);
+            writeFootnoteRule(page.grid->leading);
+        }
+        m_xml.writeEndElement();
         if (page.header)
             writeBand(QStringLiteral("header-style"), QStringLiteral("margin-bottom"),
                       *page.header);

@@ -1,13 +1,19 @@
 // A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
 // set-up on the document, on both master pages and on every page, and on each page an empty
 // text frame over the type area, each linked to the next so that text flows on. The default
-// paragraph style sets the text in the body font. The running head and the page number stand
+// paragraph style sets the text in the body font, named as Scribus names a face: family and style
+// as fontconfig gives them, of an optically sized family the face drawn for the size nearest
+// the text's ("Latin Modern Roman 10 Regular"), since Scribus knows no family alone and falls
+// back on a face of its own for a name it does not know. The running head and the page number stand
 // on both master pages, each in a frame of its own whose first baseline Scribus puts one line
 // spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
 // places the line.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
+// Paragraph styles for a book's chapter and section headings, displayed quotes and notes keep
+// their lines on the same grid, their space above and below in whole lines, so the running
+// text after them goes on on the grid.
 // Scribus sets a line only where its descenders fit in the frame, so the frames reach half
 // a line distance below the type area, whose last baseline lies on its foot: room for the
 // descenders, none for another line.
@@ -21,9 +27,12 @@
 
 #include <QXmlStreamWriter>
 
+#include "BookStyles.h"
 #include "Numbers.h"
 #include "RunningLines.h"
 #include "Units.h"
+
+#include <algorithm>
 
 namespace Formats {
 
@@ -47,11 +56,36 @@ constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
 
 // Scribus names a font by family and style; without --font a serif every Debian system with
-// Paginor has.
-QString scribusFont(const QString &family)
+// Paginor has. Of the faces fontconfig lists, the one drawn for the size nearest the text's.
+QString scribusFont(const FormatOptions &options, long double fontSize)
 {
-    return (family.isEmpty() ? QStringLiteral("Liberation Serif") : family) +
-           QStringLiteral(" Regular");
+    if (options.faces.empty())
+        return (options.font.isEmpty() ? QStringLiteral("Liberation Serif") : options.font) +
+               QStringLiteral(" Regular");
+    const long double points = Geometry::pointsFromMillimetres(fontSize);
+    const auto distance = [&](const std::pair<long double, QString> &face) {
+        return face.first > 0 ? qAbs(face.first - points) : 0;
+    };
+    const auto nearest =
+        std::min_element(options.faces.cbegin(), options.faces.cend(),
+                         [&](const auto &a, const auto &b) { return distance(a) < distance(b); });
+    return nearest->second;
+}
+
+// The names of the book's paragraph styles.
+QString styleName(BookParagraph paragraph)
+{
+    switch (paragraph) {
+    case BookParagraph::Chapter:
+        return QStringLiteral("Kapitel");
+    case BookParagraph::Section:
+        return QStringLiteral("Abschnitt");
+    case BookParagraph::Quote:
+        return QStringLiteral("Zitat");
+    case BookParagraph::Footnote:
+        return QStringLiteral("Fußnote");
+    }
+    return {};
 }
 
 class SlaWriter
@@ -59,8 +93,7 @@ class SlaWriter
 public:
     SlaWriter(const Geometry::PageCalculation &c, const FormatOptions &options, QByteArray *out)
         : m_t(c.shown), m_grid(c.lines ? c.request.grid : std::nullopt),
-          m_bleed(written(options.bleed)), m_font(scribusFont(options.font)),
-          m_pages(options.pages), m_xml(out)
+          m_bleed(written(options.bleed)), m_options(options), m_pages(options.pages), m_xml(out)
     {
         if (options.runningLines.head)
             m_headBaseline = Geometry::headBaseline(c, *options.runningLines.head);
@@ -79,6 +112,9 @@ public:
         writeDocumentSetUp();
         writeColours();
         writeDefaultParagraphStyle();
+        if (m_grid)
+            for (const BookStyle &style : kBookStyles)
+                writeBookStyle(style);
         writeLayer();
         writePageSets();
         writeMasterPage(0, u"Normal Left");
@@ -109,6 +145,9 @@ private:
     {
         return kScratchTop + ((page + 1) / 2) * (toPoints(m_t.seitenhoehe) + kGapVertical);
     }
+
+    long double textSize() const { return m_grid ? m_grid->fontSize : kPlainFontSize; }
+    QString font(long double fontSize) const { return scribusFont(m_options, fontSize); }
 
     void attribute(const char16_t *name, const QString &value)
     {
@@ -153,7 +192,7 @@ private:
         attribute(u"ScratchBottom", slaNumber(kScratchTop));
         attribute(u"GapHorizontal", QStringLiteral("0"));
         attribute(u"GapVertical", slaNumber(kGapVertical));
-        attribute(u"DFONT", m_font);
+        attribute(u"DFONT", font(textSize()));
         if (m_grid) {
             // The grid's offset counts from the top of the page.
             length(u"BASEGRID", m_grid->leading);
@@ -184,7 +223,7 @@ private:
         m_xml.writeEmptyElement(QStringLiteral("STYLE"));
         attribute(u"NAME", QStringLiteral("Default Paragraph Style"));
         attribute(u"DefaultStyle", QStringLiteral("1"));
-        attribute(u"FONT", m_font);
+        attribute(u"FONT", font(textSize()));
         if (!m_grid) {
             attribute(u"FONTSIZE", QStringLiteral("12"));
             attribute(u"LINESPMode", QStringLiteral("1"));
@@ -193,6 +232,23 @@ private:
         attribute(u"LINESPMode", QStringLiteral("2")); // on the baseline grid
         length(u"LINESP", m_grid->leading);
         length(u"FONTSIZE", m_grid->fontSize);
+    }
+
+    // A chapter begins in a frame of its own; Scribus's styles break no frame.
+    void writeBookStyle(const BookStyle &style)
+    {
+        const long double size = m_grid->fontSize * style.size;
+        m_xml.writeEmptyElement(QStringLiteral("STYLE"));
+        attribute(u"NAME", styleName(style.paragraph));
+        attribute(u"PARENT", QStringLiteral("Default Paragraph Style"));
+        attribute(u"FONT", font(size));
+        length(u"FONTSIZE", size);
+        attribute(u"LINESPMode", QStringLiteral("2"));
+        length(u"LINESP", m_grid->leading);
+        length(u"VOR", style.linesAbove * m_grid->leading);
+        length(u"NACH", style.linesBelow * m_grid->leading);
+        length(u"INDENT", style.indent * m_grid->fontSize);
+        length(u"RMARGIN", style.indent * m_grid->fontSize);
     }
 
     // The one layer without which no item is shown or printed.
@@ -278,7 +334,7 @@ private:
     void writeMasterFrame(int item, int master, const QString &masterName, long double x,
                           long double baseline, bool pageNumber)
     {
-        const long double fontSize = m_grid ? m_grid->fontSize : kPlainFontSize;
+        const long double fontSize = textSize();
         const long double lineSpacing = m_grid ? m_grid->leading : kPlainFontSize * 1.2L;
         const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
         const QString height = slaNumber(toPoints(lineSpacing * 1.5L));
@@ -309,7 +365,7 @@ private:
             attribute(u"ALIGN", QStringLiteral("1")); // centred
             attribute(u"LINESPMode", QStringLiteral("0"));
             length(u"LINESP", lineSpacing);
-            attribute(u"FONT", m_font);
+            attribute(u"FONT", font(fontSize));
             length(u"FONTSIZE", fontSize);
         };
         paragraph(u"DefaultStyle");
@@ -366,7 +422,7 @@ private:
     const Geometry::TypeArea &m_t;
     const std::optional<Geometry::LineGrid> m_grid;
     const long double m_bleed;
-    const QString m_font;
+    const FormatOptions &m_options;
     const int m_pages;
     std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top
 
