@@ -52,6 +52,9 @@ const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-c
 const QString kBodyStyle = QStringLiteral("Text_20_body");
 const QString kHeaderStyle = QStringLiteral("Header");
 const QString kFooterStyle = QStringLiteral("Footer");
+// The page of a chapter's opening carries no running head: a page style of its own.
+const QString kPage = QStringLiteral("Standard");
+const QString kOpeningPage = QStringLiteral("Kapitelanfang");
 
 // Writer's names for a book's paragraphs, and its display names.
 struct WriterStyleName
@@ -111,6 +114,7 @@ struct Band
 struct WriterPage
 {
     long double marginTop, marginBottom;
+    long double bodyTop;                    // the margin above the body where no header stands
     std::optional<Geometry::LineGrid> grid; // the line distance as given, not in twips
     long double marginalFontSize;           // of the running head and the page number
     std::optional<Band> header, footer;
@@ -120,7 +124,7 @@ struct WriterPage
 WriterPage writerPage(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     const Geometry::TypeArea &t = c.shown;
-    WriterPage page{t.oben, t.unten, std::nullopt, kPlainFontSize, {}, {}, options.font};
+    WriterPage page{t.oben, t.unten, t.oben, std::nullopt, kPlainFontSize, {}, {}, options.font};
     long double bodyTop = t.oben, bodyBottom = t.oben + t.satzspiegelhoehe;
     long double marginalLine = kPlainFontSize * 1.2L;
     if (c.lines) {
@@ -133,7 +137,7 @@ WriterPage writerPage(const Geometry::PageCalculation &c, const FormatOptions &o
                   (*c.lines - 1) * (grid.leading - leading) / 2;
         bodyBottom = bodyTop + *c.lines * leading + kRoundingRoom;
     }
-    page.marginTop = qMax<long double>(0, bodyTop);
+    page.marginTop = page.bodyTop = qMax<long double>(0, bodyTop);
     page.marginBottom = qMax<long double>(0, t.seitenhoehe - bodyBottom);
     // A line's box lower than the room between the running line and the body, so that the
     // header or footer needs no spacing less than none.
@@ -179,8 +183,16 @@ public:
         if (!page.font.isEmpty())
             writeFontFace(page.font);
         writeStyles(page);
-        writePageLayout(t, page);
-        writeMasterPage(page);
+        m_xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+        writePageLayout(kPage, t, page, page.marginTop, page.header);
+        if (page.header)
+            writePageLayout(kOpeningPage, t, page, page.bodyTop, std::nullopt);
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
+        writeMasterPage(kPage, page, true);
+        if (page.header)
+            writeMasterPage(kOpeningPage, page, false);
+        m_xml.writeEndElement();
 
         m_xml.writeStartElement(kOffice, QStringLiteral("body"));
         m_xml.writeStartElement(kOffice, QStringLiteral("text"));
@@ -270,6 +282,8 @@ private:
             style.paragraph == BookParagraph::Chapter || style.paragraph == BookParagraph::Section;
         startParagraphStyle(QString::fromUtf16(names.name), QString::fromUtf16(names.displayName),
                             heading ? QStringLiteral("text") : QStringLiteral("extra"));
+        if (style.newPage && page.header)
+            m_xml.writeAttribute(kStyle, QStringLiteral("master-page-name"), kOpeningPage);
         if (heading) {
             m_xml.writeAttribute(kStyle, QStringLiteral("default-outline-level"),
                                  style.paragraph == BookParagraph::Chapter ? QStringLiteral("1")
@@ -277,8 +291,10 @@ private:
             m_xml.writeAttribute(kStyle, QStringLiteral("next-style-name"), kBodyStyle);
         }
         m_xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
-        if (style.newPage)
+        if (style.newPage && !page.header)
             m_xml.writeAttribute(kFo, QStringLiteral("break-before"), QStringLiteral("page"));
+        if (heading)
+            m_xml.writeAttribute(kFo, QStringLiteral("keep-with-next"), QStringLiteral("always"));
         if (page.grid) {
             const long double leading = page.grid->leading;
             const long double indent = style.indent * page.grid->fontSize;
@@ -345,16 +361,23 @@ private:
         m_xml.writeAttribute(kStyle, QStringLiteral("color"), QStringLiteral("#000000"));
     }
 
-    void writePageLayout(const Geometry::TypeArea &t, const WriterPage &page)
+    // Each page style's layout is named after it.
+    static QString layoutName(const QString &pageStyle)
     {
-        m_xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+        return pageStyle == kPage ? QStringLiteral("Buchseite") : pageStyle;
+    }
+
+    void writePageLayout(const QString &pageStyle, const Geometry::TypeArea &t,
+                         const WriterPage &page, long double marginTop,
+                         const std::optional<Band> &header)
+    {
         m_xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Buchseite"));
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), layoutName(pageStyle));
         m_xml.writeAttribute(kStyle, QStringLiteral("page-usage"), QStringLiteral("mirrored"));
         m_xml.writeStartElement(kStyle, QStringLiteral("page-layout-properties"));
         const std::pair<const char *, long double> lengths[] = {
             {"page-width", t.seitenbreite}, {"page-height", t.seitenhoehe},
-            {"margin-top", page.marginTop}, {"margin-bottom", page.marginBottom},
+            {"margin-top", marginTop},      {"margin-bottom", page.marginBottom},
             {"margin-left", t.innen},       {"margin-right", t.aussen},
         };
         for (const auto &[name, value] : lengths)
@@ -365,24 +388,23 @@ private:
             writeFootnoteRule(page.grid->leading);
         }
         m_xml.writeEndElement();
-        if (page.header)
-            writeBand(QStringLiteral("header-style"), QStringLiteral("margin-bottom"),
-                      *page.header);
+        if (header)
+            writeBand(QStringLiteral("header-style"), QStringLiteral("margin-bottom"), *header);
         if (page.footer)
             writeBand(QStringLiteral("footer-style"), QStringLiteral("margin-top"), *page.footer);
         m_xml.writeEndElement();
-        m_xml.writeEndElement();
     }
 
-    // The running head is a placeholder to overwrite; the page number is Writer's field.
-    void writeMasterPage(const WriterPage &page)
+    // The running head is a placeholder to overwrite; the page number is Writer's field. A
+    // chapter's opening page is followed by the pages with the running head.
+    void writeMasterPage(const QString &name, const WriterPage &page, bool withHeader)
     {
-        m_xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
         m_xml.writeStartElement(kStyle, QStringLiteral("master-page"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
-        m_xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"),
-                             QStringLiteral("Buchseite"));
-        if (page.header) {
+        m_xml.writeAttribute(kStyle, QStringLiteral("name"), name);
+        m_xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"), layoutName(name));
+        if (name != kPage)
+            m_xml.writeAttribute(kStyle, QStringLiteral("next-style-name"), kPage);
+        if (page.header && withHeader) {
             m_xml.writeStartElement(kStyle, QStringLiteral("header"));
             m_xml.writeStartElement(kText, QStringLiteral("p"));
             m_xml.writeAttribute(kText, QStringLiteral("style-name"), kHeaderStyle);
@@ -401,7 +423,6 @@ private:
             m_xml.writeEndElement();
             m_xml.writeEndElement();
         }
-        m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
 
