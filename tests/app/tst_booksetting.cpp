@@ -1,0 +1,292 @@
+// A short book set through each set-up as a designer sets one: the set-up the command line
+// writes, the fixture's chapters, sections, quotes and footnotes filled in with the usual
+// means of that world, compiled by the real program, and every page measured by poppler. The
+// body lines stand on the grid the JSON output gives (first baseline + k × leading) on every
+// page, full pages end on the last baseline, the running head and the folio stand at their
+// distances (the head absent on chapter openings), the font is embedded, and a set-up with
+// bleed and marks gives the printer's boxes.
+//
+// Each output is one row of `outputs()`: the format and the function that fills the book into
+// its set-up and returns the PDF it compiles to.
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "BookFixture.h"
+#include "LayoutPrograms.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace Testing;
+
+namespace {
+
+// Where the command line puts the grid, in millimetres from the trimmed page's top.
+struct Grid
+{
+    double firstBaseline, lastBaseline, headBaseline, footBaseline, leading, fontSize;
+    double width, height;
+    int lines;
+};
+
+Grid gridOf(const QStringList &arguments)
+{
+    const ProgramRun r = paginor(arguments + QStringList{u"--format"_s, u"json"_s}, u"C.UTF-8"_s);
+    const QJsonObject o = QJsonDocument::fromJson(r.standardOutput.toUtf8()).object();
+    const QJsonObject in = o[u"input"_s].toObject(), out = o[u"result"_s].toObject();
+    return {out[u"firstBaseline"_s].toDouble(),
+            out[u"lastBaseline"_s].toDouble(),
+            out[u"headBaseline"_s].toDouble(),
+            out[u"footBaseline"_s].toDouble(),
+            in[u"leading"_s].toDouble(),
+            in[u"fontSize"_s].toDouble(),
+            in[u"width"_s].toDouble(),
+            in[u"height"_s].toDouble(),
+            out[u"lines"_s].toInt()};
+}
+
+// Fills the book into the set-up `setUp` (the command line's output for the row's format) in
+// `directory` and returns the path of the PDF it compiles to; empty, with `why`, where it
+// could not.
+using Typeset = std::function<QString(const QString &setUp, const QList<Book::Block> &book,
+                                      const QString &directory, QString &why)>;
+
+struct Output
+{
+    QString format;
+    Typeset typeset;
+    QStringList refuses;   // options of a book's command line the format does not take
+    bool writesPrintBoxes; // TrimBox and BleedBox; otherwise the sheet alone shows the bleed
+};
+
+// One entry per output; each fills the book in as a designer of that world would.
+QList<Output> outputs()
+{
+    return {};
+}
+
+QStringList without(const QStringList &arguments, const QStringList &options)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (!options.contains(arguments[i])) {
+            kept.append(arguments[i]);
+        } else if (arguments[i] != u"--marks") {
+            ++i; // its value
+        }
+    }
+    return kept;
+}
+
+// A line of a page, its baseline estimated from pdftotext's box: a word's bottom lies the
+// font's descent below the baseline, which scales with the line's height.
+struct Line
+{
+    double baseline, height;
+    QString text;
+};
+
+struct MeasuredPage
+{
+    QList<Line> head, body, other, foot; // other: headings and footnotes
+    bool opensChapter = false;
+};
+
+QString textOf(const PdfLine &line)
+{
+    QStringList words;
+    for (const PdfWord &w : line.words)
+        words.append(w.text);
+    return words.join(u' ');
+}
+
+// The body's line height is the commonest one; its descent is what lies between its lines'
+// bottoms and the grid.
+struct BodyFace
+{
+    double height, descent;
+};
+
+BodyFace bodyFace(const QList<PdfPage> &pages, const Grid &grid, double offset)
+{
+    QMap<long, int> heights;
+    for (const PdfPage &p : pages)
+        for (const PdfLine &l : p.lines)
+            ++heights[std::lround((l.bottom - l.top) * 100)];
+    long common = 0;
+    for (auto i = heights.cbegin(); i != heights.cend(); ++i)
+        if (i.value() > heights.value(common))
+            common = i.key();
+    const double height = common / 100.0;
+    QList<double> descents;
+    for (const PdfPage &p : pages)
+        for (const PdfLine &l : p.lines)
+            if (qAbs(l.bottom - l.top - height) < 0.02) {
+                const double fromFirst = l.bottom - offset - grid.firstBaseline;
+                descents.append(fromFirst - std::floor(fromFirst / grid.leading) * grid.leading);
+            }
+    std::sort(descents.begin(), descents.end());
+    return {height, descents.value(descents.size() / 2)};
+}
+
+QList<MeasuredPage> measure(const QList<PdfPage> &pages, const Grid &grid, double offset,
+                            const BodyFace &face)
+{
+    QList<MeasuredPage> measured;
+    for (const PdfPage &p : pages) {
+        MeasuredPage m;
+        for (const PdfLine &l : p.lines) {
+            const double height = l.bottom - l.top;
+            const Line line{l.bottom - offset - face.descent * height / face.height, height,
+                            textOf(l)};
+            if (line.baseline < grid.firstBaseline - grid.leading / 2)
+                m.head.append(line);
+            else if (line.baseline > grid.lastBaseline + grid.leading / 2)
+                m.foot.append(line);
+            else if (qAbs(height - face.height) < 0.02)
+                m.body.append(line);
+            else
+                m.other.append(line);
+        }
+        // A chapter's title, larger than the body, in the type area (the running head names
+        // it too).
+        for (const Line &line : m.other)
+            for (const QString &title : Book::chapterTitles())
+                m.opensChapter = m.opensChapter || line.text.contains(title);
+        measured.append(m);
+    }
+    return measured;
+}
+
+QString described(const Line &line)
+{
+    return u"\"%1\" at %2 mm"_s.arg(line.text.left(40)).arg(line.baseline, 0, 'f', 3);
+}
+
+} // namespace
+
+class TestBookSetting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyPageStandsOnTheGrid_data();
+    void everyPageStandsOnTheGrid();
+};
+
+void TestBookSetting::everyPageStandsOnTheGrid_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("output");
+    const QList<Output> all = outputs();
+    if (all.isEmpty())
+        QTest::newRow("no output yet") << -1 << -1;
+    for (qsizetype s = 0; s < Book::settings().size(); ++s)
+        for (qsizetype o = 0; o < all.size(); ++o)
+            QTest::addRow("%s/%s", Book::settings()[s].name, qPrintable(all[o].format))
+                << int(s) << int(o);
+}
+
+void TestBookSetting::everyPageStandsOnTheGrid()
+{
+    QFETCH(int, setting);
+    QFETCH(int, output);
+    if (output < 0)
+        QSKIP("no output fills the book in yet");
+    const Book::Setting &book = Book::settings()[setting];
+    const QList<Output> all = outputs();
+    const Output &out = all[output];
+    const QStringList arguments = without(book.arguments, out.refuses);
+    const bool printersSheet = !out.refuses.contains(u"--bleed"_s) && book.bleed > 0;
+
+    const ProgramRun setUp =
+        paginor(arguments + QStringList{u"--format"_s, out.format}, u"C.UTF-8"_s);
+    QVERIFY2(setUp.exitCode == 0, qPrintable(setUp.standardError));
+    QTemporaryDir dir;
+    QString why;
+    const QString pdf = out.typeset(setUp.standardOutput, Book::blocks(), dir.path(), why);
+    if (pdf.isEmpty() && why.startsWith(u"skip: "_s))
+        QSKIP(qPrintable(why));
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+
+    const Grid grid = gridOf(arguments);
+    const QList<PdfPage> pages = pdfPages(pdf);
+    QVERIFY(pages.size() >= 4);
+    // The sheet is the page, or the page centred in its bleed and slug.
+    const double offset = (pages[0].height - grid.height) / 2;
+    QVERIFY(printersSheet ? offset >= book.bleed - 0.01 : qAbs(offset) < 0.01);
+    const BodyFace face = bodyFace(pages, grid, offset);
+    QVERIFY2(face.descent > 0.05 * grid.fontSize && face.descent < 0.4 * grid.fontSize,
+             qPrintable(u"body lines %1 mm below the grid"_s.arg(face.descent)));
+    const QList<MeasuredPage> measured = measure(pages, grid, offset, face);
+
+    for (qsizetype i = 0; i < measured.size(); ++i) {
+        const MeasuredPage &page = measured[i];
+        if (page.body.isEmpty())
+            continue; // a blank page before a chapter
+        const QString where = u"page %1: "_s.arg(i + 1);
+        for (const Line &line : page.body) {
+            const double k = (line.baseline - grid.firstBaseline) / grid.leading;
+            QVERIFY2(qAbs(k - std::round(k)) * grid.leading < 0.05,
+                     qPrintable(where + u"off the grid: "_s + described(line)));
+        }
+        // A page the chapter goes on from is full: its last line, body or footnote, stands on
+        // the last baseline.
+        const bool full = i + 1 < measured.size() && !measured[i + 1].opensChapter &&
+                          !measured[i + 1].body.isEmpty();
+        if (full) {
+            const Line &last =
+                page.other.isEmpty() || page.other.last().baseline < page.body.last().baseline
+                    ? page.body.last()
+                    : page.other.last();
+            QVERIFY2(qAbs(last.baseline - grid.lastBaseline) < 0.05,
+                     qPrintable(where + u"ends at "_s + described(last) +
+                                u", not %1 mm"_s.arg(grid.lastBaseline)));
+        }
+        QVERIFY2(page.opensChapter ? page.head.isEmpty() : page.head.size() == 1,
+                 qPrintable(where + u"%1 running heads"_s.arg(page.head.size())));
+        for (const Line &head : page.head)
+            QVERIFY2(qAbs(head.baseline - grid.headBaseline) < 0.05,
+                     qPrintable(where + u"head "_s + described(head)));
+        QVERIFY2(page.foot.size() == 1,
+                 qPrintable(where + u"%1 lines below the type area"_s.arg(page.foot.size())));
+        QVERIFY2(qAbs(page.foot.first().baseline - grid.footBaseline) < 0.05,
+                 qPrintable(where + u"folio "_s + described(page.foot.first())));
+    }
+
+    const ProgramRun fonts = runIn(dir.path(), u"pdffonts"_s, {pdf});
+    const QString compact = QString(book.family).remove(u' ');
+    QVERIFY2(fonts.standardOutput.contains(compact, Qt::CaseInsensitive) ||
+                 fonts.standardOutput.contains(book.family, Qt::CaseInsensitive),
+             qPrintable(fonts.standardOutput));
+
+    if (printersSheet && out.writesPrintBoxes) {
+        const ProgramRun boxes = runIn(dir.path(), u"pdfinfo"_s, {u"-box"_s, pdf});
+        static const QRegularExpression box(
+            u"(\\w+Box):\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)"_s);
+        QMap<QString, QRectF> found;
+        for (const QRegularExpressionMatch &m : box.globalMatch(boxes.standardOutput))
+            found[m.captured(1)] =
+                QRectF(QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()),
+                       QPointF(m.captured(4).toDouble(), m.captured(5).toDouble()));
+        const auto mm = [](double points) { return points / kPointsPerMillimetre; };
+        QVERIFY2(qAbs(mm(found[u"TrimBox"_s].width()) - grid.width) < 0.01 &&
+                     qAbs(mm(found[u"TrimBox"_s].height()) - grid.height) < 0.01,
+                 qPrintable(boxes.standardOutput));
+        QVERIFY2(qAbs(mm(found[u"BleedBox"_s].width()) - grid.width - 2 * book.bleed) < 0.01 &&
+                     qAbs(mm(found[u"BleedBox"_s].height()) - grid.height - 2 * book.bleed) < 0.01,
+                 qPrintable(boxes.standardOutput));
+        if (book.marks)
+            QVERIFY2(found[u"MediaBox"_s].width() > found[u"BleedBox"_s].width(),
+                     qPrintable(boxes.standardOutput));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBookSetting)
+#include "tst_booksetting.moc"
