@@ -256,6 +256,14 @@ private:
             m_xml.writeAttribute(kStyle, QStringLiteral("font-name"), font);
     }
 
+    // A paragraph may break after any line: a page kept a line short for a widow or an orphan
+    // would end above the last line of the grid.
+    void breakAnyLine()
+    {
+        m_xml.writeAttribute(kFo, QStringLiteral("widows"), QStringLiteral("0"));
+        m_xml.writeAttribute(kFo, QStringLiteral("orphans"), QStringLiteral("0"));
+    }
+
     // The grid's font size and line distance, no space between paragraphs, on the register.
     void writeBodyStyle(const WriterPage &page)
     {
@@ -267,6 +275,7 @@ private:
             m_xml.writeAttribute(kFo, QStringLiteral("line-height"),
                                  fineMillimetres(page.grid->leading));
             m_xml.writeAttribute(kStyle, QStringLiteral("register-true"), QStringLiteral("true"));
+            breakAnyLine();
         }
         writeTextProperties(page.font,
                             page.grid ? std::optional(page.grid->fontSize) : std::nullopt);
@@ -315,6 +324,8 @@ private:
             if (style.paragraph != BookParagraph::Footnote)
                 m_xml.writeAttribute(kStyle, QStringLiteral("register-true"),
                                      QStringLiteral("true"));
+            if (!heading)
+                breakAnyLine();
         }
         writeTextProperties(page.font, page.grid ? std::optional(page.grid->fontSize * style.size)
                                                  : std::nullopt);

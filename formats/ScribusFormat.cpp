@@ -7,7 +7,8 @@
 // back on a face of its own for a name it does not know. The running head and the page number stand
 // on both master pages, each in a frame of its own whose first baseline Scribus puts one line
 // spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
-// places the line.
+// places the line; a second pair of master pages without the running head is for the pages
+// chapters open on.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
@@ -51,6 +52,21 @@ QString slaNumber(long double value)
 
 // The canvas around the pages, in points.
 constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
+
+// The master pages: Scribus's own pair, and with a running head a pair without it for the pages
+// a chapter opens on.
+struct Master
+{
+    const char16_t *name;
+    bool left, runningHead;
+};
+
+constexpr Master kMasters[] = {
+    {u"Normal Left", true, true},
+    {u"Normal Right", false, true},
+    {u"Kapitelanfang links", true, false},
+    {u"Kapitelanfang rechts", false, false},
+};
 
 // Scribus's own size of text, for a running head or page number without a grid.
 constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
@@ -117,12 +133,13 @@ public:
                 writeBookStyle(style);
         writeLayer();
         writePageSets();
-        writeMasterPage(0, u"Normal Left");
-        writeMasterPage(1, u"Normal Right");
-        writeRunningLines();
+        const int masters = m_headBaseline ? std::size(kMasters) : 2;
+        for (int master = 0; master < masters; ++master)
+            writeMasterPage(master, kMasters[master]);
+        for (int master = 0; master < masters; ++master)
+            writeRunningLines(master, kMasters[master]);
         for (int page = 0; page < m_pages; ++page)
-            writePage(page, isLeft(page) ? u"Normal Left" : u"Normal Right", pageX(page),
-                      pageY(page));
+            writePage(page, kMasters[isLeft(page) ? 0 : 1].name, pageX(page), pageY(page));
         // The inner margin is on the left of a right-hand page, the outer on the left of a
         // left-hand one.
         for (int page = 0; page < m_pages; ++page)
@@ -305,28 +322,24 @@ private:
         attribute(u"Orientation", orientation());
     }
 
-    void writeMasterPage(int number, const char16_t *name)
+    void writeMasterPage(int number, const Master &master)
     {
         writePageElement(u"MASTERPAGE", number, kScratchLeft, kScratchTop);
-        attribute(u"NAM", QString::fromUtf16(name));
+        attribute(u"NAM", QString::fromUtf16(master.name));
         attribute(u"MNAM", QString());
-        attribute(u"LEFT", number == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        attribute(u"LEFT", master.left ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // On the left-hand master the type area starts at the outer margin, on the right-hand one
     // at the inner.
-    void writeRunningLines()
+    void writeRunningLines(int number, const Master &master)
     {
-        int item = 1000;
-        for (int master = 0; master < 2; ++master) {
-            const long double x = kScratchLeft + toPoints(master == 0 ? m_t.aussen : m_t.innen);
-            const QString name =
-                master == 0 ? QStringLiteral("Normal Left") : QStringLiteral("Normal Right");
-            if (m_headBaseline)
-                writeMasterFrame(++item, master, name, x, *m_headBaseline, false);
-            if (m_footBaseline)
-                writeMasterFrame(++item, master, name, x, *m_footBaseline, true);
-        }
+        const long double x = kScratchLeft + toPoints(master.left ? m_t.aussen : m_t.innen);
+        const QString name = QString::fromUtf16(master.name);
+        if (m_headBaseline && master.runningHead)
+            writeMasterFrame(++m_masterItem, number, name, x, *m_headBaseline, false);
+        if (m_footBaseline)
+            writeMasterFrame(++m_masterItem, number, name, x, *m_footBaseline, true);
     }
 
     // One centred line: the page number (Scribus's page number character) or a running head
@@ -425,6 +438,7 @@ private:
     const FormatOptions &m_options;
     const int m_pages;
     std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top
+    int m_masterItem = 1000;
 
     QXmlStreamWriter m_xml;
 };

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "BookFixture.h"
 #include "LayoutPrograms.h"
@@ -63,12 +64,87 @@ struct Output
     Typeset typeset;
     QStringList refuses;   // options of a book's command line the format does not take
     bool writesPrintBoxes; // TrimBox and BleedBox; otherwise the sheet alone shows the bleed
+    // How far the program's own raster of lengths may add to a line's distance from its place,
+    // in millimetres: Writer keeps lengths and line distances in whole twips.
+    double raster = 0;
 };
+
+// ---- Writer (odt) ----------------------------------------------------------------------------
+// The book in Writer's own paragraph styles, "Heading 1" and "Heading 2" as outline headings,
+// "Quotations" and footnotes as Writer's notes in "Footnote", put in place of the set-up's one
+// empty paragraph; LibreOffice turns it into a PDF, with a profile of its own.
+
+QString typesetWithWriter(const QString &setUp, const QList<Book::Block> &book,
+                          const QString &directory, QString &why)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty()) {
+        why = u"skip: LibreOffice is not installed"_s;
+        return {};
+    }
+    const QString empty = u"<text:p text:style-name=\"Text_20_body\"/>"_s;
+    if (!setUp.contains(empty)) {
+        why = u"no empty paragraph of the body text in the set-up"_s;
+        return {};
+    }
+    QString body;
+    int notes = 0;
+    for (const Book::Block &b : book) {
+        const QString text = b.text.toHtmlEscaped();
+        switch (b.kind) {
+        case Book::Kind::Chapter:
+        case Book::Kind::Section: {
+            const int level = b.kind == Book::Kind::Chapter ? 1 : 2;
+            body += u"<text:h text:style-name=\"Heading_20_%1\" text:outline-level=\"%1\">%2"
+                    u"</text:h>\n"_s.arg(level)
+                        .arg(text);
+            break;
+        }
+        case Book::Kind::Quote:
+            body += u"<text:p text:style-name=\"Quotations\">%1</text:p>\n"_s.arg(text);
+            break;
+        case Book::Kind::Paragraph: {
+            QString note;
+            if (!b.footnote.isEmpty()) {
+                ++notes;
+                note = u"<text:note text:id=\"ftn%1\" text:note-class=\"footnote\">"
+                       u"<text:note-citation>%1</text:note-citation><text:note-body>"
+                       u"<text:p text:style-name=\"Footnote\">%2</text:p>"
+                       u"</text:note-body></text:note>"_s.arg(notes)
+                           .arg(b.footnote.toHtmlEscaped());
+            }
+            body += u"<text:p text:style-name=\"Text_20_body\">%1%2</text:p>\n"_s.arg(text, note);
+            break;
+        }
+        }
+    }
+    QFile file(QDir(directory).filePath(u"buch.fodt"_s));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QString(setUp).replace(empty, body).toUtf8()) < 0) {
+        why = u"cannot write "_s + file.fileName();
+        return {};
+    }
+    file.close();
+    const ProgramRun r = runIn(
+        directory, soffice,
+        {u"-env:UserInstallation="_s +
+             QUrl::fromLocalFile(QDir(directory).filePath(u"profil"_s)).toString(),
+         u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, directory, file.fileName()});
+    const QString pdf = QDir(directory).filePath(u"buch.pdf"_s);
+    if (r.exitCode != 0 || !QFile::exists(pdf)) {
+        why = u"LibreOffice: "_s + r.standardError.right(2000);
+        return {};
+    }
+    return pdf;
+}
 
 // One entry per output; each fills the book in as a designer of that world would.
 QList<Output> outputs()
 {
-    return {};
+    return {
+        // Writer takes neither a bleed nor crop marks.
+        {u"odt"_s, typesetWithWriter, {u"--bleed"_s, u"--marks"_s}, false, 25.4 / 1440},
+    };
 }
 
 QStringList without(const QStringList &arguments, const QStringList &options)
@@ -225,6 +301,7 @@ void TestBookSetting::everyPageStandsOnTheGrid()
     QVERIFY2(face.descent > 0.05 * grid.fontSize && face.descent < 0.4 * grid.fontSize,
              qPrintable(u"body lines %1 mm below the grid"_s.arg(face.descent)));
     const QList<MeasuredPage> measured = measure(pages, grid, offset, face);
+    const double tolerance = 0.05 + out.raster;
 
     for (qsizetype i = 0; i < measured.size(); ++i) {
         const MeasuredPage &page = measured[i];
@@ -233,11 +310,13 @@ void TestBookSetting::everyPageStandsOnTheGrid()
         const QString where = u"page %1: "_s.arg(i + 1);
         for (const Line &line : page.body) {
             const double k = (line.baseline - grid.firstBaseline) / grid.leading;
-            QVERIFY2(qAbs(k - std::round(k)) * grid.leading < 0.05,
+            QVERIFY2(qAbs(k - std::round(k)) * grid.leading < tolerance,
                      qPrintable(where + u"off the grid: "_s + described(line)));
         }
         // A page the chapter goes on from is full: its last line, body or footnote, stands on
-        // the last baseline.
+        // the last baseline. Where the next page sets a footnote, this one may end a line
+        // higher: the line left free cannot hold a line with a note's mark, the rule and the
+        // note's first line.
         const bool full = i + 1 < measured.size() && !measured[i + 1].opensChapter &&
                           !measured[i + 1].body.isEmpty();
         if (full) {
@@ -245,18 +324,24 @@ void TestBookSetting::everyPageStandsOnTheGrid()
                 page.other.isEmpty() || page.other.last().baseline < page.body.last().baseline
                     ? page.body.last()
                     : page.other.last();
-            QVERIFY2(qAbs(last.baseline - grid.lastBaseline) < 0.05,
+            const MeasuredPage &next = measured[i + 1];
+            const bool noteFollows =
+                !next.other.isEmpty() && next.other.last().baseline > next.body.last().baseline;
+            const double shortBy =
+                noteFollows && last.baseline < grid.lastBaseline - grid.leading / 2 ? grid.leading
+                                                                                    : 0;
+            QVERIFY2(qAbs(last.baseline + shortBy - grid.lastBaseline) < tolerance,
                      qPrintable(where + u"ends at "_s + described(last) +
                                 u", not %1 mm"_s.arg(grid.lastBaseline)));
         }
         QVERIFY2(page.opensChapter ? page.head.isEmpty() : page.head.size() == 1,
                  qPrintable(where + u"%1 running heads"_s.arg(page.head.size())));
         for (const Line &head : page.head)
-            QVERIFY2(qAbs(head.baseline - grid.headBaseline) < 0.05,
+            QVERIFY2(qAbs(head.baseline - grid.headBaseline) < tolerance,
                      qPrintable(where + u"head "_s + described(head)));
         QVERIFY2(page.foot.size() == 1,
                  qPrintable(where + u"%1 lines below the type area"_s.arg(page.foot.size())));
-        QVERIFY2(qAbs(page.foot.first().baseline - grid.footBaseline) < 0.05,
+        QVERIFY2(qAbs(page.foot.first().baseline - grid.footBaseline) < tolerance,
                  qPrintable(where + u"folio "_s + described(page.foot.first())));
     }
 
