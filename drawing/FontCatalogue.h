@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "Format.h"
-
 namespace Drawing {
 
 class FontCatalogue
@@ -24,10 +22,5 @@ public:
 private:
     QStringList m_families;
 };
-
-// The family's upright faces of regular weight, each named as fontconfig names it, family and
-// style ("Latin Modern Roman 10 Regular"), with the size in points it is drawn for, 0 for a
-// face drawn for every size; throws std::bad_alloc when memory runs out.
-Formats::Faces regularFaces(const QString &family);
 
 } // namespace Drawing

@@ -30,6 +30,13 @@ inline constexpr char16_t kTypedFontSize[] = u"fontSize";
 // its name, family and style as fontconfig gives them, smallest size first.
 using Faces = std::vector<std::pair<long double, QString>>;
 
+// Of a family's faces, the one drawn for the size nearest the font size (in millimetres): the
+// design size nearest in TeX points, a tie going to the larger, as LaTeX's font definitions for
+// Latin Modern switch at the same midpoints (10 pt up to 11 pt, 12 pt from there), all but the
+// one from 12 to 17 pt, which they put at 15 pt. Where no face has a design size, the first;
+// nullptr where there is none.
+const Faces::value_type *faceForSize(const Faces &faces, long double fontSize);
+
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {

@@ -33,8 +33,6 @@
 #include "RunningLines.h"
 #include "Units.h"
 
-#include <algorithm>
-
 namespace Formats {
 
 namespace {
@@ -75,17 +73,10 @@ constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
 // Paginor has. Of the faces fontconfig lists, the one drawn for the size nearest the text's.
 QString scribusFont(const FormatOptions &options, long double fontSize)
 {
-    if (options.faces.empty())
-        return (options.font.isEmpty() ? QStringLiteral("Liberation Serif") : options.font) +
-               QStringLiteral(" Regular");
-    const long double points = Geometry::pointsFromMillimetres(fontSize);
-    const auto distance = [&](const std::pair<long double, QString> &face) {
-        return face.first > 0 ? qAbs(face.first - points) : 0;
-    };
-    const auto nearest =
-        std::min_element(options.faces.cbegin(), options.faces.cend(),
-                         [&](const auto &a, const auto &b) { return distance(a) < distance(b); });
-    return nearest->second;
+    if (const auto *face = faceForSize(options.faces, fontSize))
+        return face->second;
+    return (options.font.isEmpty() ? QStringLiteral("Liberation Serif") : options.font) +
+           QStringLiteral(" Regular");
 }
 
 // The names of the book's paragraph styles.

@@ -10,6 +10,7 @@
 // its set-up and returns the PDF it compiles to.
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -138,12 +139,147 @@ QString typesetWithWriter(const QString &setUp, const QList<Book::Block> &book,
     return pdf;
 }
 
+// ---- Scribus ---------------------------------------------------------------------------------
+// The book poured into the first text frame by Scribus's scripter, each paragraph in the
+// document's style for it: a chapter after a frame break, each footnote as a paragraph of its
+// own after the one it annotates (Scribus 1.5 has no notes). Pages with a frame linked to the
+// last are added while the text overflows; the pages a chapter opens on get the master page
+// without the running head. Scribus exports the PDF, with the document's bleed.
+
+const QString kScribusScript = uR"(import json, sys
+import scribus
+
+document, book_file, pdf, report = sys.argv[1:5]
+found = {}
+try:
+    scribus.openDoc(document)
+    with open(book_file, encoding='utf-8') as f:
+        book = json.load(f)
+
+    def frame_on(n):
+        scribus.gotoPage(n)
+        return [name for (name, kind, _) in scribus.getPageItems()
+                if kind == scribus.ITEMTYPE_TEXTFRAME][0]
+
+    # Where the frames stand on a right-hand and a left-hand page.
+    places = {}
+    for n in (1, 2):
+        name = frame_on(n)
+        scribus.gotoPage(n)
+        places[n % 2] = scribus.getPosition(name) + scribus.getSize(name)
+    first = frame_on(1)
+    paragraphs = []
+    for i, (style, text) in enumerate(book):
+        if style == 'Kapitel' and i > 0:
+            text = '\x1b' + text
+        paragraphs.append((style, text))
+    scribus.insertText('\r'.join(t for _, t in paragraphs), 0, first)
+    start = 0
+    for style, text in paragraphs:
+        if style:
+            scribus.selectText(start, len(text), first)
+            scribus.setParagraphStyle(style, first)
+        start += len(text) + 1
+    last = frame_on(scribus.pageCount())
+    scribus.layoutTextChain(first)
+    while scribus.textOverflows(last) and scribus.pageCount() < 80:
+        n = scribus.pageCount() + 1
+        scribus.newPage(-1, 'Normal Right' if n % 2 else 'Normal Left')
+        scribus.gotoPage(n)
+        x, y, w, h = places[n % 2]
+        frame = scribus.createText(x, y, w, h)
+        scribus.linkTextFrames(last, frame)
+        last = frame
+        scribus.layoutTextChain(first)
+    found['pages'] = scribus.pageCount()
+    titles = [t for s, t in book if s == 'Kapitel']
+    found['openings'] = []
+    for n in range(1, scribus.pageCount() + 1):
+        text = scribus.getFrameText(frame_on(n)).lstrip('\x1b\r')
+        if any(text.startswith(t) for t in titles):
+            found['openings'].append(n)
+            scribus.applyMasterPage('Kapitelanfang rechts' if n % 2 else 'Kapitelanfang links', n)
+    export = scribus.PDFfile()
+    export.file = pdf
+    export.save()
+except Exception as e:
+    found['error'] = repr(e)
+with open(report, 'w') as f:
+    json.dump(found, f)
+)"_s;
+
+QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
+                           const QString &directory, QString &why)
+{
+    const QString scribus = QStandardPaths::findExecutable(u"scribus"_s);
+    if (scribus.isEmpty()) {
+        why = u"skip: Scribus is not installed"_s;
+        return {};
+    }
+    QJsonArray paragraphs;
+    const auto add = [&](const QString &style, const QString &text) {
+        paragraphs.append(QJsonArray{style, text});
+    };
+    for (const Book::Block &b : book) {
+        switch (b.kind) {
+        case Book::Kind::Chapter:
+            add(u"Kapitel"_s, b.text);
+            break;
+        case Book::Kind::Section:
+            add(u"Abschnitt"_s, b.text);
+            break;
+        case Book::Kind::Quote:
+            add(u"Zitat"_s, b.text);
+            break;
+        case Book::Kind::Paragraph:
+            add(QString(), b.text);
+            if (!b.footnote.isEmpty())
+                add(u"Fußnote"_s, b.footnote);
+            break;
+        }
+    }
+    const QDir dir(directory);
+    const std::pair<QString, QByteArray> files[] = {
+        {u"buch.sla"_s, setUp.toUtf8()},
+        {u"buch.json"_s, QJsonDocument(paragraphs).toJson()},
+        {u"setzen.py"_s, kScribusScript.toUtf8()},
+    };
+    for (const auto &[name, bytes] : files) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            why = u"cannot write "_s + file.fileName();
+            return {};
+        }
+    }
+    // Scribus keeps its settings under the home directory: a fresh one for each run.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"HOME"_s, directory);
+    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+    const QString pdf = dir.filePath(u"buch.pdf"_s);
+    const ProgramRun r = runIn(directory, scribus,
+                               {u"-g"_s, u"-ns"_s, u"-py"_s, dir.filePath(u"setzen.py"_s),
+                                dir.filePath(u"buch.sla"_s), dir.filePath(u"buch.json"_s), pdf,
+                                dir.filePath(u"bericht.json"_s)},
+                               environment);
+    QFile report(dir.filePath(u"bericht.json"_s));
+    const QJsonObject found = report.open(QIODevice::ReadOnly)
+                                  ? QJsonDocument::fromJson(report.readAll()).object()
+                                  : QJsonObject();
+    if (found.isEmpty() || found.contains(u"error"_s) || !QFile::exists(pdf)) {
+        why = u"Scribus: "_s + found[u"error"_s].toString() + r.standardError.right(2000);
+        return {};
+    }
+    return pdf;
+}
+
 // One entry per output; each fills the book in as a designer of that world would.
 QList<Output> outputs()
 {
     return {
         // Writer takes neither a bleed nor crop marks.
         {u"odt"_s, typesetWithWriter, {u"--bleed"_s, u"--marks"_s}, false, 25.4 / 1440},
+        {u"scribus"_s, typesetWithScribus, {u"--marks"_s}, true},
     };
 }
 
@@ -291,7 +427,8 @@ void TestBookSetting::everyPageStandsOnTheGrid()
         QSKIP(qPrintable(why));
     QVERIFY2(!pdf.isEmpty(), qPrintable(why));
 
-    const Grid grid = gridOf(arguments);
+    // The JSON output takes neither a bleed nor crop marks, and its grid is the same without.
+    const Grid grid = gridOf(without(arguments, {u"--bleed"_s, u"--marks"_s}));
     const QList<PdfPage> pages = pdfPages(pdf);
     QVERIFY(pages.size() >= 4);
     // The sheet is the page, or the page centred in its bleed and slug.

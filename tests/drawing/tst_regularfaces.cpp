@@ -1,14 +1,15 @@
-// A family's regular faces as fontconfig lists them: upright, of the weight nearest the regular,
+// A family's regular faces as fontconfig lists them: upright, of regular weight and width,
 // each named by family and style, an optically sized one with the size it is drawn for.
 
 #include <QTest>
 
 #include "FontCatalogue.h"
+#include "Typeface.h"
 #include "TestSupport.h"
 
 using namespace Qt::StringLiterals;
 
-class TestFontCatalogue : public QObject
+class TestRegularFaces : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ private Q_SLOTS:
     void regularFaces();
 };
 
-void TestFontCatalogue::regularFaces_data()
+void TestRegularFaces::regularFaces_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<Formats::Faces>("faces");
@@ -36,7 +37,7 @@ void TestFontCatalogue::regularFaces_data()
     QTest::addRow("not installed") << u"Keine Solche Schrift"_s << Formats::Faces{};
 }
 
-void TestFontCatalogue::regularFaces()
+void TestRegularFaces::regularFaces()
 {
     QFETCH(QString, family);
     QFETCH(Formats::Faces, faces);
@@ -51,5 +52,5 @@ void TestFontCatalogue::regularFaces()
     }
 }
 
-PAGINOR_TEST_MAIN_CORE(TestFontCatalogue)
-#include "tst_fontcatalogue.moc"
+PAGINOR_TEST_MAIN_CORE(TestRegularFaces)
+#include "tst_regularfaces.moc"
