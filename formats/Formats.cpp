@@ -87,8 +87,8 @@ const std::array kFormats{
            .fileType = u"PDF-Dokument"},
     Format{.name = u"scribus",
            .write = writeScribus,
-           .traits =
-               PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount | FaceNames,
+           .traits = PageSetUp | Bleed | Marks | LinesOnGrid | RunningHeads | FontFamily |
+                     PageCount | FaceNames,
            .label = u"Scribus-Dokument",
            .offered = 4,
            .suffix = u"sla",

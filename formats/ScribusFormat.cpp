@@ -19,6 +19,9 @@
 // a line distance below the type area, whose last baseline lies on its foot: room for the
 // descenders, none for another line.
 //
+// With crop marks, the document's PDF export draws them outside the bleed, as far off the trim
+// as the drawings' are.
+//
 // Scribus keeps lengths in points and puts every page and frame on one canvas. The first
 // page stands beside an empty left-hand slot, the second below it on the left; the document
 // states the scratch space and gaps that place them, so the frames' canvas positions are
@@ -100,7 +103,8 @@ class SlaWriter
 public:
     SlaWriter(const Geometry::PageCalculation &c, const FormatOptions &options, QByteArray *out)
         : m_t(c.shown), m_grid(c.lines ? c.request.grid : std::nullopt),
-          m_bleed(written(options.bleed)), m_options(options), m_pages(options.pages), m_xml(out)
+          m_bleed(written(options.bleed)), m_marks(options.marks), m_options(options),
+          m_pages(options.pages), m_xml(out)
     {
         if (options.runningLines.head)
             m_headBaseline = Geometry::headBaseline(c, *options.runningLines.head);
@@ -117,6 +121,8 @@ public:
         m_xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.5.8"));
         m_xml.writeStartElement(QStringLiteral("DOCUMENT"));
         writeDocumentSetUp();
+        if (m_marks)
+            writeExportMarks();
         writeColours();
         writeDefaultParagraphStyle();
         if (m_grid)
@@ -206,6 +212,23 @@ private:
             length(u"BASEGRID", m_grid->leading);
             length(u"BASEO", m_t.oben + m_grid->fontSize);
         }
+    }
+
+    // Crop marks as Scribus's PDF export draws them, counting their offset from the bleed's
+    // edge, as the drawings place theirs; the rest of the export as Scribus sets it.
+    void writeExportMarks()
+    {
+        m_xml.writeEmptyElement(QStringLiteral("PDF"));
+        const std::pair<const char16_t *, const char16_t *> settings[] = {
+            {u"firstUse", u"1"},     {u"Version", u"14"},      {u"Compress", u"1"},
+            {u"RGBMode", u"1"},      {u"Resolution", u"300"},  {u"PicRes", u"300"},
+            {u"Permissions", u"-4"}, {u"UseSpotColors", u"1"}, {u"useDocBleeds", u"1"},
+            {u"cropMarks", u"1"},
+        };
+        for (const auto &[name, value] : settings)
+            attribute(name, QString::fromUtf16(value));
+        length(u"markOffset", qMax<long double>(Geometry::kMarkGap, m_bleed) - m_bleed);
+        length(u"markLength", Geometry::kMarkLength);
     }
 
     // The text's colour.
@@ -426,6 +449,7 @@ private:
     const Geometry::TypeArea &m_t;
     const std::optional<Geometry::LineGrid> m_grid;
     const long double m_bleed;
+    const bool m_marks;
     const FormatOptions &m_options;
     const int m_pages;
     std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top

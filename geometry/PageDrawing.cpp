@@ -18,10 +18,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Crop marks stay this far off the trim, or off a wider bleed's edge, and reach to the sheet's
-// edge.
-constexpr double kMarkGap = 3;
-constexpr double kMarkLength = kSlug - kMarkGap;
 constexpr double kDotRadius = 0.6;
 constexpr double kLargestLabel = 3;
 // From the middle of a line of figures and capitals down to its baseline, in font sizes.

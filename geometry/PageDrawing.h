@@ -93,6 +93,10 @@ struct DrawingRequest
 
 // The slug without a bleed wider than a crop mark's gap; a wider bleed widens it by as much.
 inline constexpr double kSlug = 10;
+// Crop marks stay this far off the trim, or off a wider bleed's edge, and reach to the sheet's
+// edge.
+inline constexpr double kMarkGap = 3;
+inline constexpr double kMarkLength = kSlug - kMarkGap;
 // What a drawing holds at most, so that every writer draws it in bounded time and memory and
 // every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;

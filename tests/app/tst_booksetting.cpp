@@ -279,7 +279,7 @@ QList<Output> outputs()
     return {
         // Writer takes neither a bleed nor crop marks.
         {u"odt"_s, typesetWithWriter, {u"--bleed"_s, u"--marks"_s}, false, 25.4 / 1440},
-        {u"scribus"_s, typesetWithScribus, {u"--marks"_s}, true},
+        {u"scribus"_s, typesetWithScribus, {}, true},
     };
 }
 
