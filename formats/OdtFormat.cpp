@@ -15,9 +15,11 @@
 // A book's chapter and section headings, displayed quotes and footnotes have Writer's own
 // styles for them ("Heading 1", "Heading 2", "Quotations", "Footnote"), here in the body font.
 // With a grid their space above and below is whole lines and the headings and quotes keep to
-// the register too, a heading as many lines tall as its size needs; the footnotes, smaller, stand
-// a line apart under a separator that with its spacing takes one line, so the footnote area
-// takes whole lines from the foot of the body and leaves the lines above on the grid.
+// the register too, a heading as many lines tall as its size needs; the footnotes, smaller,
+// stand a line apart under a separator that with its spacing takes one line, so the footnote
+// area takes whole lines from the foot of the body and leaves the lines above on the grid. A
+// chapter opens on a page style of its own without the header, its body where the others'
+// is.
 //
 // A running head and a page number stand in Writer's header and footer, which Writer takes
 // out of the page's top and bottom margins: the margins shrink by what the header and footer
@@ -223,6 +225,17 @@ private:
         if (!hasBodyStyle(page) && !page.header && !page.footer)
             return;
         m_xml.writeStartElement(kOffice, QStringLiteral("styles"));
+        if (page.grid)
+            m_xml.writeComment(
+                QStringLiteral(
+                    " Fürs Buch: Überschrift 1 und 2 (Heading 1/2), Zitat (Quotations) und "
+                    "Fußnote (Footnote) in der Grundschrift, Abstände davor und danach in ganzen "
+                    "Zeilen, Überschriften und Zitate registerhaltig; Fußnoten stehen eine Zeile "
+                    "auseinander unter einem Strich, der mit seinen Abständen eine Zeile belegt. "
+                    "So bleibt der Text auf jeder Seite im Zeilenraster. ") +
+                (page.header ? QStringLiteral("Ein Kapitel beginnt auf der Seitenvorlage "
+                                              "Kapitelanfang, ohne Kolumnentitel. ")
+                             : QString()));
         if (hasBodyStyle(page)) {
             writeBodyStyle(page);
             for (const BookStyle &style : kBookStyles)

@@ -1,14 +1,14 @@
 // A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
 // set-up on the document, on both master pages and on every page, and on each page an empty
 // text frame over the type area, each linked to the next so that text flows on. The default
-// paragraph style sets the text in the body font, named as Scribus names a face: family and style
-// as fontconfig gives them, of an optically sized family the face drawn for the size nearest
-// the text's ("Latin Modern Roman 10 Regular"), since Scribus knows no family alone and falls
-// back on a face of its own for a name it does not know. The running head and the page number stand
-// on both master pages, each in a frame of its own whose first baseline Scribus puts one line
-// spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
-// places the line; a second pair of master pages without the running head is for the pages
-// chapters open on.
+// paragraph style sets the text in the body font, named as Scribus names a face: family and
+// style as fontconfig gives them, of an optically sized family the face drawn for the size
+// nearest the text's ("Latin Modern Roman 10 Regular"), since Scribus knows no family alone
+// and falls back on a face of its own for a name it does not know. The running head and the
+// page number stand on both master pages, each in a frame of its own whose first baseline
+// Scribus puts one line spacing below the frame's top (its first-line offset "line spacing"),
+// so the frame's top places the line; a second pair of master pages without the running head
+// is for the pages chapters open on.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
@@ -125,9 +125,19 @@ public:
             writeExportMarks();
         writeColours();
         writeDefaultParagraphStyle();
-        if (m_grid)
+        if (m_grid) {
+            m_xml.writeComment(
+                QStringLiteral(" Fürs Buch: Absatzstile Kapitel, Abschnitt, Zitat und Fußnote im "
+                               "Grundlinienraster, Abstände davor und danach in ganzen Zeilen, "
+                               "damit der Text im Raster bleibt; eine Fußnote folgt dem Absatz, "
+                               "zu dem sie gehört. Jede Schrift ist der Schnitt, den Scribus und "
+                               "fontconfig für ihre Größe nennen. ") +
+                (m_headBaseline ? QStringLiteral("Die Musterseiten Kapitelanfang links und "
+                                                 "rechts tragen keinen Kolumnentitel. ")
+                                : QString()));
             for (const BookStyle &style : kBookStyles)
                 writeBookStyle(style);
+        }
         writeLayer();
         writePageSets();
         const int masters = m_headBaseline ? std::size(kMasters) : 2;

@@ -114,6 +114,23 @@ inline QList<PdfPage> pdfPages(const QString &pdf)
     return pages;
 }
 
+// Scribus running a Python script without a window, with the script's arguments; it keeps its
+// settings under the home directory, so each run gets `directory` as a fresh one.
+inline ProgramRun runScribusScript(const QString &scribus, const QString &directory,
+                                   const QString &script, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), directory);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QDir(directory).filePath(QStringLiteral("config")));
+    return runIn(
+        directory, scribus,
+        QStringList{QStringLiteral("-g"), QStringLiteral("-ns"), QStringLiteral("-py"), script} +
+            arguments,
+        environment);
+}
+
 // The baseline of a line whose second word is set at half the size of its first: pdftotext
 // boxes a word from its baseline down by the font's descent, which halves with the size.
 inline double baseline(const PdfLine &line)

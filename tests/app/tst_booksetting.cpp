@@ -70,6 +70,15 @@ struct Output
     double raster = 0;
 };
 
+// The path of a layout program; empty, with the reason to skip its rows, where it is missing.
+QString installed(const QString &program, const QString &name, QString &why)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        why = u"skip: %1 is not installed"_s.arg(name);
+    return path;
+}
+
 // ---- Writer (odt) ----------------------------------------------------------------------------
 // The book in Writer's own paragraph styles, "Heading 1" and "Heading 2" as outline headings,
 // "Quotations" and footnotes as Writer's notes in "Footnote", put in place of the set-up's one
@@ -78,11 +87,9 @@ struct Output
 QString typesetWithWriter(const QString &setUp, const QList<Book::Block> &book,
                           const QString &directory, QString &why)
 {
-    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
-    if (soffice.isEmpty()) {
-        why = u"skip: LibreOffice is not installed"_s;
+    const QString soffice = installed(u"soffice"_s, u"LibreOffice"_s, why);
+    if (soffice.isEmpty())
         return {};
-    }
     const QString empty = u"<text:p text:style-name=\"Text_20_body\"/>"_s;
     if (!setUp.contains(empty)) {
         why = u"no empty paragraph of the body text in the set-up"_s;
@@ -211,11 +218,9 @@ with open(report, 'w') as f:
 QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
                            const QString &directory, QString &why)
 {
-    const QString scribus = QStandardPaths::findExecutable(u"scribus"_s);
-    if (scribus.isEmpty()) {
-        why = u"skip: Scribus is not installed"_s;
+    const QString scribus = installed(u"scribus"_s, u"Scribus"_s, why);
+    if (scribus.isEmpty())
         return {};
-    }
     QJsonArray paragraphs;
     const auto add = [&](const QString &style, const QString &text) {
         paragraphs.append(QJsonArray{style, text});
@@ -251,17 +256,11 @@ QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
             return {};
         }
     }
-    // Scribus keeps its settings under the home directory: a fresh one for each run.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"HOME"_s, directory);
-    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
     const QString pdf = dir.filePath(u"buch.pdf"_s);
-    const ProgramRun r = runIn(directory, scribus,
-                               {u"-g"_s, u"-ns"_s, u"-py"_s, dir.filePath(u"setzen.py"_s),
-                                dir.filePath(u"buch.sla"_s), dir.filePath(u"buch.json"_s), pdf,
-                                dir.filePath(u"bericht.json"_s)},
-                               environment);
+    const ProgramRun r =
+        runScribusScript(scribus, directory, dir.filePath(u"setzen.py"_s),
+                         {dir.filePath(u"buch.sla"_s), dir.filePath(u"buch.json"_s), pdf,
+                          dir.filePath(u"bericht.json"_s)});
     QFile report(dir.filePath(u"bericht.json"_s));
     const QJsonObject found = report.open(QIODevice::ReadOnly)
                                   ? QJsonDocument::fromJson(report.readAll()).object()

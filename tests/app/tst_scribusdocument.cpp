@@ -199,17 +199,11 @@ void TestScribusDocument::scribusOpensTheBook()
     QVERIFY(script.open(QIODevice::WriteOnly) && script.write(kScript.toUtf8()) > 0);
     script.close();
 
-    // Scribus keeps its settings under the home directory: a fresh one for each run.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"HOME"_s, dir.path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
-    const ProgramRun scribus = runIn(
-        dir.path(), m_scribus,
-        {u"-g"_s, u"-ns"_s, u"-py"_s, script.fileName(), document, dir.filePath(u"resaved.sla"_s),
-         dir.filePath(u"buch.pdf"_s), dir.filePath(u"found.json"_s),
-         QString::number(expected.fontSize * kPointsPerMillimetre / 2)},
-        environment);
+    const ProgramRun scribus =
+        runScribusScript(m_scribus, dir.path(), script.fileName(),
+                         {document, dir.filePath(u"resaved.sla"_s), dir.filePath(u"buch.pdf"_s),
+                          dir.filePath(u"found.json"_s),
+                          QString::number(expected.fontSize * kPointsPerMillimetre / 2)});
     const QJsonObject found =
         QJsonDocument::fromJson(contents(dir.filePath(u"found.json"_s))).object();
     QVERIFY2(!found.isEmpty(), qPrintable(scribus.standardError.right(2000)));
