@@ -153,66 +153,54 @@ QString typesetWithWriter(const QString &setUp, const QList<Book::Block> &book,
 // last are added while the text overflows; the pages a chapter opens on get the master page
 // without the running head. Scribus exports the PDF, with the document's bleed.
 
-const QString kScribusScript = uR"(import json, sys
-import scribus
+const QString kScribusScript = uR"(document, book_file = sys.argv[1:3]
+scribus.openDoc(document)
+with open(book_file, encoding='utf-8') as f:
+    book = json.load(f)
 
-document, book_file, pdf, report = sys.argv[1:5]
-found = {}
-try:
-    scribus.openDoc(document)
-    with open(book_file, encoding='utf-8') as f:
-        book = json.load(f)
+def frame_on(n):
+    scribus.gotoPage(n)
+    return [name for (name, kind, _) in scribus.getPageItems()
+            if kind == scribus.ITEMTYPE_TEXTFRAME][0]
 
-    def frame_on(n):
-        scribus.gotoPage(n)
-        return [name for (name, kind, _) in scribus.getPageItems()
-                if kind == scribus.ITEMTYPE_TEXTFRAME][0]
-
-    # Where the frames stand on a right-hand and a left-hand page.
-    places = {}
-    for n in (1, 2):
-        name = frame_on(n)
-        scribus.gotoPage(n)
-        places[n % 2] = scribus.getPosition(name) + scribus.getSize(name)
-    first = frame_on(1)
-    paragraphs = []
-    for i, (style, text) in enumerate(book):
-        if style == 'Kapitel' and i > 0:
-            text = '\x1b' + text
-        paragraphs.append((style, text))
-    scribus.insertText('\r'.join(t for _, t in paragraphs), 0, first)
-    start = 0
-    for style, text in paragraphs:
-        if style:
-            scribus.selectText(start, len(text), first)
-            scribus.setParagraphStyle(style, first)
-        start += len(text) + 1
-    last = frame_on(scribus.pageCount())
+# Where the frames stand on a right-hand and a left-hand page.
+places = {}
+for n in (1, 2):
+    name = frame_on(n)
+    scribus.gotoPage(n)
+    places[n % 2] = scribus.getPosition(name) + scribus.getSize(name)
+first = frame_on(1)
+paragraphs = []
+for i, (style, text) in enumerate(book):
+    if style == 'Kapitel' and i > 0:
+        text = '\x1b' + text
+    paragraphs.append((style, text))
+scribus.insertText('\r'.join(t for _, t in paragraphs), 0, first)
+start = 0
+for style, text in paragraphs:
+    if style:
+        scribus.selectText(start, len(text), first)
+        scribus.setParagraphStyle(style, first)
+    start += len(text) + 1
+last = frame_on(scribus.pageCount())
+scribus.layoutTextChain(first)
+while scribus.textOverflows(last) and scribus.pageCount() < 80:
+    n = scribus.pageCount() + 1
+    scribus.newPage(-1, 'Normal Right' if n % 2 else 'Normal Left')
+    scribus.gotoPage(n)
+    x, y, w, h = places[n % 2]
+    frame = scribus.createText(x, y, w, h)
+    scribus.linkTextFrames(last, frame)
+    last = frame
     scribus.layoutTextChain(first)
-    while scribus.textOverflows(last) and scribus.pageCount() < 80:
-        n = scribus.pageCount() + 1
-        scribus.newPage(-1, 'Normal Right' if n % 2 else 'Normal Left')
-        scribus.gotoPage(n)
-        x, y, w, h = places[n % 2]
-        frame = scribus.createText(x, y, w, h)
-        scribus.linkTextFrames(last, frame)
-        last = frame
-        scribus.layoutTextChain(first)
-    found['pages'] = scribus.pageCount()
-    titles = [t for s, t in book if s == 'Kapitel']
-    found['openings'] = []
-    for n in range(1, scribus.pageCount() + 1):
-        text = scribus.getFrameText(frame_on(n)).lstrip('\x1b\r')
-        if any(text.startswith(t) for t in titles):
-            found['openings'].append(n)
-            scribus.applyMasterPage('Kapitelanfang rechts' if n % 2 else 'Kapitelanfang links', n)
-    export = scribus.PDFfile()
-    export.file = pdf
-    export.save()
-except Exception as e:
-    found['error'] = repr(e)
-with open(report, 'w') as f:
-    json.dump(found, f)
+found['pages'] = scribus.pageCount()
+titles = [t for s, t in book if s == 'Kapitel']
+found['openings'] = []
+for n in range(1, scribus.pageCount() + 1):
+    text = scribus.getFrameText(frame_on(n)).lstrip('\x1b\r')
+    if any(text.startswith(t) for t in titles):
+        found['openings'].append(n)
+        scribus.applyMasterPage('Kapitelanfang rechts' if n % 2 else 'Kapitelanfang links', n)
 )"_s;
 
 QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
@@ -244,23 +232,20 @@ QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
         }
     }
     const QDir dir(directory);
-    const std::pair<QString, QByteArray> files[] = {
-        {u"buch.sla"_s, setUp.toUtf8()},
-        {u"buch.json"_s, QJsonDocument(paragraphs).toJson()},
-        {u"setzen.py"_s, kScribusScript.toUtf8()},
-    };
-    for (const auto &[name, bytes] : files) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-            why = u"cannot write "_s + file.fileName();
+    QFile document(dir.filePath(u"buch.sla"_s)), paragraphsFile(dir.filePath(u"buch.json"_s));
+    for (const auto &[file, bytes] :
+         {std::pair{&document, setUp.toUtf8()},
+          std::pair{&paragraphsFile, QJsonDocument(paragraphs).toJson()}}) {
+        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
+            why = u"cannot write "_s + file->fileName();
             return {};
         }
+        file->close();
     }
     const QString pdf = dir.filePath(u"buch.pdf"_s);
-    const ProgramRun r =
-        runScribusScript(scribus, directory, dir.filePath(u"setzen.py"_s),
-                         {dir.filePath(u"buch.sla"_s), dir.filePath(u"buch.json"_s), pdf,
-                          dir.filePath(u"bericht.json"_s)});
+    const ProgramRun r = runScribusScript(scribus, directory, kScribusScript,
+                                          {document.fileName(), paragraphsFile.fileName()}, pdf,
+                                          dir.filePath(u"bericht.json"_s));
     QFile report(dir.filePath(u"bericht.json"_s));
     const QJsonObject found = report.open(QIODevice::ReadOnly)
                                   ? QJsonDocument::fromJson(report.readAll()).object()
