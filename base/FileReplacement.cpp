@@ -447,6 +447,11 @@ int writeAll(int descriptor, const char *data, qsizetype size)
     return 0;
 }
 
+bool readerWentAway(int errorNumber)
+{
+    return errorNumber == EPIPE;
+}
+
 WriteFailure::WriteFailure(int errorNumber)
     : Failure(streamWriteFailure()), m_errorNumber(errorNumber)
 {

@@ -41,6 +41,10 @@ QString streamWriteFailure();
 // was written, else the system's error number.
 int writeAll(int descriptor, const char *data, qsizetype size);
 
+// A reader that went away (EPIPE) has what it wanted, as `| head` has: the write failed, but
+// there is nobody left to tell and nothing worth a line.
+bool readerWentAway(int errorNumber);
+
 // Why writing failed, in German, from the system's error number.
 QString writeFailureCause(int errorNumber);
 

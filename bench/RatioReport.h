@@ -27,7 +27,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_cpuTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                // By the name registered: one that measures the process's time or the clock's
+                // has that said after it.
+                m_cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
 
     void Finalize() override

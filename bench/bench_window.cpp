@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "Application.h"
 #include "ComboList.h"
 #include "EditField.h"
 #include "RatioReport.h"
+#include "WidgetsApplication.h"
 #include "Seitenproportionen.h"
 
 namespace {
@@ -54,10 +54,7 @@ void calculate(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Platform::setApplicationTitle(QStringLiteral("Paginor"));
+    Bench::WidgetsApplication app(argc, argv);
     Bench::registerPair("keystroke in the width field", keystrokeOurs, keystrokeFloor);
     benchmark::RegisterBenchmark("Button1Click", calculate);
     return Bench::runAll(argc, argv);

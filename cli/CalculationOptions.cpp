@@ -20,7 +20,6 @@
 #include "Options.h"
 #include "PageProportion.h"
 #include "RunningLines.h"
-#include "Terms.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,6 +50,11 @@ namespace {
     throw Refusal{message, ExitStatus::Usage, &optionOf(flag)};
 }
 
+[[noreturn]] void refuse(const Option &o, const QString &message)
+{
+    throw Refusal{message, ExitStatus::Usage, &o};
+}
+
 using A = CalculationArguments;
 
 // Refused where the size is read and again where the format is known: with --font, text and
@@ -66,52 +70,24 @@ QStringList namesOf(ProportionKind kind)
     return names;
 }
 
-NamedPage namedPage(const QString &name)
+bool asksFor(const std::optional<QString> &given, const char16_t *word)
 {
-    if (auto page = pageNamed(name))
-        return *page;
-    refuse(&A::page, u"Unbekannter Wert für --page: '%1' (möglich: %2)."_s.arg(
-                         quotedValue(name), Geometry::pageNames().join(u", "_s)));
+    return given && given->compare(QStringView(word), Qt::CaseInsensitive) == 0;
 }
-
-int rowNamed(const QString &name, ProportionKind kind, std::optional<QString> A::*option)
-{
-    if (const auto row = proportionNamed(name, kind))
-        return *row;
-    refuse(option, u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(
-                       optionOf(option).dashed(), quotedValue(name), namesOf(kind).join(u", "_s)));
-}
-
-// The word that asks for every construction side by side.
-const QString kAll = u"all"_s;
 
 bool asksForAll(const CalculationArguments &a)
 {
-    return a.construction && a.construction->compare(kAll, Qt::CaseInsensitive) == 0;
-}
-
-Construction chosenConstruction(const QString &name)
-{
-    if (const ConstructionName *c = constructionNamed(name))
-        return c->construction;
-    QStringList names;
-    for (const ConstructionName &c : constructionNames())
-        names.append(QString::fromUtf16(c.name));
-    names.append(kAll);
-    refuse(&A::construction, u"Unbekannter Wert für --construction: '%1' (möglich: %2)."_s.arg(
-                                 quotedValue(name), names.join(u", "_s)));
+    return asksFor(a.construction, optionOf(&A::construction).switchValue);
 }
 
 // The word that has the DIV chosen from the body font, as typearea's DIV=calc chooses it.
-const QString kCalc = u"calc"_s;
-
 bool asksForCalc(const CalculationArguments &a)
 {
-    return a.div && a.div->compare(kCalc, Qt::CaseInsensitive) == 0;
+    return asksFor(a.div, optionOf(&A::div).word);
 }
 
 // A count within its option's limits: ASCII digits only, however many zeros lead them.
-int countIn(std::optional<QString> A::*argument, const QString &text)
+int countIn(const Option &o, const QString &text)
 {
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     QStringView significant = text;
@@ -120,35 +96,37 @@ int countIn(std::optional<QString> A::*argument, const QString &text)
     // Nine digits still fit an int; no option's limit comes near.
     const int count =
         digits.match(text).hasMatch() && significant.size() <= 9 ? significant.toInt() : 0;
-    const Option &o = optionOf(argument);
     if (count < o.smallest || count > o.largest)
-        refuse(argument, u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von %3 bis %4."_s
-                             .arg(o.dashed(), quotedValue(text))
-                             .arg(o.smallest)
-                             .arg(o.largest));
+        refuse(o, u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von %3 bis %4."_s
+                      .arg(o.dashed(), quotedValue(text))
+                      .arg(o.smallest)
+                      .arg(o.largest));
     return count;
 }
 
 // Every length option is read here: with a unit (mm, cm, in, pt, texpt, in either case) or, where
 // a bare number is millimetres, as scripts and people write one: with a decimal point or a
 // decimal comma, whatever the locale, and otherwise as the window's fields take it.
-long double readLength(std::optional<QString> A::*option, const QString &text)
+long double readLength(const Option &o, const QString &text)
 {
-    const Option &o = optionOf(option);
     if (o.unitless == Unitless::Millimetres && !hasUnit(text)) {
         try {
             return parseNumber(text);
         } catch (const ConversionError &) {
-            refuse(option,
-                   u"Falsche Eingabe in %1: %2"_s.arg(
-                       o.dashed(), withFullStop(ConversionError(quotedValue(text)).message())));
+            refuse(o, u"Falsche Eingabe in %1: %2"_s.arg(
+                          o.dashed(), withFullStop(ConversionError(quotedValue(text)).message())));
         }
     }
     try {
         return parseLength(text);
     } catch (const LengthError &e) {
-        refuse(option, u"Falsche Eingabe in %1: %2"_s.arg(o.dashed(), withFullStop(e.message())));
+        refuse(o, u"Falsche Eingabe in %1: %2"_s.arg(o.dashed(), withFullStop(e.message())));
     }
+}
+
+long double readLength(std::optional<QString> A::*option, const QString &text)
+{
+    return readLength(optionOf(option), text);
 }
 
 // A grid length as large as every output can write: below the hundredth of a millimetre the
@@ -166,42 +144,19 @@ void requireWritable(std::optional<QString> A::*option, const QString &text,
 // The line grid's lengths, each with its unit; the font size defaults to the leading / 1.2.
 std::optional<LineGrid> lineGrid(const CalculationArguments &a)
 {
-    if (!a.leading) {
-        // With --font alone the size only measures the font; the format decides.
-        if (a.fontSize && !a.font)
-            refuse(&A::fontSize, kFontSizeNeedsLeading);
+    if (!a.leading)
         return std::nullopt;
-    }
     LineGrid grid;
     grid.leading = readLength(&A::leading, *a.leading);
     grid.fontSize =
         a.fontSize ? readLength(&A::fontSize, *a.fontSize) : defaultFontSize(grid.leading);
-    try {
-        requirePositive(grid);
-    } catch (const LineGridError &e) {
-        refuse(withFullStop(e.message()));
-    }
-    requireWritable(&A::leading, *a.leading, grid.leading);
-    if (a.fontSize)
-        requireWritable(&A::fontSize, *a.fontSize, grid.fontSize);
     return grid;
-}
-
-const Formats::Format &chosenFormat(const QString &name)
-{
-    if (const Formats::Format *format = Formats::formatNamed(name))
-        return *format;
-    refuse(&A::format, u"Unbekannter Wert für --format: '%1' (möglich: %2)."_s.arg(
-                           quotedValue(name), Formats::formatNames().join(u", "_s)));
 }
 
 // A given side as the window's field would hold it: a bare number as typed, with the locale's
 // separator; a length with a unit in millimetres, as exact as the field's digits allow.
-QString givenSide(std::optional<QString> A::*option, const QString &text)
+QString givenSide(const QString &text)
 {
-    if (text.isEmpty())
-        refuse(withFullStop(sidesMissingMessage()));
-    readLength(option, text);
     const QChar separator = localeDecimalSeparator();
     if (hasUnit(text))
         return lengthAsMillimetreText(text, separator);
@@ -209,74 +164,205 @@ QString givenSide(std::optional<QString> A::*option, const QString &text)
     return typed.replace(u'.', separator).replace(u',', separator);
 }
 
+// --head and --foot: with a line grid a bare number is a whole number of leadings, so the line
+// stands on the grid's continuation.
+bool inLines(const A &a, const QString &text)
+{
+    return a.leading && !hasUnit(text);
+}
+
+// The value an option was given, by what its row says it is. The checks of options together
+// that come first have been made.
+void checkValue(const Option &o, const A &a, const Formats::Format *format)
+{
+    if (o.flag) {
+        if (a.*o.flag && !o.takenBy(*format))
+            refuse(o, o.takers
+                          ? u"%1 gilt nur für %2: %3."_s.arg(
+                                o.dashed(), QString::fromUtf16(o.takers),
+                                Formats::formatNames(o.traits).join(u" und "_s))
+                          : u"%1 gilt nur für --format %2."_s.arg(
+                                o.dashed(), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
+        return;
+    }
+    const std::optional<QString> &given = a.*o.argument;
+    if (!given)
+        return;
+    const QString &text = *given;
+    switch (o.kind) {
+    case ValueKind::Length:
+        if (o.side && text.isEmpty())
+            refuse(withFullStop(sidesMissingMessage()));
+        if (o.checked == CheckStep::Grid && !a.leading)
+            return; // a size that only measures the font, checked as it is measured
+        if (readLength(o, text) < 0 && o.article)
+            refuse(o, u"%1 %2 darf nicht negativ sein."_s.arg(QString::fromUtf16(o.article),
+                                                              o.termText()));
+        return;
+    case ValueKind::LinesOrLength: {
+        const long double value = readLength(o, text);
+        if (inLines(a, text) &&
+            (value != static_cast<long double>(static_cast<qint64>(value)) || value > 10000))
+            refuse(o, u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge "
+                      u"braucht ihre Einheit."_s.arg(o.dashed(), quotedValue(text)));
+        return;
+    }
+    case ValueKind::Count:
+        if (!asksFor(given, o.word))
+            countIn(o, text);
+        return;
+    case ValueKind::Word:
+        if (o.known && !o.known(text))
+            refuse(o, u"Unbekannter Wert für %1: '%2' (möglich: %3)."_s.arg(
+                          o.dashed(), quotedValue(text), o.choices().join(u", "_s)));
+        // The one free word is a family's name.
+        if (!o.known && text.trimmed().isEmpty())
+            refuse(o, u"Zu %1 gehört der Name einer Schriftfamilie."_s.arg(o.dashed()));
+        return;
+    case ValueKind::File:
+    case ValueKind::Switch:
+        return;
+    }
+}
+
+// A check of options together, made at its step before the values checked there.
+struct Rule
+{
+    CheckStep step;
+    void (*check)(const A &, const Formats::Format &);
+};
+
+const Rule kRules[] = {
+    {CheckStep::Switches,
+     [](const A &a, const Formats::Format &format) {
+         if (asksForAll(a) && !format.writeSideBySide)
+             refuse(&A::construction, u"--construction all gibt es nur mit --format %1."_s.arg(
+                                          alternatives(Formats::sideBySideFormatNames())));
+     }},
+    {CheckStep::Construction,
+     [](const A &a, const Formats::Format &) {
+         // Side by side, the DIV chosen from the font stands among the others.
+         if (a.div && a.construction && !(asksForAll(a) && asksForCalc(a)))
+             refuse(&A::div, u"--div und --construction schließen einander aus."_s);
+     }},
+    {CheckStep::Div,
+     [](const A &a, const Formats::Format &) {
+         // The font's measure is the grid's font size: the leading alone gives it.
+         if (asksForCalc(a) && !a.font)
+             refuse(&A::div, u"Zu --div calc gehört --font."_s);
+         if (asksForCalc(a) && !a.leading)
+             refuse(&A::div, u"Zu --div calc gehört --leading."_s);
+     }},
+    {CheckStep::Page,
+     [](const A &a, const Formats::Format &) {
+         if (a.page && a.ratio)
+             refuse(&A::page, u"--page und --ratio schließen einander aus."_s);
+         if (a.landscape && !a.page)
+             refuse(&A::landscape, u"--landscape gilt nur mit --page."_s);
+         if (a.page && (a.width || a.height))
+             refuse(&A::page,
+                    u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
+     }},
+    {CheckStep::Ratio,
+     [](const A &a, const Formats::Format &) {
+         if (a.ratio && bool(a.width) == bool(a.height))
+             refuse(&A::ratio, u"Zu --ratio gehört genau eine Seite: --width oder --height."_s);
+     }},
+    {CheckStep::Sides,
+     [](const A &a, const Formats::Format &) {
+         if (!a.page && !a.ratio && (!a.width || !a.height))
+             refuse(withFullStop(sidesMissingMessage()));
+     }},
+    {CheckStep::Grid,
+     [](const A &a, const Formats::Format &) {
+         // With --font alone the size only measures the font; the format decides.
+         if (!a.leading && a.fontSize && !a.font)
+             refuse(&A::fontSize, kFontSizeNeedsLeading);
+     }},
+    {CheckStep::GridLimits,
+     [](const A &a, const Formats::Format &) {
+         const std::optional<LineGrid> grid = lineGrid(a);
+         if (!grid)
+             return;
+         try {
+             requirePositive(*grid);
+         } catch (const LineGridError &e) {
+             refuse(withFullStop(e.message()));
+         }
+         requireWritable(&A::leading, *a.leading, grid->leading);
+         if (a.fontSize)
+             requireWritable(&A::fontSize, *a.fontSize, grid->fontSize);
+     }},
+    {CheckStep::LinesOnGrid,
+     [](const A &a, const Formats::Format &format) {
+         const std::optional<LineGrid> grid = lineGrid(a);
+         if (format.has(Formats::LinesOnGrid) && grid && grid->fontSize > grid->leading)
+             refuse(&A::fontSize,
+                    u"Für --format %1 darf --font-size nicht größer sein als --leading: jede "
+                    u"Zeile rückte sonst auf die übernächste Grundlinie."_s.arg(format.nameText()));
+     }},
+    {CheckStep::Taken,
+     [](const A &a, const Formats::Format &format) {
+         for (const Option &o : options())
+             // --div calc measures the font whatever the format.
+             if (o.argument && (a.*o.argument) && !o.takenBy(format) &&
+                 !(o.argument == &A::font && asksForCalc(a)))
+                 refuse(o, u"%1 gilt nur für --format %2."_s.arg(
+                               o.dashed(), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
+     }},
+    {CheckStep::FontNeeds,
+     [](const A &a, const Formats::Format &format) {
+         // A format that only counts the characters per line needs the font's size; a size
+         // without a grid is only for counting.
+         if (a.font && !format.has(Formats::FontFamily) && !a.leading && !a.fontSize)
+             refuse(&A::font, u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
+                                  format.nameText()));
+         if (a.fontSize && !a.leading && !format.has(Formats::Characters))
+             refuse(&A::fontSize, kFontSizeNeedsLeading);
+     }},
+};
+
+// Every rule and every value, step by step: the first fault met is the one refused. The format
+// is checked first, and only then is there one to check against.
+void checkArguments(const A &a, const Formats::Format *format)
+{
+    for (auto step = CheckStep::Format; step != CheckStep::Unchecked;
+         step = CheckStep(int(step) + 1)) {
+        for (const Rule &rule : kRules)
+            if (rule.step == step)
+                rule.check(a, *format);
+        for (const Option &o : options())
+            if (o.checked == step)
+                checkValue(o, a, format);
+    }
+}
+
+// The page the checked arguments ask for.
 PageRequest pageRequest(const CalculationArguments &a)
 {
     PageRequest r;
-    // Side by side, the DIV chosen from the font stands among the others.
-    if (a.div && a.construction && !(asksForAll(a) && asksForCalc(a)))
-        refuse(&A::div, u"--div und --construction schließen einander aus."_s);
     if (a.construction && !asksForAll(a))
-        r.construction = chosenConstruction(*a.construction);
-    if (asksForCalc(a)) {
-        // The font's measure is the grid's font size: the leading alone gives it as leading / 1.2.
-        if (!a.font)
-            refuse(&A::div, u"Zu --div calc gehört --font."_s);
-        if (!a.leading)
-            refuse(&A::div, u"Zu --div calc gehört --leading."_s);
-    } else if (a.div) {
-        r.div = countIn(&A::div, *a.div);
-    }
-    if (a.page && a.ratio)
-        refuse(&A::page, u"--page und --ratio schließen einander aus."_s);
-    if (a.landscape && !a.page)
-        refuse(&A::landscape, u"--landscape gilt nur mit --page."_s);
+        r.construction = constructionNamed(*a.construction)->construction;
+    if (a.div && !asksForCalc(a))
+        r.div = countIn(optionOf(&A::div), *a.div);
     if (a.page) {
-        if (a.width || a.height)
-            refuse(&A::page,
-                   u"--page legt beide Seiten fest; --width und --height passen nicht dazu."_s);
-        const NamedPage page = namedPage(*a.page);
+        const NamedPage page = *pageNamed(*a.page);
         // Turned, the page is no row of the window's list: its sides stand as given.
         r.proportionRow = a.landscape ? kFreeProportionRow : page.proportionRow;
         r.width = a.landscape ? page.sides.height : page.sides.width;
         r.height = a.landscape ? page.sides.width : page.sides.height;
-    } else if (a.ratio) {
-        if (bool(a.width) == bool(a.height))
-            refuse(&A::ratio, u"Zu --ratio gehört genau eine Seite: --width oder --height."_s);
-        r.proportionRow = rowNamed(*a.ratio, ProportionKind::Ratio, &A::ratio);
-    } else if (!a.width || !a.height) {
-        refuse(withFullStop(sidesMissingMessage()));
-    }
-    if (!a.page) {
-        r.width = a.width ? givenSide(&A::width, *a.width) : QString();
-        r.height = a.height ? givenSide(&A::height, *a.height) : QString();
+    } else {
+        if (a.ratio)
+            r.proportionRow = *proportionNamed(*a.ratio, ProportionKind::Ratio);
+        r.width = a.width ? givenSide(*a.width) : QString();
+        r.height = a.height ? givenSide(*a.height) : QString();
     }
     r.binding = a.binding ? readLength(&A::binding, *a.binding) : 0;
-    if (r.binding < 0)
-        refuse(&A::binding, u"Die %1 darf nicht negativ sein."_s.arg(Terms::term(Terms::kBinding)));
     r.grid = lineGrid(a);
     return r;
 }
 
-void requireTakenBy(const Formats::Format &format, const CalculationArguments &a)
-{
-    for (const Option &o : options())
-        // --div calc measures the font whatever the format.
-        if (o.argument && (a.*o.argument) && !o.takenBy(format) &&
-            !(o.argument == &A::font && asksForCalc(a)))
-            refuse(o.argument,
-                   u"%1 gilt nur für --format %2."_s.arg(
-                       o.dashed(), alternatives(Formats::formatNamesWithAnyOf(o.traits))));
-    // A format that only counts the characters per line needs the font's size; a size
-    // without a grid is only for counting.
-    if (a.font && !format.has(Formats::FontFamily) && !a.leading && !a.fontSize)
-        refuse(&A::font, u"Zu --font gehört für --format %1 --leading oder --font-size."_s.arg(
-                             format.nameText()));
-    if (a.fontSize && !a.leading && !format.has(Formats::Characters))
-        refuse(&A::fontSize, kFontSizeNeedsLeading);
-}
-
-// --head and --foot: a length, or with a line grid a bare whole number of leadings, so the
-// line stands on the grid's continuation.
+// --head or --foot, where given: in lines of the grid, or a length.
 std::optional<long double> runningLine(std::optional<QString> A::*option, const A &a,
                                        const std::optional<LineGrid> &grid)
 {
@@ -284,13 +370,7 @@ std::optional<long double> runningLine(std::optional<QString> A::*option, const 
     if (!text)
         return std::nullopt;
     const long double value = readLength(option, *text);
-    if (!grid || hasUnit(*text))
-        return value;
-    if (value != static_cast<long double>(static_cast<qint64>(value)) || value > 10000)
-        refuse(option,
-               u"Falsche Eingabe in %1: '%2' ist keine ganze Zahl von Zeilen; eine Länge "
-               u"braucht ihre Einheit."_s.arg(optionOf(option).dashed(), quotedValue(*text)));
-    return value * grid->leading;
+    return inLines(a, *text) ? value * grid->leading : value;
 }
 
 // The proof sets no more than a spread of it; a larger file, or a pipe that never ends, is
@@ -458,25 +538,17 @@ void requireTextIsNotOutput(const CalculationArguments &a)
 }
 
 // What the format is asked for beyond the calculation, as it writes it.
-Formats::FormatOptions formatOptions(const CalculationArguments &a, const Formats::Format &format,
-                                     const PageRequest &request)
+Formats::FormatOptions formatOptions(const CalculationArguments &a, const PageRequest &request)
 {
-    requireTakenBy(format, a);
     Formats::FormatOptions options;
-    if (a.bleed) {
+    if (a.bleed)
         options.bleed = readLength(&A::bleed, *a.bleed);
-        if (options.bleed < 0)
-            refuse(&A::bleed, u"Der %1 darf nicht negativ sein."_s.arg(Terms::term(Terms::kBleed)));
-    }
     options.runningLines.head = runningLine(&A::head, a, request.grid);
     options.runningLines.foot = runningLine(&A::foot, a, request.grid);
-    if (a.font) {
-        if (a.font->trimmed().isEmpty())
-            refuse(&A::font, u"Zu --font gehört der Name einer Schriftfamilie."_s);
+    if (a.font)
         options.font = *a.font;
-    }
     if (a.pages)
-        options.pages = countIn(&A::pages, *a.pages);
+        options.pages = countIn(optionOf(&A::pages), *a.pages);
     if (a.page)
         options.page = pageNamed(*a.page)->name;
     options.landscape = a.landscape;
@@ -506,26 +578,13 @@ QStringList pageNames()
 
 PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
 {
-    const Formats::Format &format =
-        arguments.format ? chosenFormat(*arguments.format) : Formats::allFormats().front();
+    const Formats::Format *chosen =
+        arguments.format ? Formats::formatNamed(*arguments.format) : &Formats::allFormats().front();
+    checkArguments(arguments, chosen);
+    const Formats::Format &format = *chosen;
     const bool sideBySide = asksForAll(arguments);
-    if (sideBySide && !format.writeSideBySide)
-        refuse(&A::construction, u"--construction all gibt es nur mit --format %1."_s.arg(
-                                     alternatives(Formats::sideBySideFormatNames())));
-    const Option &spread = optionOf(&A::spread), &marks = optionOf(&A::marks);
-    if (!spread.takenBy(format) && arguments.spread)
-        refuse(&A::spread, u"--spread gilt nur für die Zeichnungen: %1."_s.arg(
-                               Formats::formatNames(spread.traits).join(u" und "_s)));
-    if (!marks.takenBy(format) && arguments.marks)
-        refuse(&A::marks, u"--marks gilt nur für --format %1."_s.arg(
-                              alternatives(Formats::formatNames(marks.traits))));
     PageRequest request = pageRequest(arguments);
-    if (format.has(Formats::LinesOnGrid) && request.grid &&
-        request.grid->fontSize > request.grid->leading)
-        refuse(&A::fontSize,
-               u"Für --format %1 darf --font-size nicht größer sein als --leading: jede Zeile "
-               u"rückte sonst auf die übernächste Grundlinie."_s.arg(format.nameText()));
-    const Formats::FormatOptions options = formatOptions(arguments, format, request);
+    const Formats::FormatOptions options = formatOptions(arguments, request);
     try {
         if (request.height.isEmpty())
             request.height = *derivedHeight(request.proportionRow, request.width);

@@ -33,6 +33,7 @@ struct Refusal
     QString message;
     ExitStatus exitStatus;
     const Option *option = nullptr;
+    int errorNumber = 0; // the system's, where writing the output failed
 };
 
 // The calculation and what its format is asked for, ready to be written. Throws Refusal.

@@ -186,7 +186,8 @@ void writeOutput(const QByteArray &bytes, const QString &outputFile)
     try {
         Formats::replaceFile(outputFile, [&bytes](QIODevice &file) { file.write(bytes); });
     } catch (const Formats::WriteFailure &failure) {
-        throw Refusal{incompleteOutput(failure.errorNumber()), ExitStatus::Failure};
+        throw Refusal{incompleteOutput(failure.errorNumber()), ExitStatus::Failure, nullptr,
+                      failure.errorNumber()};
     } catch (const Geometry::Failure &failure) {
         // The window names a file whole, as it was chosen; a line on a terminal quotes it.
         QString message = failure.message();
@@ -204,6 +205,9 @@ Decision delivered(const QByteArray &bytes, const std::optional<QString> &output
     try {
         writeOutput(bytes, *outputFile);
     } catch (const Refusal &refusal) {
+        // As on standard output: the run fails without a word.
+        if (Formats::readerWentAway(refusal.errorNumber))
+            return {false, {}, {}, ExitStatus::Failure, {}};
         return refused(refusal);
     }
     return {};

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "Format.h"
 #include "PageCalculation.h"
@@ -16,11 +17,25 @@
 using WriteWithGui = QByteArray(const Geometry::PageCalculation &, const Formats::FormatOptions &,
                                 QString &why);
 
+// A format's page drawn by the code that writes its file into pixels, `pixelsPerMillimetre`
+// across the sheet: the proof's spread with its text where `proof`, else the page's drawing as
+// the PDF draws it. Empty pixels where it cannot be drawn; `why` then holds the failure's
+// message, if it has one. Called from a thread of its own while the others run.
+using RenderPage = Geometry::RenderedDrawing(const Geometry::PageCalculation &,
+                                             const Formats::FormatOptions &, bool proof,
+                                             double pixelsPerMillimetre, QString &why);
+inline constexpr char kRenderPageSymbol[] = "paginorRenderPage";
+
 // Whether fontconfig lists a font of the family; where it does, `installed` is the family as
 // fontconfig spells it.
 enum class FontFamilyCheck : int { Installed, Missing, Failed };
 using CheckFontFamily = FontFamilyCheck(const QString &family, QString &installed);
 inline constexpr char kCheckFontFamilySymbol[] = "paginorCheckFontFamily";
+
+// Every family fontconfig lists, each name it knows a family by, sorted; false where fontconfig
+// cannot be asked.
+using ListFontFamilies = bool(QStringList &families);
+inline constexpr char kListFontFamiliesSymbol[] = "paginorFontFamilies";
 
 // The widths of the lowercase and the uppercase alphabet set in the family's regular face at the
 // font size, all in millimetres; false where the face cannot be measured.

@@ -1,9 +1,11 @@
 #include "Options.h"
 
+#include "Construction.h"
 #include "DivConstruction.h"
 #include "Length.h"
 #include "PageCalculation.h"
 #include "PageDrawing.h"
+#include "PageProportion.h"
 #include "Terms.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,9 @@ QString formatChoices(const Option &)
     return alternatives(names);
 }
 
+// The construction's word for every construction side by side.
+constexpr char16_t kEveryConstruction[] = u"all";
+
 const Option kOptions[] = {
     {.name = u"width",
      .valueName = u"Länge",
@@ -36,32 +41,44 @@ const Option kOptions[] = {
      .description = [](const Option &) -> QString {
          return u"Seitenbreite in Millimetern, mit Dezimalpunkt oder -komma, oder mit Einheit "
                 u"wie --leading"_s;
-     }},
+     },
+     .checked = CheckStep::Sides,
+     .side = true},
     {.name = u"height",
      .valueName = u"Länge",
      .kind = ValueKind::Length,
      .argument = &A::height,
-     .description = [](const Option &) -> QString { return u"Seitenhöhe, ebenso"_s; }},
+     .description = [](const Option &) -> QString { return u"Seitenhöhe, ebenso"_s; },
+     .checked = CheckStep::Sides,
+     .side = true},
     {.name = u"ratio",
      .valueName = u"Verhältnis",
      .kind = ValueKind::Word,
      .argument = &A::ratio,
      .description = [](const Option &) -> QString {
          return u"leitet die fehlende Seite aus der gegebenen ab: "_s + ratioNames().join(u", "_s);
-     }},
+     },
+     .checked = CheckStep::Ratio,
+     .known =
+         [](QStringView name) { return proportionNamed(name, ProportionKind::Ratio).has_value(); },
+     .choices = ratioNames},
     {.name = u"page",
      .valueName = u"Format",
      .kind = ValueKind::Word,
      .argument = &A::page,
      .description = [](const Option &) -> QString {
          return u"ein A- oder B-Format nach ISO 216: "_s + pageNames().join(u", "_s);
-     }},
+     },
+     .checked = CheckStep::Page,
+     .known = [](QStringView name) { return pageNamed(name).has_value(); },
+     .choices = pageNames},
     {.name = u"landscape",
      .kind = ValueKind::Switch,
      .flag = &A::landscape,
      .description = [](const Option &) -> QString {
          return u"dreht das Format von --page ins Querformat: Breite und Höhe getauscht"_s;
-     }},
+     },
+     .checked = CheckStep::Switches},
     {.name = u"construction",
      .valueName = u"Name",
      .kind = ValueKind::Word,
@@ -74,7 +91,20 @@ const Option kOptions[] = {
                     QString::number(std::end(kSideBySideDivs)[-1]));
      },
      .field = 12,
-     .switchValue = u"all"},
+     .switchValue = kEveryConstruction,
+     .checked = CheckStep::Construction,
+     .known =
+         [](QStringView name) {
+             return constructionNamed(name) ||
+                    name.compare(kEveryConstruction, Qt::CaseInsensitive) == 0;
+         },
+     .choices =
+         []() {
+             QStringList names;
+             for (const ConstructionName &c : constructionNames())
+                 names.append(QString::fromUtf16(c.name));
+             return names << QString::fromUtf16(kEveryConstruction);
+         }},
     {.name = u"div",
      .valueName = u"N",
      .kind = ValueKind::Count,
@@ -89,7 +119,9 @@ const Option kOptions[] = {
      },
      .smallest = kSmallestDiv,
      .largest = kLargestDiv,
-     .field = 8},
+     .field = 8,
+     .checked = CheckStep::Div,
+     .word = u"calc"},
     {.name = u"binding",
      .valueName = u"Länge",
      .kind = ValueKind::Length,
@@ -101,7 +133,9 @@ const Option kOptions[] = {
                 u", Länge wie bei --width: geht vor der Konstruktion von der Breite ab und "
                 u"kommt danach zum inneren Rand hinzu (Vorgabe 0)"_s;
      },
-     .field = 4},
+     .field = 4,
+     .checked = CheckStep::Binding,
+     .article = u"Die"},
     {.name = u"leading",
      .valueName = u"Länge",
      .kind = ValueKind::Length,
@@ -114,7 +148,8 @@ const Option kOptions[] = {
                 u"; pt = 1/72 in, texpt = 1/72,27 in, der Punkt von LaTeX, 0,4 % größer): der "
                 u"Satzspiegel fasst dann ganze Zeilen"_s;
      },
-     .field = 1},
+     .field = 1,
+     .checked = CheckStep::Grid},
     {.name = u"font-size",
      .valueName = u"Länge",
      .kind = ValueKind::Length,
@@ -129,7 +164,8 @@ const Option kOptions[] = {
                 u"und json die Zeichen je Zeile von --font zählen; wer die Größen von LaTeX "
                 u"meint (10pt, 11pt), schreibt texpt"_s;
      },
-     .field = 2},
+     .field = 2,
+     .checked = CheckStep::Grid},
     {.name = u"bleed",
      .valueName = u"Länge",
      .kind = ValueKind::Length,
@@ -141,7 +177,9 @@ const Option kOptions[] = {
          return o.termText() + u" rings um die Seite, Länge wie bei --width, nur für --format "_s +
                 takers(o) + u" (Vorgabe 0)"_s;
      },
-     .field = 5},
+     .field = 5,
+     .checked = CheckStep::FormatValues,
+     .article = u"Der"},
     {.name = u"head",
      .valueName = u"Länge",
      .kind = ValueKind::LinesOrLength,
@@ -155,7 +193,8 @@ const Option kOptions[] = {
                 u"ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
                 takers(o) + u')';
      },
-     .field = 6},
+     .field = 6,
+     .checked = CheckStep::FormatValues},
     {.name = u"foot",
      .valueName = u"Länge",
      .kind = ValueKind::LinesOrLength,
@@ -169,7 +208,8 @@ const Option kOptions[] = {
                 u"ihm; mit --leading ist eine Zahl ohne Einheit eine Zahl von Zeilen ("_s +
                 takers(o) + u')';
      },
-     .field = 7},
+     .field = 7,
+     .checked = CheckStep::FormatValues},
     {.name = u"font",
      .valueName = u"Familie",
      .kind = ValueKind::Word,
@@ -183,7 +223,8 @@ const Option kOptions[] = {
                 Formats::formatNames(Formats::Characters).join(u" und "_s) +
                 u" die Zeichen je Zeile des Satzspiegels in ihr; auch für --div calc"_s;
      },
-     .field = 3},
+     .field = 3,
+     .checked = CheckStep::FormatValues},
     {.name = u"pages",
      .valueName = u"N",
      .kind = ValueKind::Count,
@@ -196,7 +237,8 @@ const Option kOptions[] = {
      },
      .smallest = 1,
      .largest = 9999,
-     .field = 9},
+     .field = 9,
+     .checked = CheckStep::FormatValues},
     {.name = u"text",
      .valueName = u"Datei",
      .kind = ValueKind::File,
@@ -210,7 +252,10 @@ const Option kOptions[] = {
      .valueName = u"Ausgabe",
      .kind = ValueKind::Word,
      .argument = &A::format,
-     .description = formatChoices},
+     .description = formatChoices,
+     .checked = CheckStep::Format,
+     .known = [](QStringView name) { return Formats::formatNamed(name) != nullptr; },
+     .choices = []() { return Formats::formatNames(); }},
     {.name = u"output",
      .valueName = u"Datei",
      .kind = ValueKind::File,
@@ -227,7 +272,9 @@ const Option kOptions[] = {
      .description = [](const Option &o) -> QString {
          return u"zeichnet die Doppelseite, die linke Seite gespiegelt ("_s + takers(o) + u')';
      },
-     .field = 10},
+     .field = 10,
+     .checked = CheckStep::Switches,
+     .takers = u"die Zeichnungen"},
     {.name = u"marks",
      .kind = ValueKind::Switch,
      .term = u"Schnittmarken",
@@ -238,7 +285,8 @@ const Option kOptions[] = {
                 u"%2 mm um sie"_s.arg(takers(o))
                     .arg(kSlug);
      },
-     .field = 11},
+     .field = 11,
+     .checked = CheckStep::Switches},
 };
 
 } // namespace

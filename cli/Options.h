@@ -28,6 +28,28 @@ enum class ValueKind {
 // refused where the unit is what says the length (a grid is given in points as often as not).
 enum class Unitless { Millimetres, Refused };
 
+// When a value is checked, among the others and the checks of options together: of two faults
+// the one met first on the way to the page is refused. The format comes first, as it decides
+// what else is taken; then the construction, the page's sides, the line grid and last what only
+// some formats take.
+enum class CheckStep {
+    Format,
+    Switches, // what the format takes of the switches
+    Construction,
+    Div,
+    Page,
+    Ratio,
+    Sides,
+    Binding,
+    Grid,         // read, with --leading only: without it --font-size only measures the font
+    GridLimits,   // the grid's lengths together
+    LinesOnGrid,  // the font size against the leading where lines stand on the grid
+    Taken,        // every option with a value the format does not take
+    FontNeeds,    // the sizes a font is measured at
+    FormatValues, // the values only some formats take
+    Unchecked,    // a file: what is in it is read with the page
+};
+
 struct Option
 {
     const char16_t *name;                // "leading", as typed after "--"
@@ -44,6 +66,16 @@ struct Option
     int smallest = 0, largest = 0;                    // a count's limits
     int field = 0; // its place among the export dialog's fields, from 1; 0 where it has none
     const char16_t *switchValue = nullptr; // the value the dialog's switch gives it: "all"
+    CheckStep checked = CheckStep::Unchecked;
+    // A word among its values: whether it knows one, and all it knows for the refusal.
+    bool (*known)(QStringView) = nullptr;
+    QStringList (*choices)() = nullptr;
+    const char16_t *word = nullptr; // a count's other value: "calc"
+    bool side = false;              // a side of the page: empty, it is a side not given
+    const char16_t *article =
+        nullptr; // the article of its term where a negative length is refused: "Die"
+    const char16_t *takers =
+        nullptr; // the formats that take a switch, in a word: "die Zeichnungen"
 
     QString dashed() const { return u"--" + QString::fromUtf16(name); }
     QString termText() const { return QString::fromUtf16(term); }

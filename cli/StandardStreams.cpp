@@ -52,7 +52,7 @@ int deliver(const Decision &decision)
     std::signal(SIGPIPE, SIG_IGN);
     constexpr int failure = int(ExitStatus::Failure);
     if (const int error = writeAll(STDOUT_FILENO, decision.standardOutput)) {
-        if (error != EPIPE)
+        if (!Formats::readerWentAway(error))
             writeAll(STDERR_FILENO, standardErrorLine(incompleteOutput(error)).toUtf8());
         return failure;
     }

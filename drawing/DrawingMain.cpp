@@ -12,7 +12,7 @@
 
 // Nothing leaves the module: no bytes say that the drawing failed, and the failure's own
 // message, where it has one, why.
-template <typename Write> QByteArray writtenOrWhy(Write write, QString &why)
+template <typename Write> auto writtenOrWhy(Write write, QString &why) -> decltype(write())
 {
     try {
         return write();
@@ -41,6 +41,18 @@ extern "C" Q_DECL_EXPORT QByteArray paginorWriteProof(const Geometry::PageCalcul
     return writtenOrWhy([&] { return Drawing::writeProof(c, options); }, why);
 }
 
+extern "C" Q_DECL_EXPORT Geometry::RenderedDrawing
+paginorRenderPage(const Geometry::PageCalculation &c, const Formats::FormatOptions &options,
+                  bool proof, double pixelsPerMillimetre, QString &why)
+{
+    return writtenOrWhy(
+        [&] {
+            return proof ? Drawing::renderProof(c, options, pixelsPerMillimetre)
+                         : Drawing::renderPdf(c, options, pixelsPerMillimetre);
+        },
+        why);
+}
+
 extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &family,
                                                                 QString &installed)
 {
@@ -49,6 +61,16 @@ extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &f
         return installed.isEmpty() ? FontFamilyCheck::Missing : FontFamilyCheck::Installed;
     } catch (...) {
         return FontFamilyCheck::Failed;
+    }
+}
+
+extern "C" Q_DECL_EXPORT bool paginorFontFamilies(QStringList &families)
+{
+    try {
+        families = Drawing::FontCatalogue().families();
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -106,7 +128,9 @@ extern "C" Q_DECL_EXPORT bool paginorRegularFaces(const QString &family, Formats
 
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
+static_assert(std::is_same_v<decltype(paginorRenderPage), RenderPage>);
 static_assert(std::is_same_v<decltype(paginorCheckFontFamily), CheckFontFamily>);
+static_assert(std::is_same_v<decltype(paginorFontFamilies), ListFontFamilies>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);
 static_assert(std::is_same_v<decltype(paginorMeasureFontExtents), MeasureFontExtents>);

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -40,6 +41,16 @@ QString FontCatalogue::family(const QString &name) const
         if (family.compare(name, Qt::CaseInsensitive) == 0)
             return family;
     return {};
+}
+
+QStringList FontCatalogue::families() const
+{
+    QStringList families = m_families;
+    families.removeDuplicates();
+    std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return families;
 }
 
 } // namespace Drawing

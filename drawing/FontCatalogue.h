@@ -18,6 +18,8 @@ public:
     // The family as fontconfig spells it, found without regard to case as fontconfig compares
     // family names; empty where no installed font has it.
     QString family(const QString &name) const;
+    // Every name of every family, once, sorted without regard to case.
+    QStringList families() const;
 
 private:
     QStringList m_families;

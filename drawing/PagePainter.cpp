@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 
+#include "Terms.h"
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace Drawing {
@@ -110,11 +114,12 @@ void drawLabel(cairo_t *cairo, const Label &label)
     cairo_restore(cairo);
 }
 
-// Liberation Sans as fontconfig finds it for Qt's drawing too. Matched here: cairo 1.16 never
+// The labels' family as fontconfig finds it for Qt's drawing too. Matched here: cairo 1.16 never
 // frees the copy it keeps of a pattern it is to match itself.
 void selectFont(cairo_t *cairo)
 {
-    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Liberation Sans"));
+    const QByteArray family = Geometry::Terms::term(Geometry::Terms::kLabelFontFamily).toUtf8();
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(family.constData()));
     if (!pattern)
         return;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -143,15 +148,31 @@ struct ShapeDrawer
 
 } // namespace
 
+void setUnhinted(cairo_t *cairo)
+{
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cairo, options);
+    cairo_font_options_destroy(options);
+}
+
 void paintDrawing(cairo_t *cairo, const PageDrawing &drawing)
 {
     cairo_save(cairo);
     selectFont(cairo);
     cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cairo, CAIRO_LINE_JOIN_MITER);
+    // In pixels a hairline stays a pixel wide, as a PDF viewer shows it; a PDF keeps its widths.
+    double thinnest = 0;
+    if (cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        double x = 1, y = 0;
+        cairo_device_to_user_distance(cairo, &x, &y);
+        thinnest = std::hypot(x, y);
+    }
     for (const Layer &layer : drawing.layers) {
         setColour(cairo, layer.colour);
-        cairo_set_line_width(cairo, layer.strokeWidth);
+        cairo_set_line_width(cairo, std::max(layer.strokeWidth, thinnest));
         for (const Shape &shape : layer.shapes)
             std::visit(ShapeDrawer{cairo}, shape);
     }

@@ -10,6 +10,7 @@
 #include "PagePainter.h"
 #include "Units.h"
 
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -121,11 +122,55 @@ QByteArray writeDrawingPdf(const Geometry::PageDrawing &drawing,
     }
 }
 
+Geometry::RenderedDrawing renderDrawing(const Geometry::PageDrawing &drawing,
+                                        const std::function<void(cairo_t *)> &paint,
+                                        double pixelsPerMillimetre)
+{
+    const int width = int(std::ceil(drawing.size.width() * pixelsPerMillimetre));
+    const int height = int(std::ceil(drawing.size.height() * pixelsPerMillimetre));
+    Geometry::RenderedDrawing rendered{
+        {}, width, height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)};
+    if (width <= 0 || height <= 0 || rendered.stride <= 0)
+        return {};
+    rendered.pixels = QByteArray(qsizetype(rendered.stride) * height, Qt::Uninitialized);
+    Surface image(cairo_image_surface_create_for_data(
+                      reinterpret_cast<unsigned char *>(rendered.pixels.data()),
+                      CAIRO_FORMAT_ARGB32, width, height, rendered.stride),
+                  cairo_surface_destroy);
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    {
+        Context cairo(cairo_create(image.get()), cairo_destroy);
+        cairo_set_source_rgb(cairo.get(), 1, 1, 1);
+        cairo_paint(cairo.get());
+        cairo_scale(cairo.get(), pixelsPerMillimetre, pixelsPerMillimetre);
+        // As a PDF viewer shows the file.
+        setUnhinted(cairo.get());
+        paint(cairo.get());
+        status = cairo_status(cairo.get());
+    }
+    cairo_surface_finish(image.get());
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(image.get());
+    if (status == CAIRO_STATUS_NO_MEMORY)
+        throw std::bad_alloc();
+    return status == CAIRO_STATUS_SUCCESS ? rendered : Geometry::RenderedDrawing{};
+}
+
 QByteArray writePdf(const Geometry::PageCalculation &c, const Formats::FormatOptions &options)
 {
     const Geometry::PageDrawing drawing =
         Geometry::describePage(c, Formats::drawingRequest(options));
     return writeDrawingPdf(drawing, [&drawing](cairo_t *cairo) { paintDrawing(cairo, drawing); });
+}
+
+Geometry::RenderedDrawing renderPdf(const Geometry::PageCalculation &c,
+                                    const Formats::FormatOptions &options,
+                                    double pixelsPerMillimetre)
+{
+    const Geometry::PageDrawing drawing =
+        Geometry::describePage(c, Formats::drawingRequest(options));
+    return renderDrawing(
+        drawing, [&drawing](cairo_t *cairo) { paintDrawing(cairo, drawing); }, pixelsPerMillimetre);
 }
 
 } // namespace Drawing

@@ -24,4 +24,15 @@ QByteArray writePdf(const Geometry::PageCalculation &calculation,
 QByteArray writeDrawingPdf(const Geometry::PageDrawing &drawing,
                            const std::function<void(cairo_t *)> &paint);
 
+// The same painting on white paper in pixels, `pixelsPerMillimetre` across the sheet; empty
+// pixels where cairo cannot draw them, std::bad_alloc when memory runs out.
+Geometry::RenderedDrawing renderDrawing(const Geometry::PageDrawing &drawing,
+                                        const std::function<void(cairo_t *)> &paint,
+                                        double pixelsPerMillimetre);
+
+// The page's drawing as writePdf() draws it, in pixels.
+Geometry::RenderedDrawing renderPdf(const Geometry::PageCalculation &calculation,
+                                    const Formats::FormatOptions &options,
+                                    double pixelsPerMillimetre);
+
 } // namespace Drawing

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -23,6 +24,9 @@ namespace Drawing {
 namespace {
 
 using FontFace = std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)>;
+
+// A spread: a left page and a right.
+constexpr qint64 kPages = 2;
 
 // The mark beside a line cut by force: TeX's overfull rule, 5 pt wide, an em high from the
 // descenders, half an em out from the type area.
@@ -196,21 +200,30 @@ struct SetText
 };
 
 // The reference text set whole, as the characters per line are measured on it, and begun
-// again, its first paragraph indented too, where it runs out before both pages are full.
+// again, its first paragraph indented too, where it runs out before the pages are full.
 SetText referenceLines(const QString &family, long double fontSize, long double measure,
-                       qint64 wanted)
+                       qint64 pageLines, qint64 pages)
 {
     const TextSetter setter = referenceTextSetter(family, fontSize, measure);
-    SetText set{setter.setText(referenceParagraphs()), 0, setter.typeface().file()};
+    QList<SetParagraph> paragraphs;
+    for (const QString &text : referenceParagraphs())
+        paragraphs.append(
+            {text, !paragraphs.isEmpty(), setter.setParagraph(text, !paragraphs.isEmpty())});
+    SetText set{linesOf(paragraphs), 0, setter.typeface().file()};
     set.charactersPerLine = meanCharactersPerFullLine(set.lines);
-    if (set.lines.size() < wanted) {
-        const auto firstEnd = std::find_if(set.lines.cbegin(), set.lines.cend(),
-                                           [](const SetLine &l) { return l.lastOfParagraph; });
-        QList<SetLine> again = setter.setParagraph(referenceParagraphs().front(), true);
-        again.append(set.lines.sliced(firstEnd - set.lines.cbegin() + 1));
-        while (set.lines.size() < wanted && again.size() > 0)
-            set.lines += again;
+    const QList<SetParagraph> whole = paragraphs;
+    for (qsizetype lines = set.lines.size(); lines < pageLines * pages && lines > 0;) {
+        for (SetParagraph again : whole) {
+            if (!again.indented) {
+                again.indented = true;
+                again.lines = setter.setParagraph(again.text, true);
+            }
+            lines += again.lines.size();
+            paragraphs.append(std::move(again));
+        }
     }
+    keepLinesTogether(setter, paragraphs, pageLines, pages);
+    set.lines = linesOf(paragraphs);
     return set;
 }
 
@@ -221,8 +234,9 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
 // the budget. A cut paragraph must not end within the pages, or its last line would be set as
 // the paragraph's.
 SetText ownLines(const QString &family, long double fontSize, long double measure,
-                 const QString &text, qint64 wanted)
+                 const QString &text, qint64 pageLines, qint64 pages)
 {
+    const qint64 wanted = pageLines * pages;
     const QStringList paragraphs = paragraphsOf(text);
     const long double perLine = std::max(measure / (fontSize / 4), 1.0L);
     for (long double budget = wanted * perLine;; budget *= 2) {
@@ -237,22 +251,27 @@ SetText ownLines(const QString &family, long double fontSize, long double measur
         }
         const TextSetter setter(family, fontSize, measure, batch);
         requireSettable(batch, family, setter.typeface());
-        QList<SetLine> lines;
+        QList<SetParagraph> set;
+        qsizetype lines = 0;
         bool cutEnds = false;
-        for (qsizetype k = 0; k < batch.size() && lines.size() < wanted; ++k) {
-            const QList<SetLine> set = setter.setParagraph(batch[k], k > 0, wanted - lines.size());
-            lines += set;
-            cutEnds = cut && k + 1 == batch.size() && !set.isEmpty() && set.back().lastOfParagraph;
+        for (qsizetype k = 0; k < batch.size() && lines < wanted; ++k) {
+            set.append({batch[k], k > 0, setter.setParagraph(batch[k], k > 0, wanted - lines)});
+            lines += set.back().lines.size();
+            cutEnds = cut && k + 1 == batch.size() && !set.back().lines.isEmpty() &&
+                      set.back().lines.back().lastOfParagraph;
         }
-        if ((!cut && batch.size() == paragraphs.size()) || (lines.size() >= wanted && !cutEnds))
-            return {lines, charactersPerLine(family, fontSize, measure), setter.typeface().file()};
+        if ((!cut && batch.size() == paragraphs.size()) || (lines >= wanted && !cutEnds)) {
+            keepLinesTogether(setter, set, pageLines, pages);
+            return {linesOf(set), charactersPerLine(family, fontSize, measure),
+                    setter.typeface().file()};
+        }
     }
 }
 
-} // namespace
-
-QByteArray writeProof(const Geometry::PageCalculation &calculation,
-                      const Formats::FormatOptions &options)
+// The proof's sheet and its painting, handed to `draw` to make a file or pixels of them.
+template <typename Draw>
+auto drawProof(const Geometry::PageCalculation &calculation, const Formats::FormatOptions &options,
+               Draw draw)
 {
     const Geometry::PageCalculation c = onGrid(calculation);
     const Geometry::DrawingRequest request = Formats::proofDrawingRequest(options);
@@ -260,11 +279,10 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const QString family = options.font.isEmpty() ? QString::fromUtf16(kProofFamily) : options.font;
     const Geometry::LineGrid grid = *c.request.grid;
     const Geometry::TypeArea &t = c.shown;
-    const qint64 wanted = 2 * *c.lines;
     const SetText set =
         options.text.isEmpty()
-            ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, wanted)
-            : ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, wanted);
+            ? referenceLines(family, grid.fontSize, t.satzspiegelbreite, *c.lines, kPages)
+            : ownLines(family, grid.fontSize, t.satzspiegelbreite, options.text, *c.lines, kPages);
     const QList<SetLine> &lines = set.lines;
 
     Geometry::PageDrawing drawing = Geometry::describePage(c, request);
@@ -279,20 +297,16 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
     const double firstBaseline = drawing.trim.top() + double(t.oben + grid.fontSize);
     const double size = double(grid.fontSize);
     CairoFaces faces;
-    return writeDrawingPdf(drawing, [&](cairo_t *cairo) {
+    return draw(drawing, [&](cairo_t *cairo) {
         paintDrawing(cairo, drawing);
         cairo_set_source_rgb(cairo, 0, 0, 0);
         cairo_set_font_face(cairo, faces[set.face]);
         cairo_set_font_size(cairo, size);
-        cairo_font_options_t *fontOptions = cairo_font_options_create();
-        cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cairo, fontOptions);
-        cairo_font_options_destroy(fontOptions);
+        setUnhinted(cairo);
         const double mark = double(Geometry::millimetresFromPoints(kForcedMarkPoints));
         const double markLeft[] = {left[0] - kForcedMarkGap * size - mark,
                                    left[1] + double(t.satzspiegelbreite) + kForcedMarkGap * size};
-        for (qsizetype i = 0; i < lines.size() && i < 2 * *c.lines; ++i) {
+        for (qsizetype i = 0; i < lines.size() && i < kPages * *c.lines; ++i) {
             const SetLine &line = lines[i];
             const double y = firstBaseline + double(i % *c.lines * grid.leading);
             if (line.forced) {
@@ -300,13 +314,32 @@ QByteArray writeProof(const Geometry::PageCalculation &calculation,
                                 mark, size);
                 cairo_fill(cairo);
             }
-            double x = left[i / *c.lines] + double(line.indent);
+            double x = left[i / *c.lines] + double(line.indent - line.hangsAtStart);
             for (const SetWord &word : line.words) {
                 showWord(cairo, faces, word, x, y, size);
                 x += double(word.width + line.space);
             }
         }
     });
+}
+
+} // namespace
+
+QByteArray writeProof(const Geometry::PageCalculation &calculation,
+                      const Formats::FormatOptions &options)
+{
+    return drawProof(calculation, options, writeDrawingPdf);
+}
+
+Geometry::RenderedDrawing renderProof(const Geometry::PageCalculation &calculation,
+                                      const Formats::FormatOptions &options,
+                                      double pixelsPerMillimetre)
+{
+    return drawProof(calculation, options,
+                     [pixelsPerMillimetre](const Geometry::PageDrawing &drawing,
+                                           const std::function<void(cairo_t *)> &paint) {
+                         return renderDrawing(drawing, paint, pixelsPerMillimetre);
+                     });
 }
 
 } // namespace Drawing

@@ -26,4 +26,10 @@ inline constexpr int kProofLeadingPoints = 12;
 QByteArray writeProof(const Geometry::PageCalculation &calculation,
                       const Formats::FormatOptions &options);
 
+// The same spread drawn by the same code in pixels, `pixelsPerMillimetre` across the sheet;
+// empty pixels where cairo cannot draw them, throwing as writeProof().
+Geometry::RenderedDrawing renderProof(const Geometry::PageCalculation &calculation,
+                                      const Formats::FormatOptions &options,
+                                      double pixelsPerMillimetre);
+
 } // namespace Drawing

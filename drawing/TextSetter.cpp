@@ -9,7 +9,9 @@
 #include "ReferenceText.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,16 @@ constexpr long double kHyphenPenalty = 50;
 // measure, is as bad as a line can be but may be set.
 constexpr long double kTolerance = 10000;
 constexpr long double kPretolerance = 100;
+// The badness of a line whose spaces stretch as far as their stretch; the demerits for a line
+// looser than that where fewer such lines are tried for, so many that their number comes first,
+// and the badness the loosest line may be raised to then (spaces about 2.2 times their width).
+constexpr long double kVeryLoose = 100;
+constexpr long double kVeryLooseDemerits = 1e9L;
+constexpr long double kLoosestTraded = 1500;
+// The badness above which a setting is tried whose loosest line is less bad by this share
+// (spaces 1.45 times their width).
+constexpr long double kEasedFrom = 73;
+constexpr long double kEased = 0.85L;
 constexpr int kMostHyphensInARow = 2;
 // A paragraph is read this many times as far as its lines asked for could hold, in quarter ems.
 constexpr qsizetype kReadAhead = 4;
@@ -68,7 +80,46 @@ bool isDash(QChar c)
     return c == u'\u2014' || c == u'\u2013' || c == u'/';
 }
 
+// The shares of their widths by which characters hang into the margin at the start of a line
+// and at its end.
+struct Hanging
+{
+    char16_t character;
+    long double start, end;
+};
+constexpr Hanging kHanging[] = {
+    {u'-', 0, 0.7L},         {u'\u2010', 0, 0.7L},    {u'\u2013', 0, 0.7L},
+    {u'\u2014', 0, 0.5L},    {u',', 0, 0.7L},         {u'.', 0, 0.7L},
+    {u':', 0, 0.5L},         {u';', 0, 0.5L},         {u'!', 0, 0.2L},
+    {u'?', 0, 0.2L},         {u'\u201e', 0.7L, 0.7L}, {u'\u201a', 0.7L, 0.7L},
+    {u'\u201c', 0.7L, 0.7L}, {u'\u2018', 0.7L, 0.7L}, {u'\u201d', 0.7L, 0.7L},
+    {u'\u2019', 0.7L, 0.7L}, {u'"', 0.5L, 0.5L},      {u'\'', 0.5L, 0.5L},
+    {u'\u00bb', 0.5L, 0.5L}, {u'\u00ab', 0.5L, 0.5L}, {u'\u203a', 0.5L, 0.5L},
+    {u'\u2039', 0.5L, 0.5L},
+};
+
+// Marks a box's source: the indent, and the empty box that begins a line where the word after
+// it hangs into the margin.
+constexpr qsizetype kIndent = -1;
+constexpr qsizetype kHangsAtStart = -2;
+
+int hyphensInARow(const Geometry::BrokenParagraph &paragraph)
+{
+    int run = 0, longest = 0;
+    for (const Geometry::BrokenLine &b : paragraph.lines)
+        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
+    return longest;
+}
+
 } // namespace
+
+long double hangingShare(QChar c, LineEdge edge)
+{
+    for (const Hanging &h : kHanging)
+        if (h.character == c.unicode())
+            return edge == LineEdge::Start ? h.start : h.end;
+    return 0;
+}
 
 // Hyphenation points are found in each part between the other breaks.
 std::vector<std::pair<qsizetype, BreakKind>>
@@ -129,6 +180,7 @@ struct TextSetter::Items
     };
     std::vector<BreakItem> items;
     std::vector<Source> sources;
+    long double lastHanging = 0; // of the last word's last character
 
     void add(BreakItem item, Source source)
     {
@@ -181,12 +233,12 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
 
     std::vector<std::pair<qsizetype, BreakKind>> breaks;
     if (!soft.isEmpty()) {
-        breaks = wordBreaks(text, soft, *m_hyphenator);
+        breaks = wordBreaks(text, soft, hyphenator());
     } else {
         const QString key = text.toString();
         auto found = m_breaks.find(key);
         if (found == m_breaks.end())
-            found = m_breaks.insert(key, wordBreaks(text, soft, *m_hyphenator));
+            found = m_breaks.insert(key, wordBreaks(text, soft, hyphenator()));
         breaks = *found;
     }
     breaks.push_back({text.size(), BreakKind::Plain});
@@ -211,17 +263,21 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
             start = cut;
         }
         items.add(BreakItem::box(width(start, end)), {offset + start, offset + end});
-        if (end == text.size())
+        if (end == text.size()) {
+            items.lastHanging = hanging(text.back(), LineEdge::End);
             break;
+        }
         if (kind == BreakKind::Hyphenation) {
             // The hyphen as it stands after the part, kerning and all, against the part's
             // width within the whole word.
-            items.add(
-                BreakItem::penaltyOf(word(text.first(end) + u'-').width - before[std::size_t(end)],
-                                     kHyphenPenalty, true),
-                {0, 0, kind});
+            items.add(BreakItem::penaltyOf(word(text.first(end) + u'-').width -
+                                               before[std::size_t(end)] -
+                                               hanging(u'-', LineEdge::End),
+                                           kHyphenPenalty, true),
+                      {0, 0, kind});
         } else {
-            items.add(BreakItem::penaltyOf(0, kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
+            items.add(BreakItem::penaltyOf(-hanging(text[end - 1], LineEdge::End),
+                                           kind == BreakKind::OwnHyphen ? kHyphenPenalty : 0,
                                            kind == BreakKind::OwnHyphen),
                       {0, 0, kind});
         }
@@ -245,15 +301,27 @@ qsizetype SetLine::characters() const
     return sum;
 }
 
+namespace {
+
+// Reading the patterns takes about as long as fontconfig's start: the two run side by side.
+std::shared_future<std::shared_ptr<const Hyphenator>> hyphenatorFor(const QStringList &paragraphs)
+{
+    return std::async(std::launch::async,
+                      [paragraphs] { return std::make_shared<const Hyphenator>(paragraphs); })
+        .share();
+}
+
+} // namespace
+
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
                        const QStringList &paragraphs)
-    : TextSetter(family, fontSize, measure, std::make_shared<const Hyphenator>(paragraphs))
+    : TextSetter(family, fontSize, measure, hyphenatorFor(paragraphs))
 {
 }
 
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
-                       std::shared_ptr<const Hyphenator> hyphenator)
-    : m_typeface(family, fontSize), m_hyphenator(std::move(hyphenator)), m_fontSize(fontSize),
+                       std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator)
+    : m_hyphenator(std::move(hyphenator)), m_typeface(family, fontSize), m_fontSize(fontSize),
       m_measure(measure), m_space(m_typeface.shape(u" ").width * fontSize),
       m_hyphen(m_typeface.shape(u"-").width * fontSize)
 {
@@ -269,7 +337,14 @@ SetWord TextSetter::word(const QString &text) const
     return w;
 }
 
-QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole) const
+long double TextSetter::hanging(QChar c, LineEdge edge) const
+{
+    const long double share = hangingShare(c, edge);
+    return share > 0 ? share * word(QString(c)).width : 0;
+}
+
+QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, bool whole,
+                                    int looseness) const
 {
     // Soft hyphens leave the text and mark where its words may break.
     QString text;
@@ -283,7 +358,7 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     }
     Items items;
     if (indented)
-        items.add(BreakItem::box(m_fontSize), {-1, -1});
+        items.add(BreakItem::box(m_fontSize), {kIndent, kIndent});
     for (qsizetype at = 0, k = 0; at < text.size();) {
         while (at < text.size() && text[at].isSpace())
             ++at;
@@ -292,9 +367,23 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
             ++at;
         if (at == start)
             break;
-        if (!items.items.empty() && items.sources.back().to >= 0)
-            items.add(BreakItem::glue(m_space, m_space * kSpaceStretch, m_space * kSpaceShrink),
-                      {});
+        const bool afterIndent = !items.items.empty() && items.sources.back().to < 0;
+        const long double lead = afterIndent ? 0 : hanging(text[start], LineEdge::Start);
+        if (!items.items.empty() && !afterIndent) {
+            // Breaking after a word that hangs into the margin leaves it the more room.
+            if (items.lastHanging > 0)
+                items.add(BreakItem::penaltyOf(-items.lastHanging, 0), {0, 0, BreakKind::Plain});
+            items.add(
+                BreakItem::glue(m_space + lead, m_space * kSpaceStretch, m_space * kSpaceShrink),
+                {});
+        }
+        // A line begun with the word has room for what hangs; within a line, the space before
+        // it gives that back.
+        if (lead > 0) {
+            items.add(BreakItem::box(0), {kHangsAtStart, kHangsAtStart});
+            items.add(BreakItem::penaltyOf(0, Geometry::kInfinitePenalty), {});
+            items.add(BreakItem::glue(-lead, 0, 0), {});
+        }
         QList<qsizetype> inWord;
         for (; k < soft.size() && soft[k] <= at; ++k)
             if (soft[k] > start)
@@ -311,19 +400,54 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     parameters.lineWidths = {m_measure};
     parameters.tolerance = kTolerance;
     parameters.pretolerance = kPretolerance;
-    Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
-    // More hyphens in a row than the most only where the paragraph has no other setting without
-    // an overfull line.
-    int run = 0, longest = 0;
-    for (const Geometry::BrokenLine &b : broken.lines)
-        longest = std::max(longest, run = b.flagged ? run + 1 : 0);
-    if (longest > kMostHyphensInARow) {
-        parameters.maxConsecutiveFlagged = kMostHyphensInARow;
-        Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
-        if (std::none_of(limited.lines.begin(), limited.lines.end(),
+    const auto brokenWith = [&](long double veryLoose, long double tolerance) {
+        parameters.veryLooseDemerits = veryLoose;
+        parameters.tolerance = tolerance;
+        parameters.pretolerance = std::min(kPretolerance, tolerance);
+        parameters.maxConsecutiveFlagged = 0;
+        Geometry::BrokenParagraph broken = Geometry::breakParagraph(items.items, parameters);
+        // More hyphens in a row than the most only where the paragraph has no other setting
+        // without an overfull line.
+        if (hyphensInARow(broken) > kMostHyphensInARow) {
+            parameters.maxConsecutiveFlagged = kMostHyphensInARow;
+            Geometry::BrokenParagraph limited = Geometry::breakParagraph(items.items, parameters);
+            if (std::none_of(limited.lines.begin(), limited.lines.end(),
+                             [](const Geometry::BrokenLine &l) { return l.overfull; }))
+                broken = std::move(limited);
+        }
+        return broken;
+    };
+    // How loose a setting's full lines are: those stretched beyond their stretch, then the
+    // loosest's badness, then the demerits.
+    const auto loosenessOf = [](const Geometry::BrokenParagraph &p) {
+        int loose = 0;
+        long double loosest = 0;
+        for (std::size_t i = 0; i + 1 < p.lines.size(); ++i) {
+            loose += p.lines[i].badness > kVeryLoose;
+            loosest = std::max(loosest, p.lines[i].badness);
+        }
+        return std::make_tuple(loose, loosest, p.demerits);
+    };
+    // Beyond TeX: where lines are left looser than their stretch, a setting with fewer of them
+    // paid for by lines less loose, then one whose loosest line is less loose; never more
+    // hyphens in a row, nor a line overfull.
+    parameters.looseness = looseness;
+    Geometry::BrokenParagraph broken = brokenWith(0, looseness == 0 ? kTolerance : kLoosestTraded);
+    const auto take = [&](Geometry::BrokenParagraph other, long double loosestAllowed) {
+        if (loosenessOf(other) < loosenessOf(broken) &&
+            std::get<1>(loosenessOf(other)) <= loosestAllowed &&
+            hyphensInARow(other) <= std::max(kMostHyphensInARow, hyphensInARow(broken)) &&
+            std::none_of(other.lines.begin(), other.lines.end(),
                          [](const Geometry::BrokenLine &l) { return l.overfull; }))
-            broken = std::move(limited);
+            broken = std::move(other);
+    };
+    if (const auto [loose, loosest, demerits] = loosenessOf(broken); loose > 0 && looseness == 0) {
+        const long double allowed = std::max(loosest, kLoosestTraded);
+        take(brokenWith(kVeryLooseDemerits, allowed), allowed);
     }
+    if (const long double loosest = std::get<1>(loosenessOf(broken));
+        loosest > kEasedFrom && looseness == 0)
+        take(brokenWith(0, loosest * kEased), loosest);
 
     QList<SetLine> lines;
     for (const Geometry::BrokenLine &b : broken.lines) {
@@ -340,7 +464,10 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
             if (item.kind == BreakItem::Kind::Glue) {
                 endWord();
             } else if (item.kind == BreakItem::Kind::Box) {
-                if (source.from < 0) {
+                if (source.from == kHangsAtStart) {
+                    if (i == b.start)
+                        line.hangsAtStart = -items.items[i + 2].width;
+                } else if (source.from == kIndent) {
                     line.indent = item.width;
                 } else {
                     if (from < 0)
@@ -360,13 +487,17 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         endWord();
         line.forced = b.overfull || (atPenalty && kind == BreakKind::Cut);
         line.lastOfParagraph = whole && &b == &broken.lines.back();
+        if (!line.lastOfParagraph && !line.forced && !line.words.isEmpty())
+            line.protrusion = hanging(line.words.back().text.back(), LineEdge::End);
         long double filled = 0;
         for (const SetWord &w : line.words)
             filled += w.width;
         const qsizetype gaps = line.words.size() - 1;
         // A last line at its natural spaces, or shrunk where those would overrun the measure.
         const long double justified =
-            gaps > 0 ? (m_measure - line.indent - filled) / gaps : m_space;
+            gaps > 0
+                ? (m_measure + line.hangsAtStart + line.protrusion - line.indent - filled) / gaps
+                : m_space;
         line.space = line.lastOfParagraph ? std::min(m_space, justified) : justified;
         if (!line.words.isEmpty())
             lines.append(std::move(line));
@@ -374,8 +505,8 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     return lines;
 }
 
-QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
-                                        qsizetype most) const
+QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented, qsizetype most,
+                                        int looseness) const
 {
     if (most <= 0)
         return {};
@@ -386,7 +517,7 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
     const long double wanted = std::min<long double>(most, paragraph.size()) + 1;
     for (long double read = wanted * perLine * kReadAhead;; read *= 2) {
         if (read >= paragraph.size()) {
-            QList<SetLine> lines = setChunk(paragraph, indented, true);
+            QList<SetLine> lines = setChunk(paragraph, indented, true, looseness);
             if (lines.size() > most)
                 lines.resize(most);
             return lines;
@@ -397,7 +528,7 @@ QList<SetLine> TextSetter::setParagraph(const QString &paragraph, bool indented,
         const qsizetype space = paragraph.lastIndexOf(u' ', end);
         if (space > end / 2)
             end = space;
-        QList<SetLine> lines = setChunk(paragraph.first(end), indented, false);
+        QList<SetLine> lines = setChunk(paragraph.first(end), indented, false, 0);
         if (lines.size() > most) {
             lines.resize(most);
             return lines;
@@ -410,6 +541,96 @@ QList<SetLine> TextSetter::setText(const QStringList &paragraphs) const
     QList<SetLine> lines;
     for (qsizetype k = 0; k < paragraphs.size(); ++k)
         lines += setParagraph(paragraphs[k], k > 0);
+    return lines;
+}
+
+namespace {
+
+// Whether a paragraph's first line stands alone at the foot of a page, or its last alone at
+// the head of one, at any of the pages' ends up to the one given; after the last page, no head
+// is shown.
+bool linesStandAlone(const QList<SetParagraph> &paragraphs, qsizetype pageLines, qsizetype ends,
+                     qsizetype pages)
+{
+    qsizetype start = 0;
+    for (const SetParagraph &p : paragraphs) {
+        const qsizetype size = p.lines.size(), end = start + size;
+        if (size > 1 && start % pageLines == pageLines - 1 && start / pageLines < ends)
+            return true;
+        if (size > 1 && p.lines.back().lastOfParagraph && (end - 1) % pageLines == 0 &&
+            (end - 1) / pageLines <= std::min(ends, pages - 1))
+            return true;
+        start = end;
+        if (start >= ends * pageLines + 1)
+            break;
+    }
+    return false;
+}
+
+qsizetype lineCount(const QList<SetParagraph> &paragraphs)
+{
+    qsizetype count = 0;
+    for (const SetParagraph &p : paragraphs)
+        count += p.lines.size();
+    return count;
+}
+
+} // namespace
+
+void keepLinesTogether(const TextSetter &setter, QList<SetParagraph> &paragraphs,
+                       qsizetype pageLines, qsizetype pages)
+{
+    if (pageLines < 2)
+        return;
+    const qsizetype full = std::min(lineCount(paragraphs), pageLines * pages);
+    // The lines looser than their stretch, then the loosest.
+    const auto loosenessOf = [&](const QList<SetLine> &lines) {
+        int loose = 0;
+        long double loosest = 0;
+        for (const SetLine &l : lines)
+            if (!l.lastOfParagraph) {
+                loose += l.space > setter.space() * (1 + kSpaceStretch);
+                loosest = std::max(loosest, l.space);
+            }
+        return std::make_pair(loose, loosest);
+    };
+    for (qsizetype page = 1; page <= pages; ++page) {
+        if (!linesStandAlone(paragraphs, pageLines, page, pages))
+            continue;
+        // The paragraphs with a line on the page, or its first line just after it.
+        QList<SetParagraph> best;
+        std::pair<int, long double> bestLooseness{std::numeric_limits<int>::max(), 0};
+        qsizetype start = 0;
+        for (qsizetype k = 0; k < paragraphs.size() && start <= page * pageLines; ++k) {
+            const SetParagraph &p = paragraphs[k];
+            const qsizetype end = start + p.lines.size();
+            if (end > (page - 1) * pageLines && !p.lines.isEmpty() &&
+                p.lines.back().lastOfParagraph)
+                for (const int looseness : {1, -1}) {
+                    QList<SetParagraph> tried = paragraphs;
+                    tried[k].lines = setter.setParagraph(
+                        p.text, p.indented, std::numeric_limits<qsizetype>::max(), looseness);
+                    if (tried[k].lines.size() != p.lines.size() + looseness ||
+                        lineCount(tried) < full || linesStandAlone(tried, pageLines, page, pages))
+                        continue;
+                    const auto l = loosenessOf(tried[k].lines);
+                    if (l < bestLooseness) {
+                        bestLooseness = l;
+                        best = std::move(tried);
+                    }
+                }
+            start = end;
+        }
+        if (!best.isEmpty())
+            paragraphs = std::move(best);
+    }
+}
+
+QList<SetLine> linesOf(const QList<SetParagraph> &paragraphs)
+{
+    QList<SetLine> lines;
+    for (const SetParagraph &p : paragraphs)
+        lines += p.lines;
     return lines;
 }
 
@@ -452,7 +673,7 @@ const QStringList &referenceParagraphs()
 TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure)
 {
     // Side by side, every construction's measure is set in one run.
-    static const auto hyphenator = std::make_shared<const Hyphenator>(referenceParagraphs());
+    static const auto hyphenator = hyphenatorFor(referenceParagraphs());
     return TextSetter(family, fontSize, measure, hyphenator);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "CommandLine.h"
+#include "DrawingModule.h"
+#include "Modules.h"
 #include "Length.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +16,7 @@ namespace Export {
 
 namespace {
 
-// The output whose side-by-side table the preview shows.
+// The output whose side-by-side table the preview shows and whose figures stand beside it.
 constexpr char16_t kTableFormat[] = u"text";
 
 QList<const CommandLine::Option *> fields(bool asSwitches)
@@ -29,8 +31,8 @@ QList<const CommandLine::Option *> fields(bool asSwitches)
 
 bool asksForCalc(const Choices &choices)
 {
-    const qsizetype div = settings().indexOf(&CommandLine::optionOf(&CalculationArguments::div));
-    return choices.values.value(div).trimmed().compare(u"calc"_s, Qt::CaseInsensitive) == 0;
+    return choices.values.value(divSetting()).trimmed().compare(u"calc"_s, Qt::CaseInsensitive) ==
+           0;
 }
 
 } // namespace
@@ -91,8 +93,7 @@ bool takes(const Formats::Format &format, const CommandLine::Option &sw)
 
 bool asksForSideBySide(const Choices &choices)
 {
-    return choices.flags.value(
-        switches().indexOf(&CommandLine::optionOf(&CalculationArguments::construction)));
+    return choices.flags.value(sideBySideSwitch());
 }
 
 CalculationArguments argumentsFor(const Window::ExportPage &page, const Choices &choices)
@@ -131,6 +132,55 @@ QString sideBySideTable(const CommandLine::PreparedCalculation &prepared)
     if (!table || !table->writeSideBySide || !prepared.everyConstruction)
         return {};
     return QString::fromUtf8(table->writeSideBySide(*prepared.everyConstruction, prepared.options));
+}
+
+std::optional<CommandLine::PreparedCalculation> preparedAsText(const Window::ExportPage &page,
+                                                               Choices choices)
+{
+    choices.format = QString::fromUtf16(kTableFormat);
+    try {
+        return CommandLine::prepareCalculation(argumentsFor(page, choices));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+QString proposedFileName(const Window::ExportPage &page, const Formats::Format &format,
+                         const CommandLine::PreparedCalculation &prepared)
+{
+    // The DIV as the text names it, but without a blank in a file's name; "all" side by side.
+    QString construction = u"all"_s;
+    if (!prepared.everyConstruction) {
+        const Geometry::PageRequest &r = prepared.calculation.request;
+        construction = r.div ? u"DIV%1"_s.arg(*r.div) : Geometry::constructionName(r);
+    }
+    return u"%1-%2x%3-%4.%5"_s.arg(QString::fromUtf16(format.fileStem), page.width, page.height,
+                                   construction, QString::fromUtf16(format.suffix));
+}
+
+QStringList fontFamilies()
+{
+    QString why;
+    QStringList families;
+    auto *list = CommandLine::drawingEntryOf<ListFontFamilies>(kListFontFamiliesSymbol, why);
+    if (!list || !list(families))
+        return {};
+    return families;
+}
+
+qsizetype divSetting()
+{
+    return settings().indexOf(&CommandLine::optionOf(&CalculationArguments::div));
+}
+
+qsizetype sideBySideSwitch()
+{
+    return switches().indexOf(&CommandLine::optionOf(&CalculationArguments::construction));
+}
+
+qsizetype fontSetting()
+{
+    return settings().indexOf(&CommandLine::optionOf(&CalculationArguments::font));
 }
 
 QString shellQuoted(const QString &word)

@@ -54,6 +54,28 @@ CommandLine::CalculationArguments argumentsFor(const Window::ExportPage &page,
 // Every construction side by side as the text output tables them, whatever the output.
 QString sideBySideTable(const CommandLine::PreparedCalculation &prepared);
 
+// The choices prepared as the text output takes them, whatever the output, so that the figures
+// it words (the characters per line among them) stand beside every output; nothing where it
+// refuses them.
+std::optional<CommandLine::PreparedCalculation> preparedAsText(const Window::ExportPage &page,
+                                                               Choices choices);
+
+// The name a save proposes: what the file shows, the page's sides as typed, the construction or
+// DIV and the output's suffix: "Satzprobe-120x190-DIV9.pdf".
+QString proposedFileName(const Window::ExportPage &page, const Formats::Format &format,
+                         const CommandLine::PreparedCalculation &prepared);
+
+// The font families the drawing module knows, as --font checks them; none where it cannot
+// be loaded.
+QStringList fontFamilies();
+
+// The settings a choice in the side-by-side view sets: the DIV's field, and the font's,
+// which offers the families.
+qsizetype divSetting();
+qsizetype fontSetting();
+// The switch that asks for every construction side by side, its index in switches().
+qsizetype sideBySideSwitch();
+
 // The command line that asks for these arguments, quoted for a POSIX shell.
 QString commandText(const CommandLine::CalculationArguments &arguments);
 QString shellQuoted(const QString &word);

@@ -11,13 +11,16 @@
 #include <QListWidget>
 #include <QStyle>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "CommandLine.h"
+#include "FontFamilyList.h"
 #include "Failure.h"
 #include "LightPalette.h"
 #include "PageDrawing.h"
 #include "PagePreview.h"
+#include "SideBySidePages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,12 +92,17 @@ void ExportDialog::buildControls()
     int row = 0;
     for (const CommandLine::Option *s : settings()) {
         const QString name = s->termText();
-        SettingRow r{new QLabel(name, this), new QLineEdit(this), nullptr, messageLabel(this)};
+        QComboBox *families =
+            settings().indexOf(s) == fontSetting() ? new FontFamilyList(this) : nullptr;
+        SettingRow r{new QLabel(name, this), families ? families->lineEdit() : new QLineEdit(this),
+                     nullptr, messageLabel(this), families};
+        QWidget *field = families ? static_cast<QWidget *>(families) : r.value;
         r.value->setAccessibleName(name);
-        r.value->setMinimumWidth(kFieldWidth);
-        r.label->setBuddy(r.value);
+        field->setAccessibleName(name);
+        field->setMinimumWidth(kFieldWidth);
+        r.label->setBuddy(field);
         grid->addWidget(r.label, row, 0);
-        grid->addWidget(r.value, row, 1);
+        grid->addWidget(field, row, 1);
         if (const QStringList units = unitsFor(*s); !units.isEmpty()) {
             r.unit = new QComboBox(this);
             r.unit->addItems(units);
@@ -118,8 +126,20 @@ void ExportDialog::buildControls()
     preview = new Drawing::PagePreview(this);
     preview->setObjectName(u"preview"_s);
     preview->setAccessibleName(u"Vorschau"_s);
-    preview->setMinimumSize(kPreviewSize);
-    columns->addWidget(preview, 1);
+    previewPane = new Drawing::PreviewPane(preview, this);
+    previewPane->setMinimumSize(kPreviewSize);
+    columns->addWidget(previewPane, 1);
+    sideBySide = new SideBySidePages(this);
+    sideBySide->setObjectName(u"sideBySide"_s);
+    sideBySide->setAccessibleName(switchRows.at(sideBySideSwitch()).box->text());
+    sideBySide->hide();
+    columns->addWidget(sideBySide, 1);
+
+    // Under settings and preview alike, each figure on a line of its own, as the text has it.
+    figures = new QLabel(this);
+    figures->setObjectName(u"figures"_s);
+    figures->setAccessibleName(u"Kennzahlen"_s);
+    figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     commandLine = new QLineEdit(this);
     commandLine->setObjectName(u"commandLine"_s);
@@ -139,6 +159,7 @@ void ExportDialog::buildControls()
 
     auto *all = new QVBoxLayout(this);
     all->addLayout(columns, 1);
+    all->addWidget(figures);
     all->addWidget(commandLabel);
     all->addWidget(commandLine);
     all->addLayout(buttons);
@@ -154,6 +175,7 @@ void ExportDialog::connectControls()
     }
     for (const SwitchRow &r : std::as_const(switchRows))
         connect(r.box, &QCheckBox::toggled, this, [this] { showChoices(); });
+    sideBySide->chosen = [this](const Geometry::PageRequest &r) { takeConstruction(r); };
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(clipboardButton, &QPushButton::clicked, this, [this] { copyToClipboard(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -196,7 +218,7 @@ void ExportDialog::showRefusal(const CommandLine::Refusal &refusal)
     showMessage(where, refusal.message);
     saveButton->setEnabled(false);
     clipboardButton->setEnabled(false);
-    preview->showNothing();
+    preview->showRefused();
 }
 
 std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
@@ -218,7 +240,8 @@ void ExportDialog::showChoices()
         const bool taken = takes(format, *settings()[i], c);
         for (QWidget *w : {static_cast<QWidget *>(settingRows[i].label),
                            static_cast<QWidget *>(settingRows[i].value),
-                           static_cast<QWidget *>(settingRows[i].unit)})
+                           static_cast<QWidget *>(settingRows[i].unit),
+                           static_cast<QWidget *>(settingRows[i].families)})
             if (w)
                 w->setEnabled(taken);
     }
@@ -227,6 +250,7 @@ void ExportDialog::showChoices()
 
     commandLine->setText(commandText(argumentsFor(m_page, c)));
     const std::optional<CommandLine::PreparedCalculation> p = prepared();
+    showFigures(c, p ? &*p : nullptr);
     if (!p)
         return;
     saveButton->setEnabled(true);
@@ -235,13 +259,69 @@ void ExportDialog::showChoices()
         preview->showTable(sideBySideTable(*p));
         return;
     }
-    // A format that draws nothing still writes a page no drawing holds.
+    // A format that draws nothing still writes a page no drawing holds. The sheet without the
+    // proof's text, which is set off this thread.
+    Geometry::DrawingRequest sheet =
+        Formats::drawingRequest(format, p->options).value_or(Formats::drawingRequest(p->options));
+    sheet.text = false;
     try {
-        preview->showDrawing(
-            Geometry::describePage(p->calculation, Formats::drawingRequest(p->options)));
+        preview->showPage({p->calculation, p->options, format.has(Formats::ProofText)},
+                          Geometry::describePage(p->calculation, sheet));
     } catch (const Geometry::UndrawablePage &) {
         preview->showNothing();
     }
+}
+
+void ExportDialog::showFigures(const Choices &choices,
+                               const CommandLine::PreparedCalculation *prepared)
+{
+    figures->setEnabled(prepared);
+    sideBySide->setEnabled(prepared);
+    if (!prepared)
+        return;
+    // An output that counts the characters itself has measured what the text would: measuring
+    // every construction again would double the wait.
+    const std::optional<CommandLine::PreparedCalculation> text =
+        prepared->format->has(Formats::Characters) ? *prepared : preparedAsText(m_page, choices);
+    const bool everyConstruction = text && text->everyConstruction;
+    figures->setText(text && !everyConstruction
+                         ? Formats::figureLines(text->calculation, text->options).join(u'\n')
+                         : QString());
+    // The one that goes first: both at once would widen the dialog for good.
+    (everyConstruction ? static_cast<QWidget *>(previewPane) : sideBySide)->hide();
+    (everyConstruction ? static_cast<QWidget *>(sideBySide) : previewPane)->show();
+    if (!everyConstruction)
+        return;
+    // The page in force: the DIV typed or chosen from the font, else the window's construction.
+    bool typed = false;
+    const int div = choices.values.value(divSetting()).trimmed().toInt(&typed);
+    const std::optional<int> inForce = typed ? std::optional(div) : text->options.divFromFont;
+    std::vector<SideBySidePages::Page> pages = SideBySidePages::pagesOf(*text);
+    int current = -1;
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const Geometry::PageRequest &r = pages[std::size_t(i)].request;
+        if (inForce ? r.div == inForce
+                    : !r.div && Geometry::constructionName(r).compare(m_page.construction,
+                                                                      Qt::CaseInsensitive) == 0)
+            current = i;
+    }
+    sideBySide->showPages(std::move(pages), current);
+}
+
+void ExportDialog::takeConstruction(const Geometry::PageRequest &request)
+{
+    // The command line takes one construction or one DIV: the comparison ends.
+    QLineEdit *div = settingRows[divSetting()].value;
+    QCheckBox *all = switchRows[sideBySideSwitch()].box;
+    const QSignalBlocker quiet(div), quietSwitch(all);
+    all->setChecked(false);
+    if (request.div) {
+        div->setText(QString::number(*request.div));
+    } else {
+        m_page.construction = Geometry::constructionName(request);
+        div->clear();
+    }
+    showChoices();
 }
 
 void ExportDialog::save()
@@ -253,8 +333,9 @@ void ExportDialog::save()
     const QString suffix = QString::fromUtf16(o.suffix);
     m_saveDialog.filterName = QString::fromUtf16(o.fileType);
     m_saveDialog.filterPattern = u"*."_s + suffix;
-    if (Platform::isFilePattern(m_saveDialog.fileName))
-        m_saveDialog.fileName = m_saveDialog.filterPattern;
+    // In the folder saved in last.
+    const QString &last = m_saveDialog.fileName;
+    m_saveDialog.fileName = last.left(last.lastIndexOf(u'/') + 1) + proposedFileName(m_page, o, *p);
     m_saveDialog.defaultExtension = suffix;
     m_saveDialog.confirmOverwrite = true;
     const std::optional<QString> fileName = m_saveDialog.execute();

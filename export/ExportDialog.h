@@ -23,9 +23,12 @@ class QPushButton;
 
 namespace Drawing {
 class PagePreview;
-}
+class PreviewPane;
+} // namespace Drawing
 
 namespace Export {
+
+class SideBySidePages;
 
 class ExportDialog : public QDialog
 {
@@ -36,8 +39,9 @@ public:
     {
         QLabel *label;
         QLineEdit *value;
-        QComboBox *unit; // nullptr for plain text
-        QLabel *message; // the refusal this setting caused
+        QComboBox *unit;     // nullptr for plain text
+        QLabel *message;     // the refusal this setting caused
+        QComboBox *families; // the font's list, whose field `value` is; nullptr elsewhere
     };
     struct SwitchRow
     {
@@ -50,23 +54,31 @@ public:
     QList<SettingRow> settingRows;
     QList<SwitchRow> switchRows;
     Drawing::PagePreview *preview;
+    Drawing::PreviewPane *previewPane; // the preview with its zoom
+    SideBySidePages *sideBySide;       // in the preview's place with every construction
+    QLabel *figures;                   // the text output's figures for the settings
     QLineEdit *commandLine;
     QPushButton *saveButton, *clipboardButton, *closeButton;
 
     void save();
     void copyToClipboard();
+    // What the fields hold now.
+    Choices choices() const;
 
 private:
     void buildControls();
     void connectControls();
     const Formats::Format &chosenOutput() const;
-    Choices choices() const;
     // Shows which settings the chosen output takes, the command line and the drawing, or
     // beside its cause why the settings are refused.
     void showChoices();
     std::optional<CommandLine::PreparedCalculation> prepared();
     void showRefusal(const CommandLine::Refusal &refusal);
     void clearRefusals();
+    // The figures and, side by side, the pages of the text output for the choices; greyed
+    // while a refusal stands (no preparation).
+    void showFigures(const Choices &choices, const CommandLine::PreparedCalculation *prepared);
+    void takeConstruction(const Geometry::PageRequest &request);
 
     Window::ExportPage m_page;
     QList<const Formats::Format *> m_outputs;

@@ -13,6 +13,7 @@
 #include "PageCalculation.h"
 #include "PageDrawing.h"
 #include "RunningLines.h"
+#include "Terms.h"
 
 #include <limits>
 #include <optional>
@@ -110,11 +111,13 @@ struct Format
     long double largestLength = std::numeric_limits<long double>::infinity();
     Check check = nullptr; // what else a page set-up needs, after the lengths are checked
     // How the export dialog offers it: its label, its place in the list from 1, the suffix of
-    // the file it is saved in and the save dialog's name for that file type.
+    // the file it is saved in, the save dialog's name for that file type and the word a
+    // proposed file name starts with, what the file shows.
     const char16_t *label = nullptr;
     int offered = 0;
     const char16_t *suffix = nullptr;
     const char16_t *fileType = nullptr;
+    const char16_t *fileStem = Geometry::Terms::kTypeArea;
 
     bool has(Trait trait) const { return (traits & trait) != 0; }
     bool needsGui() const { return guiWriter != nullptr; }
@@ -130,6 +133,14 @@ QStringList formatNames(unsigned traits = 0);
 QStringList formatNamesWithAnyOf(unsigned traits);
 // The formats that write constructions side by side.
 QStringList sideBySideFormatNames();
+
+// The figures that decide a page, each a line as the text output words it: the type area, and
+// where the run has them the lines, the characters per line and the DIV chosen from the font.
+QStringList figureLines(const Geometry::PageCalculation &c, const FormatOptions &options);
+// One construction's lines and characters per line, where it has them, as the text output's
+// table heads them: "Zeilen: 40", "Zeichen je Zeile: ≈ 66".
+QStringList sideBySideFigures(const Geometry::ConstructionResult &r,
+                              std::optional<long double> characters);
 
 // A page a page set-up cannot hold: a side, a margin or a type-area side not positive, or
 // too large to write.

@@ -14,6 +14,32 @@ using namespace Qt::StringLiterals;
 
 namespace Formats {
 
+namespace {
+
+// The classes' headings through KOMA-Script's own interface: the spaces in whole lines, a
+// chapter's sink kept at the top of its page by \raster@opening, and the lines of every
+// heading set by \raster@heading. A section's space after is 1sp, as KOMA-Script reads none
+// as a heading run into its paragraph, and \raster@heading takes that sp back.
+constexpr char16_t kHeadings[] =
+    uR"(% Kapitel und Abschnitte von KOMA-Script auf dem Raster: ein Kapitel drei Zeilen tief
+% mit drei freien Zeilen danach, vor einem Abschnitt eine freie Zeile.
+\makeatletter
+\ifdefined\chapter
+  \RedeclareSectionCommand[beforeskip=3\baselineskip,afterskip=3\baselineskip,
+    font=\LARGE]{chapter}
+  \renewcommand*{\chapterheadstartvskip}{\raster@opening\@tempskipa}
+  \renewcommand*{\chapterheadendvskip}{\vskip\@tempskipa}
+  \renewcommand{\chapterlinesformat}[3]{\raster@heading\z@{\@hangfrom{#2}{#3}}}
+  \renewcommand{\chapterlineswithprefixformat}[3]{\raster@heading\z@{#2#3}}
+\fi
+\RedeclareSectionCommands[beforeskip=-\baselineskip,afterskip=1sp]{section,subsection}
+\renewcommand{\sectionlinesformat}[4]{%
+  \raster@heading{-1sp}{\@hangfrom{\hskip #2#3}{#4}\par}}
+\makeatother
+)";
+
+} // namespace
+
 QByteArray writeKoma(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     const Geometry::TypeArea &t = c.shown;
@@ -24,7 +50,11 @@ QByteArray writeKoma(const Geometry::PageCalculation &c, const FormatOptions &op
                      u"DIV="_s + QString::number(*c.request.div)});
     if (c.lines)
         keys.append(u"fontsize="_s + texPoints(c.request.grid->fontSize));
-    QString text = u"\\KOMAoptions{"_s + keys.join(u',') + u"}\n"_s + Tex::gridLines(c);
+    QString text = u"\\KOMAoptions{"_s + keys.join(u',') + u"}\n"_s + Tex::fontLines(options.font);
+    // KOMA-Script sets headings in its sans serif, which the family leaves to Computer Modern.
+    if (!options.font.isEmpty())
+        text += u"\\setkomafont{disposition}{\\normalfont\\bfseries}\n"_s;
+    text += Tex::gridLines(c);
     if (c.request.div)
         text += u"\\recalctypearea\n"_s;
     else
@@ -38,7 +68,11 @@ QByteArray writeKoma(const Geometry::PageCalculation &c, const FormatOptions &op
     if (!c.request.div || options.runningLines.head)
         text += u"\\setlength{\\topmargin}{\\dimexpr %1-1in-\\headheight-\\headsep\\relax}\n"_s.arg(
             millimetres(t.oben));
-    return text.toUtf8();
+    if (c.lines)
+        text += QString::fromUtf16(kHeadings);
+    return (text + Tex::headerPackageLines(options.runningLines) +
+            Tex::printersSheetLines(c, options))
+        .toUtf8();
 }
 
 } // namespace Formats

@@ -1,5 +1,6 @@
 // The page set-up of LaTeX's geometry package, for a two-sided book. With a line grid the
-// text height is the lines' own, and the body text is set on the grid.
+// text height is the lines' own, and the body text is set on the grid, and with it the
+// chapters and sections of the book and article classes.
 
 #include "Writers.h"
 
@@ -9,6 +10,33 @@
 using namespace Qt::StringLiterals;
 
 namespace Formats {
+
+namespace {
+
+// The classes' headings in their own sizes, on the grid: a chapter sunk three lines into the
+// type area with three lines after it, a section or subsection with a line before it. A
+// heading's space after is 1sp, as LaTeX reads none as a heading run into its paragraph, and
+// \raster@heading takes that sp back.
+constexpr char16_t kHeadings[] =
+    uR"(% Kapitel und Abschnitte von book und article auf dem Raster: ein Kapitel drei Zeilen
+% tief mit drei freien Zeilen danach, vor einem Abschnitt eine freie Zeile.
+\makeatletter
+\def\@makechapterhead#1{\raster@opening{3\raster@leading}%
+  \raster@heading{3\raster@leading}{\parindent\z@\raggedright\normalfont
+    \ifnum\c@secnumdepth>\m@ne\if@mainmatter
+      \large\bfseries\@chapapp\space\thechapter\par\nobreak\vskip\raster@leading\fi\fi
+    \interlinepenalty\@M\LARGE\bfseries#1\par}}
+\def\@makeschapterhead#1{\raster@opening{3\raster@leading}%
+  \raster@heading{3\raster@leading}{\parindent\z@\raggedright\normalfont
+    \interlinepenalty\@M\LARGE\bfseries#1\par}}
+\renewcommand\section{\@startsection{section}{1}{\z@}{-\raster@leading}{1sp}%
+  {\normalfont\Large\bfseries\raster@heading{-1sp}}}
+\renewcommand\subsection{\@startsection{subsection}{2}{\z@}{-\raster@leading}{1sp}%
+  {\normalfont\large\bfseries\raster@heading{-1sp}}}
+\makeatother
+)";
+
+} // namespace
 
 QByteArray writeLatex(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
@@ -23,7 +51,13 @@ QByteArray writeLatex(const Geometry::PageCalculation &c, const FormatOptions &o
     for (const auto &[name, value] : Tex::runningLengths(c, options.runningLines))
         keys.append(name + u'=' + texPointsFromScaled(value));
     keys.append(u"twoside"_s);
-    return (u"\\usepackage["_s + keys.join(u',') + u"]{geometry}\n"_s + Tex::gridLines(c)).toUtf8();
+    QString text = u"\\usepackage["_s + keys.join(u',') + u"]{geometry}\n"_s +
+                   Tex::fontLines(options.font) + Tex::gridLines(c);
+    if (c.lines)
+        text += QString::fromUtf16(kHeadings);
+    return (text + Tex::headerPackageLines(options.runningLines) +
+            Tex::printersSheetLines(c, options))
+        .toUtf8();
 }
 
 } // namespace Formats

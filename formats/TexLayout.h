@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include "Format.h"
 #include "PageCalculation.h"
 #include "RunningLines.h"
 
@@ -21,8 +22,23 @@ namespace Formats::Tex {
 // without one the type area's height.
 qint64 textHeight(const Geometry::PageCalculation &calculation);
 
-// The preamble lines that set the body text on the grid; empty without a grid.
+// The preamble lines that set the body text on the grid, displayed quotes and footnotes with
+// it, and \raster@heading{space after}{material} and \raster@opening{sink} that a class's
+// headings use to keep to it; empty without a grid.
 QString gridLines(const Geometry::PageCalculation &calculation);
+
+// The lines that keep the running head and the page number of fancyhdr and scrlayer-scrpage
+// where the class's own page styles put them; empty without either.
+QString headerPackageLines(const Geometry::RunningLines &lines);
+
+// The lines that set the page on a printer's sheet: bleed and slug around it, crop marks and
+// the PDF's trim and bleed boxes; empty without a bleed or marks.
+QString printersSheetLines(const Geometry::PageCalculation &calculation,
+                           const FormatOptions &options);
+
+// The body font's lines: a package pdfLaTeX loads, or else fontspec for LuaLaTeX; empty
+// without a family.
+QString fontLines(const QString &family);
 
 // The lengths, by their TeX names without the backslash ("headsep"), in scaled points, that
 // place the running head and page number; a length the lines leave alone is left out.

@@ -7,6 +7,7 @@
 
 #include "Margins.h"
 #include "MillimetreText.h"
+#include "ResultFields.h"
 
 #include <cmath>
 
@@ -14,12 +15,22 @@ namespace Formats {
 
 namespace {
 
+const QString kLines = QStringLiteral("Zeilen");
+const QString kCharactersPerLine = QStringLiteral("Zeichen je Zeile");
+
+// "Zeilen: 40", a figure as a line of the text names it.
+QString figure(const QString &name, const QString &value)
+{
+    return name + QStringLiteral(": ") + value;
+}
+
 QString gridLine(const Geometry::PageCalculation &c)
 {
     const Geometry::LineGrid &grid = *c.request.grid;
-    return QStringLiteral("Zeilen: %1 (Zeilenabstand %2 mm, erste Grundlinie %3 mm)\n")
-        .arg(*c.lines)
-        .arg(Geometry::millimetreText(grid.leading), Geometry::millimetreText(grid.fontSize));
+    return figure(kLines, QStringLiteral("%1 (Zeilenabstand %2 mm, erste Grundlinie %3 mm)")
+                              .arg(*c.lines)
+                              .arg(Geometry::millimetreText(grid.leading),
+                                   Geometry::millimetreText(grid.fontSize)));
 }
 
 // "≈ 66": the mean of the full lines, which a reader counts in whole characters.
@@ -38,26 +49,48 @@ QString typedOr(const FormatOptions &options, const char16_t *name, long double 
 
 QString divLine(const FormatOptions &options, const Geometry::LineGrid &grid)
 {
-    return QStringLiteral("DIV: %1 (aus der Schrift berechnet: %2 in %3, Zeilenabstand %4)\n")
+    return QStringLiteral("DIV: %1 (aus der Schrift berechnet: %2 in %3, Zeilenabstand %4)")
         .arg(QString::number(*options.divFromFont), options.font,
              typedOr(options, kTypedFontSize, grid.fontSize),
              typedOr(options, kTypedLeading, grid.leading));
 }
 
-const QString kCharactersPerLine = QStringLiteral("Zeichen je Zeile");
+// What the text adds below the result text.
+QStringList figuresBelowTheResult(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    QStringList lines;
+    if (c.lines)
+        lines.append(gridLine(c));
+    if (options.charactersPerLine)
+        lines.append(figure(kCharactersPerLine, aboutCharacters(*options.charactersPerLine)));
+    if (options.divFromFont)
+        lines.append(divLine(options, *c.request.grid));
+    return lines;
+}
 
 } // namespace
+
+QStringList figureLines(const Geometry::PageCalculation &c, const FormatOptions &options)
+{
+    return QStringList{Geometry::typeAreaLine(c.shown)} + figuresBelowTheResult(c, options);
+}
+
+QStringList sideBySideFigures(const Geometry::ConstructionResult &r,
+                              std::optional<long double> characters)
+{
+    QStringList lines;
+    if (r.calculation && r.calculation->lines)
+        lines.append(figure(kLines, QString::number(*r.calculation->lines)));
+    if (characters)
+        lines.append(figure(kCharactersPerLine, aboutCharacters(*characters)));
+    return lines;
+}
 
 QByteArray writeText(const Geometry::PageCalculation &c, const FormatOptions &options)
 {
     QString text = Geometry::BuildResultText(c.fields, c.shown).replace(u'\r', u'\n') + u'\n';
-    if (c.lines)
-        text += gridLine(c);
-    if (options.charactersPerLine)
-        text += kCharactersPerLine + QStringLiteral(": ") +
-                aboutCharacters(*options.charactersPerLine) + u'\n';
-    if (options.divFromFont)
-        text += divLine(options, *c.request.grid);
+    for (const QString &line : figuresBelowTheResult(c, options))
+        text += line + u'\n';
     return text.toUtf8();
 }
 
@@ -72,7 +105,7 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
         head.append(QString::fromUtf16(m.label));
     head << QStringLiteral("Breite") << QStringLiteral("Höhe") << QStringLiteral("Anteil");
     if (withLines)
-        head.append(QStringLiteral("Zeilen"));
+        head.append(kLines);
     const std::vector<std::optional<long double>> &characters = options.charactersPerLineOfEach;
     if (!characters.empty())
         head.append(kCharactersPerLine);
@@ -118,7 +151,7 @@ QByteArray writeTextSideBySide(const std::vector<Geometry::ConstructionResult> &
         text += line + u'\n';
     }
     if (options.divFromFont)
-        text += divLine(options, *page.grid);
+        text += divLine(options, *page.grid) + u'\n';
     return text.toUtf8();
 }
 

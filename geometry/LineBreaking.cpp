@@ -51,7 +51,7 @@ struct Node
     int flaggedRun = 0; // flagged breaks in a row, this one the last
     bool flagged = false;
     bool overfull = false;
-    long double ratio = 0;
+    long double ratio = 0, badness = 0;
     long double total = 0;
     int previous = -1;
 };
@@ -61,7 +61,7 @@ struct Candidate
 {
     int group = 0, fitness = 0, flaggedRun = 0;
     int from = -1;
-    long double total = kAwful, ratio = 0;
+    long double total = kAwful, ratio = 0, badness = 0;
     bool overfull = false;
 };
 
@@ -245,12 +245,14 @@ void Breaker::tryBreak(std::size_t b, const Pass &pass)
                 d += m_p.pageEndHyphenDemerits;
             if (std::abs(fitness - from.fitness) > 1)
                 d += m_p.adjDemerits;
+            if (fitness == VeryLoose)
+                d += m_p.veryLooseDemerits;
         }
         d += from.total;
         anyCandidate = true;
 
         const Candidate c{
-            group(from.line), fitness, m_p.maxConsecutiveFlagged > 0 ? run : 0, r, d, ratio,
+            group(from.line), fitness, m_p.maxConsecutiveFlagged > 0 ? run : 0, r, d, ratio, bad,
             overfull};
         const auto same = std::find_if(m_candidates.begin(), m_candidates.end(), [&](auto &o) {
             return o.group == c.group && o.fitness == c.fitness && o.flaggedRun == c.flaggedRun;
@@ -282,6 +284,7 @@ void Breaker::tryBreak(std::size_t b, const Pass &pass)
         n.flagged = flagged;
         n.overfull = c.overfull;
         n.ratio = c.ratio;
+        n.badness = c.badness;
         n.total = c.total;
         n.previous = c.from;
         m_nodes.push_back(n);
@@ -298,7 +301,7 @@ bool Breaker::run(const Pass &pass)
     m_nodes.assign(1, Node{});
     m_active.assign(1, 0);
     for (std::size_t b = 0; b <= m_end && !m_active.empty(); ++b)
-        if (legal(b) && (pass.hyphens || !m_items[b].flagged || m_items[b].width == 0))
+        if (legal(b) && (pass.hyphens || !m_items[b].flagged || m_items[b].width <= 0))
             tryBreak(b, pass);
     if (m_active.empty())
         return false;
@@ -331,8 +334,8 @@ BrokenParagraph Breaker::result() const
     for (int r = m_best; m_nodes[std::size_t(r)].previous >= 0;
          r = m_nodes[std::size_t(r)].previous) {
         const Node &n = m_nodes[std::size_t(r)];
-        paragraph.lines.push_back(
-            {m_nodes[std::size_t(n.previous)].start, n.position, n.ratio, n.flagged, n.overfull});
+        paragraph.lines.push_back({m_nodes[std::size_t(n.previous)].start, n.position, n.ratio,
+                                   n.flagged, n.overfull, n.badness});
     }
     std::reverse(paragraph.lines.begin(), paragraph.lines.end());
     return paragraph;

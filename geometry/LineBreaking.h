@@ -55,12 +55,15 @@ struct BreakParameters
     std::vector<long double> lineWidths;
     long double tolerance = 200; // the greatest badness of a line (100 at a ratio of 1)
     // Where not negative, a first pass adds no hyphen (breaks at no flagged penalty with a
-    // width) and takes its setting if no line's badness is above this.
+    // positive width) and takes its setting if no line's badness is above this.
     long double pretolerance = -1;
     long double linePenalty = 10;             // added to every line's badness before squaring
     long double doubleHyphenDemerits = 10000; // two flagged breaks in a row
     long double finalHyphenDemerits = 5000;   // a flagged break ends the next to last line
     long double adjDemerits = 10000; // a line two fitness classes or more from the one before
+    // Added for a line whose spaces stretch further than their stretch (badness above 99), so
+    // that fewer lines are that loose where the cost is spread over others.
+    long double veryLooseDemerits = 0;
     // Lines more (or fewer, when negative) than the best setting has, as near as can be.
     int looseness = 0;
     // Stretch every line is judged to have on top of its own in a last pass, tried only when no
@@ -87,6 +90,8 @@ struct BrokenLine
     long double ratio = 0;
     bool flagged = false; // ends at a flagged penalty
     bool overfull = false;
+    // As the tolerance has it; above 10000 for an overfull line.
+    long double badness = 0;
 };
 
 struct BrokenParagraph

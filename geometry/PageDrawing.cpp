@@ -3,6 +3,7 @@
 #include "DivConstruction.h"
 #include "Margins.h"
 #include "MillimetreText.h"
+#include "Terms.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ Sheet sheetOf(const PageCalculation &c, const DrawingRequest &request)
 {
     Sheet s;
     const double bleed = request.bleed;
-    s.markGap = std::max(kMarkGap, bleed);
+    s.markGap = markGap(bleed);
     s.border = request.marks ? s.markGap + kMarkLength : bleed;
     const int pages = request.spread ? 2 : 1;
     const double width = double(c.shown.seitenbreite), height = double(c.shown.seitenhoehe);
@@ -421,16 +422,20 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     placements += Placement{{d.trim.right() - width, border}, false};
 
     Layer page{QStringLiteral("page"), QStringLiteral("Seite"), 0x000000, 0.2, {}};
-    Layer typeArea{QStringLiteral("type-area"), QStringLiteral("Satzspiegel"), 0x0050b4, 0.3, {}};
+    Layer typeArea{u"type-area"_s, Terms::term(Terms::kTypeArea), 0x0050b4, 0.3, {}};
     Layer construction{
         QStringLiteral("construction"), QStringLiteral("Konstruktion"), 0xd00000, 0.1, {}};
     Layer dimensions{QStringLiteral("dimensions"), QStringLiteral("Bemaßung"), 0x000000, 0, {}};
     Layer baselines{QStringLiteral("baselines"), QStringLiteral("Grundlinien"), 0x00a0c8, 0.1, {}};
-    Layer binding{u"binding"_s, u"Bundzugabe"_s, 0x808080, 0.1, {}};
+    Layer binding{u"binding"_s, Terms::term(Terms::kBinding), 0x808080, 0.1, {}};
     Layer stripes{u"div-stripes"_s, u"DIV-Streifen"_s, 0xf0a0a0, 0.1, {}};
     Layer fitting{u"grid-fit"_s, u"Rasteranpassung"_s, 0xe07000, 0.3, {}};
     Layer caption{u"caption"_s, u"Beschriftung"_s, 0x000000, 0, {}};
-    Layer running{u"running-lines"_s, u"Kolumnentitel und Seitenzahl"_s, 0x6040a0, 0.2, {}};
+    Layer running{u"running-lines"_s,
+                  Terms::term(Terms::kHead) + u" und "_s + Terms::term(Terms::kFoot),
+                  0x6040a0,
+                  0.2,
+                  {}};
     const double spine = double(c.request.binding), visible = width - spine;
     const QRectF strip(0, 0, spine, height);
     const QPointF ownCorner(double(own.innen + own.satzspiegelbreite),
@@ -512,7 +517,7 @@ PageDrawing describePage(const PageCalculation &c, const DrawingRequest &request
     }
 
     if (bleed > 0)
-        d.layers += Layer{u"bleed"_s, u"Anschnitt"_s, 0xe0007a, 0.1, {d.bleed}};
+        d.layers += Layer{u"bleed"_s, Terms::term(Terms::kBleed), 0xe0007a, 0.1, {d.bleed}};
     d.layers += page;
     for (Layer *layer : {&binding, &typeArea, &stripes, &construction, &dimensions, &baselines,
                          &running, &fitting})

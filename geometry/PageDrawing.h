@@ -7,6 +7,7 @@
 // and with a line grid its baselines. The SVG and the PDF writer draw this one description; how
 // finely is theirs to decide.
 
+#include <QByteArray>
 #include <QChar>
 #include <QLineF>
 #include <QList>
@@ -81,6 +82,14 @@ struct PageDrawing
     QString description() const;
 };
 
+// A drawing's pixels as a PDF viewer shows its file on white paper: `width` × `height`, rows
+// of `stride` bytes, each pixel a native-endian 0xAARRGGBB with premultiplied alpha.
+struct RenderedDrawing
+{
+    QByteArray pixels; // empty where nothing was drawn
+    int width = 0, height = 0, stride = 0;
+};
+
 struct DrawingRequest
 {
     bool spread = false;           // both pages of a spread instead of the right-hand page
@@ -97,6 +106,10 @@ inline constexpr double kSlug = 10;
 // edge.
 inline constexpr double kMarkGap = 3;
 inline constexpr double kMarkLength = kSlug - kMarkGap;
+inline constexpr double markGap(double bleed)
+{
+    return bleed > kMarkGap ? bleed : kMarkGap;
+}
 // What a drawing holds at most, so that every writer draws it in bounded time and memory and
 // every viewer opens it. A line per baseline of a line grid, up to this many.
 inline constexpr qint64 kMostBaselines = 10000;

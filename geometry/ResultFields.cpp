@@ -38,13 +38,18 @@ TypeArea ReadResultFields(const ResultFields &fields)
     return t;
 }
 
+QString typeAreaLine(const TypeArea &t)
+{
+    return Terms::typeAreaLead() +
+           sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe));
+}
+
 QString BuildResultText(const ResultFields &fields, const TypeArea &t)
 {
     const QChar lineBreak(u'\r');
-    QString text =
-        QStringLiteral("Seitenmaße: ") + sizeSentence(fields.seitenbreite, fields.seitenhoehe) +
-        lineBreak + Terms::typeAreaLead() +
-        sizeSentence(millimetreText(t.satzspiegelbreite), millimetreText(t.satzspiegelhoehe));
+    QString text = QStringLiteral("Seitenmaße: ") +
+                   sizeSentence(fields.seitenbreite, fields.seitenhoehe) + lineBreak +
+                   typeAreaLine(t);
     for (const MarginName &m : marginNames())
         text += lineBreak + m.labelled(fields.*m.field);
     return text;

@@ -25,6 +25,9 @@ Geometry::TypeArea ReadResultFields(const ResultFields &fields);
 // "<width> mm (Breite) × <height> mm (Höhe)"
 QString sizeSentence(const QString &width, const QString &height);
 
+// "Satzspiegel: <width> mm (Breite) × <height> mm (Höhe)", the result text's second line.
+QString typeAreaLine(const Geometry::TypeArea &typeArea);
+
 QString BuildResultText(const ResultFields &fields, const Geometry::TypeArea &typeArea);
 
 } // namespace Geometry

@@ -136,6 +136,32 @@ inline std::optional<QString> windowFailure(Outcome outcome, const QString &file
     return std::nullopt;
 }
 
+// Names a folder holding plain.txt and an empty folder cannot create: under the plain file,
+// or too long for the file system. `failureWriting` writes to the whole name; it must fail
+// as the window reports it and leave the folder as it was.
+inline void addUncreatableNameRows(const QString &suffix)
+{
+    QTest::addColumn<QString>("relativeName");
+    QTest::addRow("folder is a plain file") << QStringLiteral("plain.txt/name.") + suffix;
+    QTest::addRow("spelling kept as typed") << QStringLiteral("./plain.txt//name.") + suffix;
+    // The file system takes 255 bytes a name; the dialog counts characters.
+    QTest::addRow("name of 300 letters") << QString(300, u'a') + u'.' + suffix;
+    QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u'.' + suffix;
+}
+
+inline void
+checkUncreatableName(const QString &folder, const QString &relativeName,
+                     const std::function<std::optional<QString>(const QString &)> &failureWriting)
+{
+    QVERIFY(writeFile(folder + QStringLiteral("/plain.txt"), "text\n"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder")));
+    const QString fileName = folder + u'/' + relativeName;
+    QCOMPARE(failureWriting(fileName), windowFailure(Outcome::CannotCreate, fileName));
+    QCOMPARE(entries(folder), (QStringList{QStringLiteral("folder"), QStringLiteral("plain.txt")}));
+    QVERIFY(entries(folder + QStringLiteral("/folder")).isEmpty());
+    QCOMPARE(fileContent(folder + QStringLiteral("/plain.txt")), QByteArray("text\n"));
+}
+
 struct User
 {
     uid_t uid;

@@ -24,7 +24,12 @@ int runWindow(int &argc, char **argv)
     // Reading the font configuration is the largest single step of the start; it needs no
     // display, so it runs while the display connection is made, and is done before any text
     // is measured.
-    std::jthread fontConfiguration([] { FcInit(); });
+    std::jthread fontConfiguration([] {
+        // Only a head start: where it fails, Qt's font database initialises fontconfig again
+        // when it first needs a font and warns itself of what it cannot find, so a failure
+        // here is worth no line of its own.
+        static_cast<void>(FcInit());
+    });
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGINOR_APP_ID));
     const auto app = DisplayConnection::open(argc, argv);
     Translations::installGerman(*app);

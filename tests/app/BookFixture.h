@@ -113,8 +113,8 @@ struct Setting
 {
     const char *name;
     QStringList arguments;
-    QString family; // or the start of its faces' PostScript names where they abbreviate it
-    double bleed;   // millimetres; with --marks the sheet is larger still
+    QString family;
+    double bleed; // millimetres; with --marks the sheet is larger still
     bool marks;
 };
 
@@ -136,7 +136,7 @@ inline const QList<Setting> &settings()
           QStringLiteral("--font-size"), QStringLiteral("12pt"), QStringLiteral("--leading"),
           QStringLiteral("14.5pt"), QStringLiteral("--head"), QStringLiteral("2"),
           QStringLiteral("--foot"), QStringLiteral("2")},
-         QStringLiteral("LMRoman"),
+         QStringLiteral("Latin Modern Roman"),
          0,
          false},
         {"artbook",

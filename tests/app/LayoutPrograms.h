@@ -1,8 +1,8 @@
 #pragma once
 
-// What the tests of the Scribus and Writer documents share: the JSON numbers every format
-// must carry, a run of another program, and a PDF measured by poppler's tools, in
-// millimetres with the origin at the top left of the page.
+// What the tests of the typesetting and of the Scribus and Writer documents share: the JSON
+// numbers every format must carry, a run of another program, and a PDF measured by poppler's
+// tools, in millimetres with the origin at the top left of the page.
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +81,52 @@ struct PdfPage
     QList<PdfLine> lines; // top to bottom
 };
 
+// A length pdftotext gives in points, from the match's capture i, in millimetres.
+inline double millimetresAt(const QRegularExpressionMatch &m, int i)
+{
+    return m.captured(i).toDouble() / kPointsPerMillimetre;
+}
+
+// Each page's words as `pdftotext -bbox` reads them, in its order, without lines.
+struct PdfWords
+{
+    double width, height;
+    QList<PdfWord> words;
+};
+
+inline QList<PdfWords> pdfWords(const QString &pdf, const QString &directory)
+{
+    const ProgramRun r = runIn(directory, QStringLiteral("pdftotext"),
+                               {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWords> pages;
+    for (const QString &chunk : r.standardOutput.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch p = page.match(chunk);
+        if (!p.hasMatch())
+            continue;
+        PdfWords found{millimetresAt(p, 1), millimetresAt(p, 2), {}};
+        for (const QRegularExpressionMatch &w : word.globalMatch(chunk))
+            found.words.append({millimetresAt(w, 1), millimetresAt(w, 2), millimetresAt(w, 3),
+                                millimetresAt(w, 4), w.captured(5)});
+        pages.append(found);
+    }
+    return pages;
+}
+
+// The lines "Zeile <n> gypsum" of a page.
+inline QList<PdfLine> numberedLines(const PdfPage &page)
+{
+    QList<PdfLine> lines;
+    for (const PdfLine &line : page.lines)
+        if (line.words.size() == 3 && line.words[0].text == u"Zeile")
+            lines.append(line);
+    return lines;
+}
+
 // Every page, line and word as pdftotext finds them.
 inline QList<PdfPage> pdfPages(const QString &pdf)
 {
@@ -91,9 +137,7 @@ inline QList<PdfPage> pdfPages(const QString &pdf)
     static const QRegularExpression box(
         QStringLiteral("<(line|word) xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)"));
-    const auto mm = [](const QRegularExpressionMatch &m, int i) {
-        return m.captured(i).toDouble() / kPointsPerMillimetre;
-    };
+    const auto mm = millimetresAt;
     QList<PdfPage> pages;
     for (const QString &chunk : r.standardOutput.split(QStringLiteral("</page>"))) {
         const QRegularExpressionMatch p = page.match(chunk);

@@ -30,16 +30,14 @@ private Q_SLOTS:
     void printsTheResult();
     void refusesWithOneLine_data();
     void refusesWithOneLine();
-    void everyLengthTakesEveryUnit_data();
-    void everyLengthTakesEveryUnit();
+    void everySpellingGivesThePlainOnesResult_data();
+    void everySpellingGivesThePlainOnesResult();
     void jsonBaselinesAddUp_data();
     void jsonBaselinesAddUp();
     void takesAnInstalledFontFamily_data();
     void takesAnInstalledFontFamily();
     void divNineIsTheDefault_data();
     void divNineIsTheDefault();
-    void divIgnoresLeadingZeros_data();
-    void divIgnoresLeadingZeros();
     void quotesHostileValuesOnOneLine_data();
     void quotesHostileValuesOnOneLine();
     void sideBySideRowsAreTheSingleRuns_data();
@@ -244,11 +242,64 @@ void TestCalculationCommand::printsTheResult_data()
            u"\\renewcommand\\normalsize{\\@setfontsize\\normalsize{10.03749pt}{12.045pt}%\n"
            u"  \\abovedisplayskip\\baselineskip \\belowdisplayskip\\baselineskip\n"
            u"  \\abovedisplayshortskip\\z@ \\belowdisplayshortskip\\baselineskip}\n"
+           u"\\let\\@normalsize\\normalsize\n"
            u"\\makeatother\n"
            u"\\normalsize\n"
            u"\\setlength{\\topskip}{10.03749pt}\n"
            u"\\setlength{\\parskip}{0pt}\n"
-           u"\\flushbottom\n"_s;
+           u"\\flushbottom\n"
+           u"% Überschriften, Zitate und Fußnoten auf dem Raster: eine Überschrift steht in einem "
+           u"Kasten\n"
+           u"% ganzer Zeilen, ihre letzte Grundlinie auf einer Rasterzeile; Abstände um "
+           u"Überschriften und\n"
+           u"% Zitate sind ganze Zeilen ohne Dehnung; Fußnoten stehen in 8.03pt auf dem "
+           u"Zeilenabstand,\n"
+           u"% ihre letzte Zeile auf der letzten Grundlinie des Satzspiegels.\n"
+           u"\\makeatletter\n"
+           u"\\newdimen\\raster@leading \\raster@leading=12.045pt\n"
+           u"\\long\\def\\raster@heading#1#2{%\n"
+           u"  \\setbox\\z@\\vbox{#2}%\n"
+           u"  \\@tempdima\\topskip\n"
+           u"  \\@whiledim\\dimexpr\\@tempdima+.5\\raster@leading\\relax<\\ht\\z@\\do\n"
+           u"    {\\advance\\@tempdima\\raster@leading}%\n"
+           u"  \\vskip\\dimexpr\\raster@leading-\\topskip\n"
+           u"    -\\ifdim\\prevdepth>\\z@\\prevdepth\\else\\z@\\fi\\relax\n"
+           u"  \\nointerlineskip\n"
+           u"  \\setbox\\tw@\\vbox to\\@tempdima{\\vss\\unvbox\\z@}\\dp\\tw@\\z@\\box\\tw@\n"
+           u"  \\nobreak\\vskip#1\\relax\\prevdepth\\z@}\n"
+           u"\\def\\raster@opening#1{\\hrule\\@height\\z@\\nobreak\\vskip#1\\relax\\prevdepth\\z@}"
+           u"\n"
+           u"\\def\\@listi{\\leftmargin\\leftmargini\n"
+           u"  \\topsep\\raster@leading\\partopsep\\z@\\parsep\\z@\\itemsep\\z@}\n"
+           u"\\let\\@listI\\@listi\n"
+           u"\\def\\@listii{"
+           u"\\leftmargin\\leftmarginii\\labelwidth\\leftmarginii\\advance\\labelwidth-\\labelsep\n"
+           u"  \\topsep\\z@\\partopsep\\z@\\parsep\\z@\\itemsep\\z@}\n"
+           u"\\renewcommand\\footnotesize{\\@setfontsize\\footnotesize{8.03pt}{\\raster@leading}}\n"
+           u"\\setlength{\\footnotesep}{.7\\raster@leading}\n"
+           u"\\setlength{\\skip\\footins}{\\raster@leading plus .3\\raster@leading minus "
+           u".3\\raster@leading}\n"
+           u"\\makeatother\n"
+           u"% Kapitel und Abschnitte von book und article auf dem Raster: ein Kapitel drei "
+           u"Zeilen\n"
+           u"% tief mit drei freien Zeilen danach, vor einem Abschnitt eine freie Zeile.\n"
+           u"\\makeatletter\n"
+           u"\\def\\@makechapterhead#1{\\raster@opening{3\\raster@leading}%\n"
+           u"  \\raster@heading{3\\raster@leading}{\\parindent\\z@\\raggedright\\normalfont\n"
+           u"    \\ifnum\\c@secnumdepth>\\m@ne\\if@mainmatter\n"
+           u"      "
+           u"\\large\\bfseries\\@chapapp\\space\\thechapter\\par\\nobreak\\vskip\\raster@"
+           u"leading\\fi\\fi\n"
+           u"    \\interlinepenalty\\@M\\LARGE\\bfseries#1\\par}}\n"
+           u"\\def\\@makeschapterhead#1{\\raster@opening{3\\raster@leading}%\n"
+           u"  \\raster@heading{3\\raster@leading}{\\parindent\\z@\\raggedright\\normalfont\n"
+           u"    \\interlinepenalty\\@M\\LARGE\\bfseries#1\\par}}\n"
+           u"\\renewcommand\\section{\\@startsection{section}{1}{\\z@}{-\\raster@leading}{1sp}%\n"
+           u"  {\\normalfont\\Large\\bfseries\\raster@heading{-1sp}}}\n"
+           u"\\renewcommand\\subsection{\\@startsection{subsection}{2}{\\z@}{-\\raster@leading}{"
+           u"1sp}%\n"
+           u"  {\\normalfont\\large\\bfseries\\raster@heading{-1sp}}}\n"
+           u"\\makeatother\n"_s;
     QTest::addRow("typst: line grid")
         << comma
         << QStringList{u"--page"_s, u"A4"_s, u"--leading"_s, u"12pt"_s, u"--format"_s, u"typst"_s}
@@ -435,13 +486,14 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
-        u"--marks gilt nur für --format css, svg, pdf oder scribus."_s);
+        u"--marks gilt nur für --format latex, koma, css, svg, pdf oder scribus."_s);
     row("spread for CSS, which takes marks", u"--page A4 --format css --marks --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,
         u"Die Bundzugabe darf nicht negativ sein."_s);
-    const QString bleedFormats = u"--bleed gilt nur für --format css, svg, pdf oder scribus."_s;
-    for (const char *format : {"json", "latex", "typst", "odt"})
+    const QString bleedFormats =
+        u"--bleed gilt nur für --format latex, koma, css, svg, pdf oder scribus."_s;
+    for (const char *format : {"json", "typst", "odt"})
         row(qPrintable(u"bleed for "_s + QLatin1String(format)),
             u"--page A4 --bleed 3 --format "_s + QLatin1String(format), 2, bleedFormats);
     row("bleed for the default format", u"--page A4 --bleed 3"_s, 2, bleedFormats);
@@ -464,8 +516,9 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("page number for text", u"--page A4 --foot 10mm"_s, 2,
         u"--foot gilt nur für --format json, latex, koma, typst, css, svg, pdf, scribus oder "
         u"odt."_s);
-    row("font for LaTeX", u"--page A4 --font Liberation_Serif --format latex"_s, 2,
-        u"--font gilt nur für --format text, json, typst, css, proof, scribus oder odt."_s);
+    row("font for SVG", u"--page A4 --font Liberation_Serif --format svg"_s, 2,
+        u"--font gilt nur für --format text, json, latex, koma, typst, css, proof, scribus oder "
+        u"odt."_s);
     row("font for text without a grid", u"--page A4 --font Liberation_Serif"_s, 2,
         u"Zu --font gehört für --format text --leading oder --font-size."_s);
     row("font for JSON side by side without a grid",
@@ -718,11 +771,12 @@ void TestCalculationCommand::refusesWithOneLine()
 }
 
 // Every length option in every unit gives what its value in millimetres gives; a page side
-// keeps the value exactly, so even its printed field text is the same.
-void TestCalculationCommand::everyLengthTakesEveryUnit_data()
+// keeps the value exactly, so even its printed field text is the same. A DIV's leading zeros
+// change nothing.
+void TestCalculationCommand::everySpellingGivesThePlainOnesResult_data()
 {
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<QStringList>("inMillimetres");
+    QTest::addColumn<QStringList>("plain");
 
     struct Spelling
     {
@@ -765,14 +819,24 @@ void TestCalculationCommand::everyLengthTakesEveryUnit_data()
                 << o.around + QStringList{o.name, o.side ? s.large : s.small}
                 << o.around + QStringList{o.name, millimetres};
     }
+
+    const QStringList page = {u"--page"_s, u"A4"_s, u"--format"_s, u"json"_s, u"--div"_s};
+    const QList<QPair<QString, QString>> divs = {
+        {u"09"_s, u"9"_s},    {u"009"_s, u"9"_s},
+        {u"0009"_s, u"9"_s},  {QString(40, u'0') + u"12"_s, u"12"_s},
+        {u"0050"_s, u"50"_s},
+    };
+    for (const auto &[zeros, div] : divs)
+        QTest::addRow("--div %s", qPrintable(zeros))
+            << page + QStringList{zeros} << page + QStringList{div};
 }
 
-void TestCalculationCommand::everyLengthTakesEveryUnit()
+void TestCalculationCommand::everySpellingGivesThePlainOnesResult()
 {
     QFETCH(QStringList, typed);
-    QFETCH(QStringList, inMillimetres);
+    QFETCH(QStringList, plain);
 
-    const ProgramRun expected = paginor(inMillimetres, comma);
+    const ProgramRun expected = paginor(plain, comma);
     QCOMPARE(expected.exitCode, 0);
     const ProgramRun r = paginor(typed, comma);
     QCOMPARE(r.standardError, QString());
@@ -916,29 +980,6 @@ void TestCalculationCommand::divNineIsTheDefault()
         expected[u"input"_s] = input;
         QCOMPARE(QJsonDocument::fromJson(div.standardOutput.toUtf8()).object(), expected);
     }
-}
-
-void TestCalculationCommand::divIgnoresLeadingZeros_data()
-{
-    QTest::addColumn<QString>("div");
-    QTest::addColumn<QString>("plain");
-    QTest::addRow("09") << u"09"_s << u"9"_s;
-    QTest::addRow("009") << u"009"_s << u"9"_s;
-    QTest::addRow("0009") << u"0009"_s << u"9"_s;
-    QTest::addRow("40 zeros before 12") << QString(40, u'0') + u"12"_s << u"12"_s;
-    QTest::addRow("0050") << u"0050"_s << u"50"_s;
-}
-
-void TestCalculationCommand::divIgnoresLeadingZeros()
-{
-    QFETCH(QString, div);
-    QFETCH(QString, plain);
-    const QStringList page = {u"--page"_s, u"A4"_s, u"--format"_s, u"json"_s, u"--div"_s};
-    const ProgramRun zeros = paginor(page + QStringList{div});
-    const ProgramRun expected = paginor(page + QStringList{plain});
-    QCOMPARE(zeros.standardError, QString());
-    QCOMPARE(zeros.exitCode, 0);
-    QCOMPARE(zeros.standardOutput, expected.standardOutput);
 }
 
 // Every value a message quotes, wherever it comes from, stays on the message's one line:

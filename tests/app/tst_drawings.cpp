@@ -550,7 +550,7 @@ void TestDrawings::boxesAreTrimBleedAndSheet()
     QCOMPARE(millimetresOf(svg.width), sheet.width());
     QCOMPARE(millimetresOf(svg.height), sheet.height());
     QVERIFY(svg.width.endsWith(u"mm"_s) && svg.height.endsWith(u"mm"_s));
-    QCOMPARE(svg.layers.contains(u"bleed Anschnitt"_s), bleed > 0);
+    QCOMPARE(svg.layers.contains(u"bleed Beschnitt"_s), bleed > 0);
     if (bleed > 0)
         QCOMPARE(svg.bleedEdges, QList<QRectF>{bleedBox});
 }

@@ -126,9 +126,10 @@ void TestModules::moduleShowsItsEntryAlone_data()
     QTest::addRow("window module") << windowModule << QStringList{u"paginorRunWindow"_s};
     QTest::addRow("drawing module")
         << drawingModule
-        << QStringList{u"paginorCharactersPerLine"_s, u"paginorCheckFontFamily"_s,
-                       u"paginorMeasureAlphabets"_s,  u"paginorMeasureFontExtents"_s,
-                       u"paginorRegularFaces"_s,      u"paginorWritePdf"_s,
+        << QStringList{u"paginorCharactersPerLine"_s,  u"paginorCheckFontFamily"_s,
+                       u"paginorFontFamilies"_s,       u"paginorMeasureAlphabets"_s,
+                       u"paginorMeasureFontExtents"_s, u"paginorRegularFaces"_s,
+                       u"paginorRenderPage"_s,         u"paginorWritePdf"_s,
                        u"paginorWriteProof"_s};
     QTest::addRow("export module") << exportModule << QStringList{u"paginorShowExportDialog"_s};
 }

@@ -163,13 +163,11 @@ void TestOutputDelivery::failedWriteIsAFailure_data()
         << Reader::Closed << kLatexPage
         << u"paginor: Die Ausgabe lässt sich nicht vollständig schreiben: die Ausgabe ist "
            u"geschlossen.\n"_s;
-    // The reader has gone: nobody is left to read a complaint.
+    // The reader has gone, on standard output or on a pipe --output names: nobody is left to
+    // read a complaint, and the signal ends nothing.
     QTest::addRow("reader closed the pipe") << Reader::GoneAway << kLatexPage << QString();
-    // Named by --output, the pipe's end is a failure like any other; the signal ends nothing.
     QTest::addRow("output file on a pipe whose reader went away")
-        << Reader::GoneAway << kLatexPage + kToStandardOutput
-        << u"paginor: Die Ausgabe lässt sich nicht vollständig schreiben: der Leser hat die "
-           u"Verbindung geschlossen.\n"_s;
+        << Reader::GoneAway << kLatexPage + kToStandardOutput << QString();
 }
 
 void TestOutputDelivery::failedWriteIsAFailure()

@@ -260,10 +260,21 @@ void TestProof::setOnTheGrid_data()
     QTest::addColumn<QString>("postScript"); // the embedded font's name
     QTest::addColumn<bool>("narrow");        // a measure that needs hyphenation
 
+    const auto pagella10On13 = [](const QString &width, const QString &height) {
+        return QStringList{u"--width"_s,     width,     u"--height"_s,  height,
+                           u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s};
+    };
     QTest::addRow("120 x 190, TeX Gyre Pagella 10 on 13 pt")
-        << QStringList{u"--width"_s,     u"120"_s,  u"--height"_s,  u"190"_s,
-                       u"--font-size"_s, u"10pt"_s, u"--leading"_s, u"13pt"_s}
-        << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s << false;
+        << pagella10On13(u"120"_s, u"190"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
+    // Set as they would be, a paragraph's first line would stand alone at the left page's foot
+    // of the first, and a last line alone at the right page's head of the second.
+    QTest::addRow("120 x 170, TeX Gyre Pagella 10 on 13 pt, lines kept together")
+        << pagella10On13(u"120"_s, u"170"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
+    QTest::addRow("A4 wide, 290 high, TeX Gyre Pagella 10 on 13 pt, lines kept together")
+        << pagella10On13(u"210"_s, u"290"_s) << u"TeX Gyre Pagella"_s << u"TeXGyrePagella-Regular"_s
+        << false;
     QTest::addRow("A5 construction a, Liberation Serif on the default grid")
         << QStringList{u"--page"_s, u"A5"_s, u"--construction"_s, u"a"_s} << QString()
         << u"LiberationSerif"_s << false;
@@ -312,7 +323,15 @@ void TestProof::setOnTheGrid()
     const QList<Word> words = wordsOf(text.standardOutput);
     const QList<Line> lines = bodyLines(words, metrics, p);
 
-    // Both pages full, every line on the grid and within the type area.
+    // What a line's last character hangs into the right margin.
+    const Drawing::Typeface face(family.isEmpty() ? u"Liberation Serif"_s : family, p.fontSize);
+    const auto hang = [&](const Line &line, Drawing::LineEdge edge) {
+        const QChar c = edge == Drawing::LineEdge::Start ? line.words.front().text.front()
+                                                         : line.words.back().text.back();
+        return double(Drawing::hangingShare(c, edge) * face.shape(QString(c)).width) * p.fontSize;
+    };
+
+    // Both pages full, every line on the grid and within the type area and what hangs.
     QCOMPARE(lines.size(), 2 * p.lines);
     QVERIFY(lines.front().text().startsWith(u"Wer ein Buch"_s));
     const double top = kSlug + p.top + p.fontSize;
@@ -326,29 +345,40 @@ void TestProof::setOnTheGrid()
             qPrintable(
                 u"line %1 at %2 mm, the grid at %3 mm"_s.arg(i).arg(line.baseline).arg(expected)));
         const double left = areaLeft(p, line.page);
-        QVERIFY2(line.words.front().box.left() > left - 0.3 &&
-                     line.words.back().box.right() < left + p.areaWidth + 0.3,
+        QVERIFY2(line.words.front().box.left() >
+                         left - hang(line, Drawing::LineEdge::Start) - 0.3 &&
+                     line.words.back().box.right() <
+                         left + p.areaWidth + hang(line, Drawing::LineEdge::End) + 0.3,
                  qPrintable(line.text()));
     }
 
-    // A full line runs from edge to edge; a paragraph's first line stands one em in, and
-    // only the line before it may end short.
+    // A full line runs from edge to edge, its last character hanging; a paragraph's first line
+    // stands one em in, and only the line before it may end short.
     const double em = p.fontSize;
+    const auto indented = [&](qsizetype i) {
+        return std::abs(lines[i].words.front().box.left() - areaLeft(p, lines[i].page) - em) < 0.3;
+    };
     qsizetype fullLines = 0, characters = 0, hyphenated = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
         const double left = areaLeft(p, line.page);
         const double start = line.words.front().box.left() - left;
-        const bool indented = std::abs(start - em) < 0.3;
-        QVERIFY2(indented || std::abs(start) < 0.3, qPrintable(line.text()));
-        QVERIFY(i > 0 || !indented);
+        QVERIFY2(indented(i) || std::abs(start + hang(line, Drawing::LineEdge::Start)) < 0.3,
+                 qPrintable(line.text()));
+        QVERIFY(i > 0 || !indented(i));
+        // No paragraph's first line alone at a page's foot, nor its last alone at the head of
+        // the right page.
+        const bool lastOfParagraph = i + 1 < lines.size() && indented(i + 1);
+        QVERIFY2(i % p.lines != p.lines - 1 || !indented(i) || lastOfParagraph,
+                 qPrintable(u"first line at the foot: "_s + line.text()));
+        QVERIFY2(i != p.lines || indented(i) || !lastOfParagraph,
+                 qPrintable(u"last line at the head: "_s + line.text()));
         if (i + 1 == lines.size())
             break;
-        const double nextStart =
-            lines[i + 1].words.front().box.left() - areaLeft(p, lines[i + 1].page);
-        if (std::abs(nextStart - em) < 0.3)
-            continue; // the last line of its paragraph
-        QVERIFY2(std::abs(line.words.back().box.right() - (left + p.areaWidth)) < 0.3,
+        if (lastOfParagraph)
+            continue;
+        QVERIFY2(std::abs(line.words.back().box.right() -
+                          (left + p.areaWidth + hang(line, Drawing::LineEdge::End))) < 0.3,
                  qPrintable(line.text()));
         ++fullLines;
         characters += line.text().toUcs4().size();
@@ -554,10 +584,11 @@ void TestProof::textRefused()
 
 // The reference text set by the proof and by pdflatex at TeX's greatest tolerance with the same
 // breaks, font, size and measure, 80 mm and an A4 page's: every full line of the proof meeting
-// the measure, no more than two hyphens in a row, and its spaces hardly looser than TeX's. TeX
-// ends three or four lines in a row with a hyphen where the proof keeps to two, and so sets a
-// few lines fewer loose. TeX's lines come from \showbox: each line's glue set is its ratio, the
-// stretch a half and the shrink a third of the space.
+// the measure and what hangs into the margin, no more than two hyphens in a row, no line looser
+// than TeX's loosest and no more lines than TeX's with spaces beyond half again their width,
+// although TeX ends three or four lines in a row with a hyphen. TeX's lines come from \showbox:
+// each line's glue set is its ratio, the stretch a half and the shrink a third of the space, as
+// the font's metrics have them.
 void TestProof::spacesNoLooserThanTex()
 {
     const QString family = u"TeX Gyre Pagella"_s;
@@ -609,15 +640,15 @@ void TestProof::spacesNoLooserThanTex()
             QVERIFY2(inARow <= 2, qPrintable(l.words.back().text));
             if (l.lastOfParagraph || l.words.size() < 2)
                 continue;
-            QVERIFY(std::abs(l.width() - measure) < 1e-9L);
+            QVERIFY(std::abs(l.width() - measure - l.protrusion - l.hangsAtStart) < 1e-9L);
             proof.add(l.space / space);
         }
         qInfo("%.0Lf mm: the proof %d full lines, %d over 1.5x, widest %.2Lfx; "
               "TeX %d, %d, %.2Lfx",
               measure, proof.lines, proof.over15, proof.widest, tex.lines, tex.over15, tex.widest);
         QVERIFY(tex.lines > 100);
-        QVERIFY(proof.widest <= tex.widest + 0.05L);
-        QVERIFY(proof.over15 <= tex.over15 + tex.over15 / 10 + 1);
+        QVERIFY(proof.widest <= tex.widest);
+        QVERIFY(proof.over15 <= tex.over15);
     }
 }
 

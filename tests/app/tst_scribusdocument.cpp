@@ -59,16 +59,6 @@ bool near(double actual, double expected, double tolerance = kTolerance)
         near(actual, expected),                                                                    \
         qPrintable(u"%1 is %2, not %3"_s.arg(QStringLiteral(#actual)).arg(actual).arg(expected)))
 
-// The lines "Zeile <n> gypsum" of a page.
-QList<PdfLine> numberedLines(const PdfPage &page)
-{
-    QList<PdfLine> lines;
-    for (const PdfLine &line : page.lines)
-        if (line.words.size() == 3 && line.words[0].text == u"Zeile")
-            lines.append(line);
-    return lines;
-}
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LayoutPrograms.h"
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
@@ -22,7 +23,7 @@ using Testing::ProgramRun;
 
 namespace {
 
-constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+using Testing::kPointsPerMillimetre;
 
 struct Page
 {
@@ -65,19 +66,11 @@ struct PdfPage
 
 QList<PdfPage> measure(const QString &pdf, const QString &directory)
 {
-    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
-    static const QRegularExpression page(u"<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"_s);
-    static const QRegularExpression word(
-        u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
     QList<PdfPage> pages;
-    for (const QString &chunk : r.standardOutput.split(u"</page>"_s)) {
-        const QRegularExpressionMatch p = page.match(chunk), w = word.match(chunk);
-        if (p.hasMatch() && w.hasMatch())
-            pages.append({p.captured(1).toDouble() / kPointsPerMillimetre,
-                          p.captured(2).toDouble() / kPointsPerMillimetre,
-                          w.captured(1).toDouble() / kPointsPerMillimetre,
-                          w.captured(2).toDouble() / kPointsPerMillimetre, w.captured(3)});
-    }
+    for (const Testing::PdfWords &p : Testing::pdfWords(pdf, directory))
+        if (!p.words.isEmpty())
+            pages.append({p.width, p.height, p.words.front().left, p.words.front().top,
+                          p.words.front().text});
     return pages;
 }
 
@@ -106,15 +99,11 @@ struct Word
 
 QList<QList<Word>> wordsByPage(const QString &pdf, const QString &directory)
 {
-    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
-    static const QRegularExpression word(
-        u"<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"_s);
     QList<QList<Word>> pages;
-    const QStringList chunks = r.standardOutput.split(u"</page>"_s);
-    for (const QString &chunk : chunks.first(chunks.size() - 1)) {
+    for (const Testing::PdfWords &p : Testing::pdfWords(pdf, directory)) {
         QList<Word> words;
-        for (const QRegularExpressionMatch &m : word.globalMatch(chunk))
-            words.append({m.captured(1).toDouble(), m.captured(2)});
+        for (const Testing::PdfWord &w : p.words)
+            words.append({w.top * kPointsPerMillimetre, w.text});
         pages.append(words);
     }
     return pages;
@@ -160,17 +149,11 @@ struct Placed
 
 QList<QList<Placed>> placedWords(const QString &pdf, const QString &directory)
 {
-    const ProgramRun r = Testing::runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s}, directory);
-    static const QRegularExpression word(
-        u"<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
     QList<QList<Placed>> pages;
-    const QStringList chunks = r.standardOutput.split(u"</page>"_s);
-    for (const QString &chunk : chunks.first(chunks.size() - 1)) {
+    for (const Testing::PdfWords &p : Testing::pdfWords(pdf, directory)) {
         QList<Placed> words;
-        for (const QRegularExpressionMatch &m : word.globalMatch(chunk))
-            words.append({m.captured(1).toDouble() / kPointsPerMillimetre,
-                          m.captured(2).toDouble() / kPointsPerMillimetre,
-                          m.captured(3).toDouble() / kPointsPerMillimetre, m.captured(4)});
+        for (const Testing::PdfWord &w : p.words)
+            words.append({w.left, w.right, w.bottom, w.text});
         pages.append(words);
     }
     return pages;

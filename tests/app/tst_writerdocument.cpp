@@ -126,16 +126,6 @@ private:
     QString m_bodyStyle;
 };
 
-// The lines "Zeile <n> gypsum" of a page.
-QList<PdfLine> numberedLines(const PdfPage &page)
-{
-    QList<PdfLine> lines;
-    for (const PdfLine &line : page.lines)
-        if (line.words.size() == 3 && line.words[0].text == u"Zeile")
-            lines.append(line);
-    return lines;
-}
-
 // The baseline of the running head or page number a line holds, marked by its half-size word.
 std::optional<double> marginalBaseline(const PdfPage &page, const QString &firstWord)
 {

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void paragraphsOfText();
     void linesFillTheMeasure_data();
     void linesFillTheMeasure();
+    void punctuationHangs_data();
+    void punctuationHangs();
     void wordWiderThanTheMeasure();
     void runsWithoutBreaks_data();
     void runsWithoutBreaks();
@@ -222,7 +224,8 @@ void TestTextSetter::linesFillTheMeasure()
             const Drawing::SetLine &line = lines[i];
             const QString text = line.words.back().text;
             QCOMPARE(line.indent, i == 0 && k > 0 ? size : 0);
-            QVERIFY2(line.width() <= measure + 1e-9L, qPrintable(text));
+            QVERIFY2(line.width() <= measure + line.protrusion + line.hangsAtStart + 1e-9L,
+                     qPrintable(text));
             QCOMPARE(line.lastOfParagraph, i + 1 == lines.size());
             QVERIFY(!line.forced);
             if (line.lastOfParagraph) {
@@ -230,7 +233,8 @@ void TestTextSetter::linesFillTheMeasure()
                 QVERIFY(line.space == space ||
                         (line.space < space && std::abs(line.width() - measure) < 1e-9L));
             } else if (line.words.size() > 1) {
-                QVERIFY(std::abs(line.width() - measure) < 1e-9L);
+                QVERIFY(std::abs(line.width() - measure - line.protrusion - line.hangsAtStart) <
+                        1e-9L);
                 QVERIFY2(line.space >= space * (1 - Drawing::kSpaceShrink) - 1e-12L,
                          qPrintable(text));
             }
@@ -245,6 +249,65 @@ void TestTextSetter::linesFillTheMeasure()
     QVERIFY(measure > 100 || breaks > 0);
 }
 
+void TestTextSetter::punctuationHangs_data()
+{
+    QTest::addColumn<QString>("first"); // the first line, as set
+    // Of its first and its last character's width, into the margin; the next line begins as
+    // the first does.
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+
+    QTest::addRow("comma") << u"Satz und Satz,"_s << 0.0 << 0.7;
+    QTest::addRow("full stop") << u"Satz und Satz."_s << 0.0 << 0.7;
+    QTest::addRow("colon") << u"Satz und Satz:"_s << 0.0 << 0.5;
+    QTest::addRow("semicolon") << u"Satz und Satz;"_s << 0.0 << 0.5;
+    QTest::addRow("closing quote") << u"Satz und „Satz“"_s << 0.0 << 0.7;
+    QTest::addRow("quotes at both ends") << u"„Satz und Satz“"_s << 0.7 << 0.7;
+    QTest::addRow("guillemets at both ends") << u"»Satz und Satz«"_s << 0.5 << 0.5;
+    QTest::addRow("en dash, broken after") << u"Satz und Satz–"_s << 0.0 << 0.7;
+    QTest::addRow("em dash, broken after") << u"Satz und Satz—"_s << 0.0 << 0.5;
+    QTest::addRow("own hyphen") << u"Satz und Ost-"_s << 0.0 << 0.7;
+    QTest::addRow("added hyphen") << u"Satz und Satz-"_s << 0.0 << 0.7;
+    QTest::addRow("letters") << u"Satz und Satz"_s << 0.0 << 0.0;
+}
+
+// A full line's first and last characters hang into the margins by their shares, the line
+// justified to the measure and those: the edges look straight beside light marks.
+void TestTextSetter::punctuationHangs()
+{
+    QFETCH(QString, first);
+    QFETCH(double, start);
+    QFETCH(double, end);
+
+    const QString family = u"TeX Gyre Pagella"_s;
+    const long double size = 3.5L;
+    const Drawing::Typeface face(family, size);
+    const QString next = start > 0 ? first.front() + u"Werkdruckpapier"_s : u"Werkdruckpapier"_s;
+    // A hyphen added breaks "Satzspiegel", the own one "Ost-West".
+    QString text = first + u' ' + next;
+    if (first.endsWith(u"Satz-"_s))
+        text = first.chopped(1) + u"spiegel "_s + next;
+    else if (first.endsWith(u'-') || first.endsWith(u'–') || first.endsWith(u'—'))
+        text = first + u"West "_s + next;
+    const long double measure = face.shape(first).width * size + 0.4L;
+    const QList<Drawing::SetLine> lines =
+        Drawing::TextSetter(family, size, measure, {text}).setParagraph(text, false);
+    QVERIFY(lines.size() > 1);
+    QStringList set;
+    for (const Drawing::SetWord &w : lines.front().words)
+        set.append(w.text);
+    QCOMPARE(set.join(u' '), first);
+    const auto width = [&](QChar c) { return face.shape(QString(c)).width * size; };
+    const long double leads = start * width(first.front()), hangs = end * width(first.back());
+    QVERIFY2(
+        std::abs(lines.front().protrusion - hangs) < 1e-9L,
+        qPrintable(u"%1 mm, not %2 mm"_s.arg(double(lines.front().protrusion)).arg(double(hangs))));
+    QVERIFY(std::abs(lines.front().hangsAtStart - leads) < 1e-9L);
+    QVERIFY(std::abs(lines.front().width() - measure - leads - hangs) < 1e-9L);
+    QVERIFY(std::abs(lines[1].hangsAtStart - leads) < 1e-9L);
+    QCOMPARE(lines.back().protrusion, 0);
+}
+
 // Cut where it must be, rather than stand out of the measure.
 void TestTextSetter::wordWiderThanTheMeasure()
 {
@@ -254,7 +317,7 @@ void TestTextSetter::wordWiderThanTheMeasure()
     QVERIFY(lines.size() > 1);
     QString joined;
     for (const Drawing::SetLine &line : lines) {
-        QVERIFY(line.width() <= 20);
+        QVERIFY(line.width() <= 20 + line.protrusion + line.hangsAtStart);
         QCOMPARE(line.words.size(), 1);
         joined += line.hyphenated ? line.words.front().text.chopped(1) : line.words.front().text;
     }
@@ -332,7 +395,7 @@ void TestTextSetter::noMoreLinesThanAsked()
     QVERIFY(!lines.back().lastOfParagraph);
     QString joined;
     for (const Drawing::SetLine &line : lines) {
-        QVERIFY(line.width() <= 40);
+        QVERIFY(line.width() <= 40 + line.protrusion + line.hangsAtStart);
         for (const Drawing::SetWord &w : line.words)
             joined += line.hyphenated && &w == &line.words.back() ? w.text.chopped(1) : w.text;
     }

@@ -3,9 +3,11 @@
 // for the command line the dialog shows.
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +15,9 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +26,8 @@
 #include "ExportArguments.h"
 #include "Application.h"
 #include "ExportDialog.h"
+#include "FontFamilyList.h"
+#include "SideBySidePages.h"
 #include "PagePreview.h"
 #include "Format.h"
 #include "LightPalette.h"
@@ -123,6 +130,14 @@ private Q_SLOTS:
     void lightUnderADarkTheme();
     void sideBySideShowsTheTable();
     void undrawablePageLeavesThePreviewEmpty();
+    void fontListHoldsFontconfigsFamilies();
+    void figuresAreTheTextOutputsLines();
+    void sideBySidePagesTakeTheChoice();
+    void proposedFileNameSaysWhatTheFileIs_data();
+    void proposedFileNameSaysWhatTheFileIs();
+    void newControlsByKeyboard();
+    void previewIsTheNewestProofGreyedWhileRefused();
+    void previewZoomsByKeyboard();
 
 private:
     std::unique_ptr<Testing::RecordingDialogs> m_dialogs;
@@ -396,7 +411,8 @@ void TestExportDialog::byKeyboardAlone()
     for (const ExportDialog::SettingRow &r : dialog.settingRows) {
         if (!r.value->isEnabled())
             continue;
-        QVERIFY2(reached.contains(r.value), qPrintable(r.label->text()));
+        QVERIFY2(reached.contains(r.families ? static_cast<QWidget *>(r.families) : r.value),
+                 qPrintable(r.label->text()));
         QVERIFY(r.unit == nullptr || reached.contains(r.unit));
     }
     for (const ExportDialog::SwitchRow &r : dialog.switchRows)
@@ -421,7 +437,7 @@ void TestExportDialog::byKeyboardAlone()
     const QString target = QDir(m_folder.path()).filePath(u"tastatur"_s);
     m_dialogs->nextSaveFileName = target;
     QTest::keyClick(unit, Qt::Key_Return);
-    QCOMPARE(m_dialogs->proposedNames, QStringList{u"*.svg"_s});
+    QCOMPARE(m_dialogs->proposedNames, QStringList{u"Satzspiegel-148,5x210-b.svg"_s});
     QVERIFY(contentOf(target + u".svg"_s).startsWith("<?xml"));
 }
 
@@ -466,7 +482,8 @@ void TestExportDialog::startsAfreshEachTime()
     QCOMPARE(leading.unit->currentText(), u"pt"_s);
     m_dialogs->nextSaveFileName = QDir(m_folder.path()).filePath(u"zweit.pdf"_s);
     QTest::mouseClick(fresh.saveButton, Qt::LeftButton);
-    QCOMPARE(m_dialogs->proposedNames, (QStringList{u"*.sla"_s, u"*.pdf"_s}));
+    QCOMPARE(m_dialogs->proposedNames,
+             (QStringList{u"Satzspiegel-148,5x210-b.sla"_s, u"Satzspiegel-148,5x210-b.pdf"_s}));
 }
 
 void TestExportDialog::lightUnderADarkTheme()
@@ -522,6 +539,296 @@ void TestExportDialog::undrawablePageLeavesThePreviewEmpty()
     QVERIFY(dialog.saveButton->isEnabled());
     fillIn(dialog, {{u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}, {});
     QVERIFY(dialog.preview->accessibleDescription().contains(u"Zeilen"_s));
+}
+
+// Every name fontconfig knows a family by, once; typing any part of one, in any case, offers it,
+// in its own face.
+void TestExportDialog::fontListHoldsFontconfigsFamilies()
+{
+    QProcess fcList;
+    fcList.start(u"fc-list"_s, {u":"_s, u"family"_s});
+    if (!fcList.waitForFinished(30000))
+        QSKIP("fc-list did not answer");
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n'))
+        if (!line.isEmpty())
+            expected += line.split(u',');
+    expected.removeDuplicates();
+    expected.sort();
+
+    ExportDialog dialog(kA5);
+    Export::FontFamilyList *list = static_cast<Export::FontFamilyList *>(
+        dialog.settingRows[rowOf(dialog, u"Schrift"_s)].families);
+    QVERIFY(list);
+    QVERIFY(dialog.settingRows[rowOf(dialog, u"Schrift"_s)].value->text().isEmpty());
+    list->fill();
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed.append(list->itemText(i));
+    listed.sort();
+    QCOMPARE(listed, expected);
+
+    QCompleter *completer = list->completer();
+    completer->setCompletionPrefix(u"vu ser"_s);
+    QStringList offered;
+    for (int i = 0; i < completer->completionCount(); ++i) {
+        completer->setCurrentRow(i);
+        offered.append(completer->currentCompletion());
+    }
+    QVERIFY2(offered.contains(u"DejaVu Serif"_s), qPrintable(offered.join(u", "_s)));
+    QVERIFY(std::all_of(offered.cbegin(), offered.cend(), [](const QString &family) {
+        return family.contains(u"vu ser"_s, Qt::CaseInsensitive);
+    }));
+    const int serif = list->findText(u"DejaVu Serif"_s);
+    QCOMPARE(list->itemData(serif, Qt::FontRole).value<QFont>().family(), u"DejaVu Serif"_s);
+    QVERIFY(dialog.settingRows[rowOf(dialog, u"Schrift"_s)].value->text().isEmpty());
+}
+
+// Whatever the output, the figures beside the preview are lines of the text output for the
+// same settings, the characters per line and the DIV chosen from the font among them; greyed
+// while a refusal stands.
+void TestExportDialog::figuresAreTheTextOutputsLines()
+{
+    ExportDialog dialog(kA5);
+    const TypedList typed{{u"DIV"_s, u"calc"_s, {}},
+                          {u"Zeilenabstand"_s, u"12"_s, u"pt"_s},
+                          {u"Schrift"_s, u"DejaVu Serif"_s, {}}};
+    chooseOutput(dialog, u"text"_s);
+    fillIn(dialog, typed, {});
+    QTest::mouseClick(dialog.clipboardButton, Qt::LeftButton);
+    const QStringList text = QGuiApplication::clipboard()->text().split(u'\n');
+    chooseOutput(dialog, u"proof"_s);
+    const QStringList figures = dialog.figures->text().split(u'\n');
+    QCOMPARE(figures.size(), 4);
+    for (const QString &line : figures)
+        QVERIFY2(text.contains(line), qPrintable(line));
+    for (const QString &lead :
+         {u"Satzspiegel: "_s, u"Zeilen: "_s, u"Zeichen je Zeile: "_s, u"DIV: "_s})
+        QVERIFY2(dialog.figures->text().contains(lead), qPrintable(lead));
+    QVERIFY(dialog.figures->isEnabled());
+
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"zwölf"_s, u"pt"_s}}, {});
+    QVERIFY(!dialog.figures->isEnabled());
+}
+
+// Every construction and DIV of the table is a page; the one in force is marked, and taking
+// another by mouse sets the DIV the command line asks for, or the construction once the
+// comparison ends.
+void TestExportDialog::sideBySidePagesTakeTheChoice()
+{
+    ExportDialog dialog(kA5);
+    dialog.resize(1000, 700);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    chooseOutput(dialog, u"json"_s);
+    const QString all = u"Alle Konstruktionen nebeneinander"_s;
+    fillIn(dialog, {{u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}, {all});
+    Export::SideBySidePages *pages = dialog.sideBySide;
+    QVERIFY(pages->isVisible());
+    QVERIFY(!dialog.preview->isVisible());
+    const auto labelOf = [&](int i) { return pages->pages().at(std::size_t(i)).label; };
+    const auto indexOf = [&](const QString &label) {
+        for (int i = 0; i < int(pages->pages().size()); ++i)
+            if (labelOf(i) == label)
+                return i;
+        return -1;
+    };
+    // A page for each row of the table, below its page sizes and its head.
+    const QStringList table =
+        dialog.preview->accessibleDescription().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(pages->pages().size(), std::size_t(table.size() - 2));
+    QCOMPARE(labelOf(pages->current()), u"Konstruktion B"_s);
+    QVERIFY(pages->pages().at(std::size_t(indexOf(u"DIV 9"_s))).figures.contains(u"Zeilen: 34"_s));
+
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->pageRect(indexOf(u"DIV 9"_s)).center());
+    QVERIFY2(dialog.commandLine->text().endsWith(u" --div 9 --leading 12pt --format json"_s),
+             qPrintable(dialog.commandLine->text()));
+    QCOMPARE(dialog.settingRows[rowOf(dialog, u"DIV"_s)].value->text(), u"9"_s);
+    QVERIFY(!pages->isVisible());
+    QVERIFY(dialog.preview->isVisible());
+    QVERIFY(dialog.saveButton->isEnabled());
+
+    fillIn(dialog, {{u"DIV"_s, {}, {}}}, {all});
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->pageRect(indexOf(u"Paginor"_s)).center());
+    QVERIFY2(dialog.commandLine->text().contains(u" --construction paginor "_s),
+             qPrintable(dialog.commandLine->text()));
+    fillIn(dialog, {}, {all});
+    QCOMPARE(labelOf(pages->current()), u"Paginor"_s);
+}
+
+void TestExportDialog::proposedFileNameSaysWhatTheFileIs_data()
+{
+    QTest::addColumn<Window::ExportPage>("page");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<TypedList>("typed");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("proposed");
+
+    const Window::ExportPage wide{u"148"_s, u"166,5"_s, u"paginor"_s};
+    QTest::addRow("a drawing of the window's construction")
+        << wide << u"pdf"_s << TypedList{} << QStringList{}
+        << u"Satzspiegel-148x166,5-paginor.pdf"_s;
+    QTest::addRow("a proof with a DIV")
+        << Window::ExportPage{u"120"_s, u"190"_s, u"a"_s} << u"proof"_s
+        << TypedList{{u"DIV"_s, u"9"_s, {}}} << QStringList{} << u"Satzprobe-120x190-DIV9.pdf"_s;
+    QTest::addRow("the DIV chosen from the font")
+        << kA5 << u"koma"_s
+        << TypedList{{u"DIV"_s, u"calc"_s, {}},
+                     {u"Zeilenabstand"_s, u"12"_s, u"pt"_s},
+                     {u"Schrift"_s, u"DejaVu Serif"_s, {}}}
+        << QStringList{} << u"Satzspiegel-148,5x210-DIV15.tex"_s;
+    QTest::addRow("every construction")
+        << kA5 << u"text"_s << TypedList{} << QStringList{u"Alle Konstruktionen nebeneinander"_s}
+        << u"Satzspiegel-148,5x210-all.txt"_s;
+}
+
+// The name a save proposes says what the file is; the next one is proposed in the folder
+// saved in.
+void TestExportDialog::proposedFileNameSaysWhatTheFileIs()
+{
+    QFETCH(Window::ExportPage, page);
+    QFETCH(QString, format);
+    QFETCH(TypedList, typed);
+    QFETCH(QStringList, switches);
+    QFETCH(QString, proposed);
+
+    ExportDialog dialog(page);
+    chooseOutput(dialog, format);
+    fillIn(dialog, typed, switches);
+    const QString saved = QDir(m_folder.path()).filePath(u"erst"_s);
+    m_dialogs->nextSaveFileName = saved;
+    QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+    QTest::mouseClick(dialog.saveButton, Qt::LeftButton);
+    QCOMPARE(m_dialogs->proposedNames,
+             (QStringList{proposed, QDir(m_folder.path()).filePath(proposed)}));
+}
+
+// Tab reaches the font's list and the side-by-side pages, each with a name; the arrow keys and
+// Return take a page, and Return there saves nothing.
+void TestExportDialog::newControlsByKeyboard()
+{
+    ExportDialog dialog(kA5);
+    dialog.resize(1000, 700);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    chooseOutput(dialog, u"json"_s);
+    fillIn(dialog, {}, {u"Alle Konstruktionen nebeneinander"_s});
+    QComboBox *families = dialog.settingRows[rowOf(dialog, u"Schrift"_s)].families;
+    QList<QWidget *> reached;
+    for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget *w :
+         {static_cast<QWidget *>(families), static_cast<QWidget *>(dialog.sideBySide)}) {
+        QVERIFY2(reached.contains(w), w->metaObject()->className());
+        QVERIFY(!w->accessibleName().isEmpty());
+    }
+    QCOMPARE(families->accessibleName(), u"Schrift"_s);
+    QCOMPARE(dialog.sideBySide->accessibleName(), u"Alle Konstruktionen nebeneinander"_s);
+
+    while (QApplication::focusWidget() != dialog.sideBySide)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(dialog.sideBySide, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(dialog.sideBySide, Qt::Key_Right);
+    QVERIFY2(dialog.sideBySide->accessibleDescription().startsWith(u"DIV 6: "_s),
+             qPrintable(dialog.sideBySide->accessibleDescription()));
+    QTest::keyClick(dialog.sideBySide, Qt::Key_Return);
+    QVERIFY2(dialog.commandLine->text().contains(u" --div 6 "_s),
+             qPrintable(dialog.commandLine->text()));
+    QVERIFY(m_dialogs->proposedNames.isEmpty());
+}
+
+// Drawn by the drawing module off the dialog's thread: a leading typed digit by digit shows
+// the proof of the last alone, as a dialog given it at once shows it; a refusal keeps the
+// picture, greyed, and a good setting draws anew.
+void TestExportDialog::previewIsTheNewestProofGreyedWhileRefused()
+{
+    const auto opened = [](ExportDialog &dialog) {
+        dialog.resize(900, 560);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy settled(dialog.preview, &Drawing::PagePreview::imageShown);
+        chooseOutput(dialog, u"proof"_s);
+        QTRY_VERIFY(!dialog.preview->image().isNull());
+        // Until the layout has given the preview its size for good.
+        while (settled.wait(300))
+            ;
+    };
+    ExportDialog direct(kA5);
+    opened(direct);
+    QSignalSpy directlyShown(direct.preview, &Drawing::PagePreview::imageShown);
+    fillIn(direct, {{u"Zeilenabstand"_s, u"13"_s, u"pt"_s}}, {});
+    QTRY_COMPARE(directlyShown.count(), 1);
+
+    ExportDialog typed(kA5);
+    opened(typed);
+    QLineEdit *leading = typed.settingRows[rowOf(typed, u"Zeilenabstand"_s)].value;
+    QSignalSpy shown(typed.preview, &Drawing::PagePreview::imageShown);
+    QTest::keyClicks(leading, u"13"_s);
+    QTRY_COMPARE(shown.count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(typed.preview->image(), direct.preview->image());
+
+    const QImage before = typed.preview->grab().toImage();
+    QTest::keyClicks(leading, u"x"_s);
+    QVERIFY(typed.preview->greyed());
+    QCOMPARE(typed.preview->image(), direct.preview->image());
+    const QImage greyed = typed.preview->grab().toImage();
+    const auto darkest = [](const QImage &image) {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    QVERIFY2(darkest(greyed) > darkest(before) + 64,
+             qPrintable(u"%1 %2"_s.arg(darkest(greyed)).arg(darkest(before))));
+    QTest::keyClick(leading, Qt::Key_Backspace);
+    QVERIFY(!typed.preview->greyed());
+    QCOMPARE(typed.preview->grab().toImage(), before);
+}
+
+// Ctrl with plus and minus walks the zoom's steps and 0 fits again, from any field; at true
+// size the sheet is as wide as the page on the screen, and scrolls.
+void TestExportDialog::previewZoomsByKeyboard()
+{
+    ExportDialog dialog(kA5);
+    dialog.resize(900, 560);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *pane = dialog.findChild<Drawing::PreviewPane *>();
+    QVERIFY(pane);
+    for (QAbstractButton *b : pane->zoomButtons->buttons())
+        QVERIFY(!b->accessibleName().isEmpty());
+    QLineEdit *leading = dialog.settingRows[rowOf(dialog, u"Zeilenabstand"_s)].value;
+    leading->setFocus();
+    const struct
+    {
+        QKeyCombination key;
+        Drawing::Zoom zoom;
+    } steps[] = {{Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Actual},
+                 {Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Double},
+                 {Qt::CTRL | Qt::Key_Plus, Drawing::Zoom::Double},
+                 {Qt::CTRL | Qt::Key_Minus, Drawing::Zoom::Actual},
+                 {Qt::CTRL | Qt::Key_0, Drawing::Zoom::Fit}};
+    for (const auto &step : steps) {
+        QTest::keyClick(leading, step.key.key(), step.key.keyboardModifiers());
+        QCOMPARE(dialog.preview->zoom(), step.zoom);
+        QVERIFY(pane->zoomButtons->button(int(step.zoom))->isChecked());
+        if (step.zoom == Drawing::Zoom::Actual) {
+            const double trueWidth = 148.5 / 25.4 * dialog.preview->logicalDpiX();
+            QVERIFY2(std::abs(dialog.preview->minimumWidth() - trueWidth) < 20,
+                     qPrintable(QString::number(dialog.preview->minimumWidth())));
+            QTRY_VERIFY(pane->scrollArea->verticalScrollBar()->maximum() > 0);
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), leading);
+    QTRY_COMPARE(pane->scrollArea->verticalScrollBar()->maximum(), 0);
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestExportDialog)

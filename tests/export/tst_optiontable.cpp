@@ -88,6 +88,8 @@ private Q_SLOTS:
     void everyRowHasACase();
     void everyRow_data();
     void everyRow();
+    void firstFaultMetIsRefused_data();
+    void firstFaultMetIsRefused();
     void dialogShowsEachFieldOnce();
 
 private:
@@ -163,6 +165,51 @@ void TestOptionTable::everyRow()
              qPrintable(line));
     // Only the options the dialog has a word for have a field there.
     QCOMPARE(row->term != nullptr, row->field != 0);
+}
+
+void TestOptionTable::firstFaultMetIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("refused");
+
+    // Each pair of faults is checked at two steps, or at one in the table's order.
+    const QStringList svg = kPage + QStringList{u"--format"_s, u"svg"_s};
+    const QStringList scribus = kPage + QStringList{u"--format"_s, u"scribus"_s};
+    QTest::addRow("an unknown format before what it takes")
+        << kPage + QStringList{u"--spread"_s, u"--format"_s, u"docx"_s} << u"format"_s;
+    QTest::addRow("side by side before the switches")
+        << svg + QStringList{u"--spread"_s, u"--construction"_s, u"all"_s} << u"construction"_s;
+    QTest::addRow("two options that exclude each other before a value")
+        << kPage + QStringList{u"--construction"_s, u"c"_s, u"--div"_s, u"12"_s} << u"div"_s;
+    QTest::addRow("--page and --ratio before the page's name")
+        << QStringList{u"--page"_s, u"Z9"_s, u"--ratio"_s, u"golden"_s} << u"page"_s;
+    QTest::addRow("the sides before the binding")
+        << QStringList{u"--binding"_s, u"-1"_s, u"--width"_s, u"x"_s, u"--height"_s, u"210"_s}
+        << u"width"_s;
+    QTest::addRow("the grid read before its limits")
+        << kPage + QStringList{u"--leading"_s, u"0.001mm"_s, u"--font-size"_s, u"x"_s}
+        << u"font-size"_s;
+    QTest::addRow("lines on the grid before a running line")
+        << scribus + QStringList{u"--head"_s, u"x"_s,           u"--leading"_s,
+                                 u"12pt"_s,   u"--font-size"_s, u"14pt"_s}
+        << u"font-size"_s;
+    QTest::addRow("what the format takes before a value")
+        << svg + QStringList{u"--bleed"_s, u"-1"_s, u"--pages"_s, u"0"_s} << u"pages"_s;
+    QTest::addRow("the font's name before the pages")
+        << scribus + QStringList{u"--pages"_s, u"0"_s, u"--font"_s, u" "_s} << u"font"_s;
+}
+
+void TestOptionTable::firstFaultMetIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refused);
+    try {
+        CommandLine::prepareCalculation(reading(arguments).given);
+        QFAIL("not refused");
+    } catch (const CommandLine::Refusal &refusal) {
+        QVERIFY2(refusal.option, qPrintable(refusal.message));
+        QCOMPARE(QString::fromUtf16(refusal.option->name), refused);
+    }
 }
 
 void TestOptionTable::dialogShowsEachFieldOnce()

@@ -241,6 +241,14 @@ void TestLineBreaking::breaks_data()
         << three << with(freeHyphens, [](auto &p) { p.maxConsecutiveFlagged = 2; })
         << u"aaa bbbbbb-|bbb cccc ddd-|dddd eeeeeeeee|ffffffff"_s;
 
+    // Two lines stretched beyond their glue's stretch, or one line tight and one looser still.
+    const QString twoLoose = u"a b c ddddddd ee fff gggggggg hhhhhhhh iii"_s;
+    QTest::addRow("very loose lines at no extra cost")
+        << twoLoose << across({20}, 1000) << u"a b c ddddddd|ee fff gggggggg|hhhhhhhh iii"_s;
+    QTest::addRow("very loose lines costly")
+        << twoLoose << with(across({20}, 1000), [](auto &p) { p.veryLooseDemerits = 1e9; })
+        << u"a b c ddddddd ee fff|gggggggg hhhhhhhh|iii"_s;
+
     const QString pageEnd = u"aaa bbb ccc-cc dd-dddd-ddd ee-ee fff-fff-fff"_s;
     QTest::addRow("hyphen, pages unknown")
         << pageEnd << across({14}, 1000) << u"aaa bbb ccccc|ddddddddd ee-|ee fffffffff"_s;

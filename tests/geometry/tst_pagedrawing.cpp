@@ -428,7 +428,7 @@ void TestPageDrawing::bleedSurroundsTheTrim()
     const Layer *edge = layerNamed(d, u"bleed"_s);
     QCOMPARE(edge != nullptr, bleed > 0);
     if (edge) {
-        QCOMPARE(edge->label, u"Anschnitt"_s);
+        QCOMPARE(edge->label, u"Beschnitt"_s);
         QCOMPARE(shapesOf<QRectF>(edge), QList<QRectF>{d.bleed});
     }
 

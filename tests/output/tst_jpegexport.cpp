@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "Failure.h"
+#include "FailureOf.h"
 #include "FileFaults.h"
 #include "FileTargets.h"
 #include "JpegExport.h"
@@ -387,12 +388,7 @@ void TestJpegExport::deviceFailureEndsTheWrite()
         QCOMPARE(device.taken(), whole);
         return;
     }
-    try {
-        writeJpeg(picture, device);
-        QFAIL("the write succeeded");
-    } catch (const Geometry::Failure &e) {
-        QCOMPARE(e.message(), u"Stream-Schreibfehler"_s);
-    }
+    QCOMPARE(failureOf([&] { writeJpeg(picture, device); }), u"Stream-Schreibfehler"_s);
     QVERIFY(!device.askedAgainAfterFailing());
     QVERIFY(whole.startsWith(device.taken()));
 }
@@ -423,25 +419,14 @@ void TestJpegExport::fileTargets()
 
     const QImage picture = blockPicture();
     std::optional<QString> failure;
-    file.run([&] {
-        try {
-            writeJpegFile(picture, file.name());
-        } catch (const Geometry::Failure &e) {
-            failure = e.message();
-        }
-    });
+    file.run([&] { failure = failureOf([&] { writeJpegFile(picture, file.name()); }); });
     QCOMPARE(failure, windowFailure(outcome, file.name()));
     file.verify(outcome, encodeJpeg(picture));
 }
 
 void TestJpegExport::uncreatableFileIsReported_data()
 {
-    QTest::addColumn<QString>("relativeName");
-    QTest::addRow("folder is a plain file") << u"plain.txt/picture.jpg"_s;
-    QTest::addRow("spelling kept as typed") << u"./plain.txt//picture.jpg"_s;
-    // The file system takes 255 bytes a name; the dialog counts characters.
-    QTest::addRow("name of 300 letters") << QString(300, u'a') + u".jpg"_s;
-    QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".jpg"_s;
+    addUncreatableNameRows(u"jpg"_s);
 }
 
 void TestJpegExport::uncreatableFileIsReported()
@@ -449,19 +434,9 @@ void TestJpegExport::uncreatableFileIsReported()
     QFETCH(QString, relativeName);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(u"plain.txt"_s), "text\n"));
-    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
-    const QString fileName = dir.path() + u'/' + relativeName;
-
-    try {
-        writeJpegFile(blockPicture(), fileName);
-        QFAIL("the file was written");
-    } catch (const Geometry::Failure &e) {
-        QCOMPARE(e.message(), u"Datei %1 kann nicht erstellt werden"_s.arg(fileName));
-    }
-    QCOMPARE(entries(dir.path()), (QStringList{u"folder"_s, u"plain.txt"_s}));
-    QVERIFY(entries(dir.filePath(u"folder"_s)).isEmpty());
-    QCOMPARE(fileContent(dir.filePath(u"plain.txt"_s)), QByteArray("text\n"));
+    checkUncreatableName(dir.path(), relativeName, [](const QString &fileName) {
+        return failureOf([&] { writeJpegFile(blockPicture(), fileName); });
+    });
 }
 
 void TestJpegExport::failedFileWriteKeepsTheOldFile_data()
@@ -488,12 +463,7 @@ void TestJpegExport::failedFileWriteKeepsTheOldFile()
     {
         FileSizeLimit limit;
         QVERIFY(limit.lower(rlim_t(sizeLimit)));
-        try {
-            writeJpegFile(picture, target);
-            QFAIL("the write succeeded");
-        } catch (const Geometry::Failure &e) {
-            QCOMPARE(e.message(), u"Stream-Schreibfehler"_s);
-        }
+        QCOMPARE(failureOf([&] { writeJpegFile(picture, target); }), u"Stream-Schreibfehler"_s);
     }
     QCOMPARE(fileContent(target), oldContent);
     QCOMPARE(entries(dir.path()), QStringList{u"picture.jpg"_s});

@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "Failure.h"
+#include "FailureOf.h"
 #include "FileFaults.h"
 #include "FileTargets.h"
 #include "Printing.h"
@@ -128,16 +129,6 @@ PrintedContent framedText()
                 painter.setFont(font);
                 painter.drawText(20, 630, u"Seite: 210 mm (Breite) × 297 mm (Höhe)"_s);
             }};
-}
-
-std::optional<QString> failureOf(const std::function<void()> &job)
-{
-    try {
-        job();
-    } catch (const Geometry::Failure &failure) {
-        return failure.message();
-    }
-    return std::nullopt;
 }
 
 std::optional<QString> printToFile(const QString &fileName)
@@ -335,22 +326,13 @@ void TestPrinting::failedWriteKeepsTheOldFile()
 
 void TestPrinting::uncreatableFileIsReported_data()
 {
-    QTest::addColumn<QString>("relativeName");
-    QTest::addRow("folder is a plain file") << u"plain.txt/vorschau.pdf"_s;
-    QTest::addRow("name of 130 umlauts, 264 bytes") << QString(130, u'ü') + u".pdf"_s;
+    addUncreatableNameRows(u"pdf"_s);
 }
 
 void TestPrinting::uncreatableFileIsReported()
 {
     QFETCH(QString, relativeName);
-    QVERIFY(writeFile(m_dir->filePath(u"plain.txt"_s), "text\n"));
-    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
-    const QString fileName = m_dir->path() + u'/' + relativeName;
-
-    QCOMPARE(printToFile(fileName), u"Datei %1 kann nicht erstellt werden"_s.arg(fileName));
-    QCOMPARE(entries(m_dir->path()), (QStringList{u"folder"_s, u"plain.txt"_s}));
-    QVERIFY(entries(m_dir->filePath(u"folder"_s)).isEmpty());
-    QCOMPARE(fileContent(m_dir->filePath(u"plain.txt"_s)), QByteArray("text\n"));
+    checkUncreatableName(m_dir->path(), relativeName, printToFile);
 }
 
 void TestPrinting::failedPrinterJobIsReported_data()

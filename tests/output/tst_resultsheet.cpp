@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "Application.h"
-#include "Failure.h"
+#include "FailureOf.h"
 #include "ResultSheet.h"
 #include "TestSupport.h"
 
@@ -243,12 +243,9 @@ void TestResultSheet::picturesThatCannotBeDrawnFail()
     ResultFields fields = a4Fields();
     fields.seitenbreite = QString::number(width, 'g', 17).replace(u'.', u',');
     fields.seitenhoehe = QString::number(height, 'g', 17).replace(u'.', u',');
-    try {
-        RenderResultSheet(ReadResultFields(fields), fields, context1024());
-        QFAIL("drawn");
-    } catch (const Geometry::Failure &e) {
-        QCOMPARE(e.message(), message);
-    }
+    QCOMPARE(Testing::failureOf(
+                 [&] { RenderResultSheet(ReadResultFields(fields), fields, context1024()); }),
+             message);
 }
 
 PAGINOR_TEST_MAIN_WIDGETS(TestResultSheet)
