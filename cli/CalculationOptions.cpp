@@ -490,6 +490,20 @@ std::pair<long double, long double> fontExtents(const QString &family, long doub
     return {ascent, descent};
 }
 
+// The family's regular faces, listed by the drawing module, which alone maps fontconfig.
+Formats::Faces regularFaces(const QString &family)
+{
+    QString why;
+    Formats::Faces faces;
+    auto *list = drawingEntryOf<ListRegularFaces>(kListRegularFacesSymbol, why);
+    if (!list || !list(family, faces))
+        refuse(&A::font,
+               u"Die Schnitte der Schriftfamilie '%1' lassen sich nicht auflisten%2."_s.arg(
+                   quotedValue(family), becauseOf(why)),
+               ExitStatus::Failure);
+    return faces;
+}
+
 // The size the font is measured at: the grid's (--font-size, or the leading / 1.2), or
 // --font-size alone; none without --font.
 std::optional<long double> measuredFontSize(const CalculationArguments &a,
@@ -635,6 +649,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
             prepared.options.charactersPerLine = charactersAcross(prepared.calculation);
         if (format.has(Formats::FontExtents) && bodySize && prepared.calculation.lines)
             prepared.options.fontExtents = fontExtents(options.font, *bodySize);
+        if (format.has(Formats::FaceNames) && arguments.font)
+            prepared.options.faces = regularFaces(options.font);
         return prepared;
     } catch (const BindingTooWide &failure) {
         refuse(&A::binding, failure.message());

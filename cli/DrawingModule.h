@@ -56,3 +56,9 @@ inline constexpr char kMeasureCharactersPerLineSymbol[] = "paginorCharactersPerL
 using MeasureFontExtents = bool(const QString &family, long double fontSize, long double &ascent,
                                 long double &descent);
 inline constexpr char kMeasureFontExtentsSymbol[] = "paginorMeasureFontExtents";
+
+// The family's upright faces of regular weight, each with the size in points it is drawn for (0:
+// any size), named by family and style as fontconfig and a layout program name them; false where
+// they cannot be listed.
+using ListRegularFaces = bool(const QString &family, Formats::Faces &faces);
+inline constexpr char kListRegularFacesSymbol[] = "paginorRegularFaces";

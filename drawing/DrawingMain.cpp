@@ -116,6 +116,16 @@ extern "C" Q_DECL_EXPORT bool paginorMeasureFontExtents(const QString &family, l
     }
 }
 
+extern "C" Q_DECL_EXPORT bool paginorRegularFaces(const QString &family, Formats::Faces &faces)
+{
+    try {
+        faces = Drawing::regularFaces(family);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorWriteProof), WriteWithGui>);
 static_assert(std::is_same_v<decltype(paginorRenderPage), RenderPage>);
@@ -124,3 +134,4 @@ static_assert(std::is_same_v<decltype(paginorFontFamilies), ListFontFamilies>);
 static_assert(std::is_same_v<decltype(paginorMeasureAlphabets), MeasureAlphabets>);
 static_assert(std::is_same_v<decltype(paginorCharactersPerLine), MeasureCharactersPerLine>);
 static_assert(std::is_same_v<decltype(paginorMeasureFontExtents), MeasureFontExtents>);
+static_assert(std::is_same_v<decltype(paginorRegularFaces), ListRegularFaces>);

@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include "Failure.h"
+#include "Format.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -62,10 +63,8 @@ std::optional<double> designSize(FcPattern *face)
     return isNumber && size > 0 ? std::optional(size) : std::nullopt;
 }
 
-// Of a family cut for several sizes, the regular face whose design size lies nearest the font
-// size, a tie going to the larger: LaTeX's font definitions for Latin Modern switch at the same
-// midpoints (10 pt up to 11 pt, 12 pt from there), all but the one from 12 to 17 pt, which
-// they put at 15 pt. Nullopt for a family with one design for every size.
+// Of a family cut for several sizes, the regular face drawn for the size nearest the font size.
+// Nullopt for a family with one design for every size.
 std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
 {
     ObjectSet properties(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr),
@@ -75,28 +74,19 @@ std::optional<FaceFile> faceForSize(FcPattern *regular, long double fontSize)
     FontSet faces(FcFontList(nullptr, regular, properties.get()), FcFontSetDestroy);
     if (!faces)
         throw std::bad_alloc();
-    const long double texPoints = Geometry::texPointsFromMillimetres(fontSize);
-    FcPattern *best = nullptr;
-    long double bestDistance = 0, bestSize = 0;
-    for (int i = 0; i < faces->nfont; ++i) {
-        const std::optional<double> size = designSize(faces->fonts[i]);
-        if (!size)
-            continue;
-        const long double distance = std::fabs(*size - texPoints);
-        // A size halfway reaches here through millimetres, a few digits off in the last place.
-        const bool tie = std::fabs(distance - bestDistance) < 1e-9L;
-        if (!best || (!tie && distance < bestDistance) || (tie && *size > bestSize)) {
-            best = faces->fonts[i];
-            bestDistance = distance;
-            bestSize = *size;
+    Formats::Faces sized;
+    std::vector<FcPattern *> patterns;
+    for (int i = 0; i < faces->nfont; ++i)
+        if (const std::optional<double> size = designSize(faces->fonts[i])) {
+            sized.emplace_back(*size, QString());
+            patterns.push_back(faces->fonts[i]);
         }
-    }
-    return best ? faceFile(best) : std::nullopt;
+    const Formats::Faces::value_type *best = Formats::faceForSize(sized, fontSize);
+    return best ? faceFile(patterns[std::size_t(best - sized.data())]) : std::nullopt;
 }
 
-// The body text's face: upright and of regular weight, of the design for the font size where
-// the family has several, otherwise as fontconfig matches it.
-FaceFile regularFace(const QString &family, long double fontSize)
+// The pattern of a family's upright face of regular weight and width.
+Pattern regularPattern(const QString &family)
 {
     const QByteArray name = family.toUtf8();
     Pattern pattern(FcPatternCreate(), FcPatternDestroy);
@@ -109,6 +99,23 @@ FaceFile regularFace(const QString &family, long double fontSize)
         !FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN) ||
         !FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL))
         throw std::bad_alloc();
+    return pattern;
+}
+
+// The first of the names a font gives for a property, as applications show it.
+QString firstName(FcPattern *font, const char *property)
+{
+    FcChar8 *name = nullptr;
+    return FcPatternGetString(font, property, 0, &name) == FcResultMatch
+               ? QString::fromUtf8(reinterpret_cast<const char *>(name))
+               : QString();
+}
+
+// The body text's face: upright and of regular weight, of the design for the font size where
+// the family has several, otherwise as fontconfig matches it.
+FaceFile regularFace(const QString &family, long double fontSize)
+{
+    const Pattern pattern = regularPattern(family);
     if (const std::optional<FaceFile> sized = faceForSize(pattern.get(), fontSize))
         return *sized;
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -321,6 +328,24 @@ VerticalExtents Typeface::verticalExtents() const
     hb_font_get_h_extents(own.font.get(), &extents);
     return {static_cast<long double>(extents.ascender) / own.unitsPerEm,
             static_cast<long double>(-extents.descender) / own.unitsPerEm};
+}
+
+Formats::Faces regularFaces(const QString &family)
+{
+    const Pattern pattern = regularPattern(family);
+    ObjectSet properties(FcObjectSetBuild(FC_FAMILY, FC_STYLE, nullptr), FcObjectSetDestroy);
+    if (!properties)
+        throw std::bad_alloc();
+    FontSet fonts(FcFontList(nullptr, pattern.get(), properties.get()), FcFontSetDestroy);
+    if (!fonts)
+        throw std::bad_alloc();
+    Formats::Faces faces;
+    for (int i = 0; i < fonts->nfont; ++i)
+        faces.emplace_back(designSize(fonts->fonts[i]).value_or(0),
+                           firstName(fonts->fonts[i], FC_FAMILY) + u' ' +
+                               firstName(fonts->fonts[i], FC_STYLE));
+    std::sort(faces.begin(), faces.end());
+    return faces;
 }
 
 } // namespace Drawing

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "Format.h"
+
 struct _FcFontSet;
 
 namespace Drawing {
@@ -90,5 +92,11 @@ private:
     mutable std::unique_ptr<_FcFontSet, void (*)(_FcFontSet *)> m_sorted; // made when first needed
     QString m_family;
 };
+
+// The family's upright faces of regular weight and width, each named as fontconfig names it,
+// family and style ("Latin Modern Roman 10 Regular"), with the size in TeX points it is drawn
+// for, 0 for a face drawn for every size; none where the family is not installed. Throws
+// std::bad_alloc when memory runs out.
+Formats::Faces regularFaces(const QString &family);
 
 } // namespace Drawing

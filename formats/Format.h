@@ -27,6 +27,17 @@ namespace Formats {
 inline constexpr char16_t kTypedLeading[] = u"leading";
 inline constexpr char16_t kTypedFontSize[] = u"fontSize";
 
+// A font family's regular faces, each with the size in points it is drawn for (0: any size) and
+// its name, family and style as fontconfig gives them, smallest size first.
+using Faces = std::vector<std::pair<long double, QString>>;
+
+// Of a family's faces, the one drawn for the size nearest the font size (in millimetres): the
+// design size nearest in TeX points, a tie going to the larger, as LaTeX's font definitions for
+// Latin Modern switch at the same midpoints (10 pt up to 11 pt, 12 pt from there), all but the
+// one from 12 to 17 pt, which they put at 15 pt. Where no face has a design size, the first;
+// nullptr where there is none.
+const Faces::value_type *faceForSize(const Faces &faces, long double fontSize);
+
 // What a run asks of a format beyond the calculation.
 struct FormatOptions
 {
@@ -48,6 +59,8 @@ struct FormatOptions
     // millimetres, both positive. Measured only with --font, a line grid and a format that hangs
     // its lines by them.
     std::optional<std::pair<long double, long double>> fontExtents;
+    // The body font's regular faces; listed only with --font and a format that names a face.
+    Faces faces;
 
     // The input as typed, for a format that echoes it. A B format or a turned page is no row
     // of the window's list, so its name is kept here; each length given on the command line
@@ -77,6 +90,7 @@ enum Trait : unsigned {
     Characters = 1u << 9,   // writes the characters per line: takes --font with a line grid
     ProofText = 1u << 10,   // sets running text in the type area: takes --text
     FontExtents = 1u << 11, // hangs a line's baseline in its line box by the font's extents
+    FaceNames = 1u << 12,   // names the face for each size of text, not the family
 };
 
 // A format that sets its text in the body font or counts the characters per line in it.

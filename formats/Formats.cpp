@@ -4,9 +4,11 @@
 #include "MillimetreText.h"
 #include "Terms.h"
 #include "Numbers.h"
+#include "Units.h"
 #include "Writers.h"
 
 #include <array>
+#include <cmath>
 
 namespace Formats {
 
@@ -86,7 +88,8 @@ const std::array kFormats{
            .fileStem = u"Satzprobe"},
     Format{.name = u"scribus",
            .write = writeScribus,
-           .traits = PageSetUp | Bleed | LinesOnGrid | RunningHeads | FontFamily | PageCount,
+           .traits = PageSetUp | Bleed | Marks | LinesOnGrid | RunningHeads | FontFamily |
+                     PageCount | FaceNames,
            .label = u"Scribus-Dokument",
            .offered = 4,
            .suffix = u"sla",
@@ -106,6 +109,25 @@ const std::array kFormats{
 std::span<const Format> allFormats()
 {
     return kFormats;
+}
+
+const Faces::value_type *faceForSize(const Faces &faces, long double fontSize)
+{
+    const long double texPoints = Geometry::texPointsFromMillimetres(fontSize);
+    const Faces::value_type *best = nullptr;
+    long double bestDistance = 0;
+    for (const auto &face : faces) {
+        if (!(face.first > 0))
+            continue;
+        const long double distance = std::fabs(face.first - texPoints);
+        // A size halfway reaches here through millimetres, a few digits off in the last place.
+        const bool tie = std::fabs(distance - bestDistance) < 1e-9L;
+        if (!best || (!tie && distance < bestDistance) || (tie && face.first > best->first)) {
+            best = &face;
+            bestDistance = distance;
+        }
+    }
+    return best || faces.empty() ? best : &faces.front();
 }
 
 const Format *formatNamed(QStringView name)

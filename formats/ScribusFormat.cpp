@@ -1,16 +1,26 @@
 // A Scribus 1.5 document for a book: facing pages, the first on the right, with the page
 // set-up on the document, on both master pages and on every page, and on each page an empty
 // text frame over the type area, each linked to the next so that text flows on. The default
-// paragraph style sets the text in the body font. The running head and the page number stand
-// on both master pages, each in a frame of its own whose first baseline Scribus puts one line
-// spacing below the frame's top (its first-line offset "line spacing"), so the frame's top
-// places the line.
+// paragraph style sets the text in the body font, named as Scribus names a face: family and
+// style as fontconfig gives them, of an optically sized family the face drawn for the size
+// nearest the text's ("Latin Modern Roman 10 Regular"), since Scribus knows no family alone
+// and falls back on a face of its own for a name it does not know. The running head and the
+// page number stand on both master pages, each in a frame of its own whose first baseline
+// Scribus puts one line spacing below the frame's top (its first-line offset "line spacing"),
+// so the frame's top places the line; a second pair of master pages without the running head
+// is for the pages chapters open on.
 //
 // With a line grid the document's baseline grid has its first line one font size below the
 // type area's top, and the default paragraph style sets text at the font size on that grid.
+// Paragraph styles for a book's chapter and section headings, displayed quotes and notes keep
+// their lines on the same grid, their space above and below in whole lines, so the running
+// text after them goes on on the grid.
 // Scribus sets a line only where its descenders fit in the frame, so the frames reach half
 // a line distance below the type area, whose last baseline lies on its foot: room for the
 // descenders, none for another line.
+//
+// With crop marks, the document's PDF export draws them outside the bleed, as far off the trim
+// as the drawings' are.
 //
 // Scribus keeps lengths in points and puts every page and frame on one canvas. The first
 // page stands beside an empty left-hand slot, the second below it on the left; the document
@@ -21,6 +31,7 @@
 
 #include <QXmlStreamWriter>
 
+#include "BookStyles.h"
 #include "Numbers.h"
 #include "RunningLines.h"
 #include "Units.h"
@@ -43,15 +54,48 @@ QString slaNumber(long double value)
 // The canvas around the pages, in points.
 constexpr long double kScratchLeft = 100, kScratchTop = 20, kGapVertical = 40;
 
+// The master pages: Scribus's own pair, and with a running head a pair without it for the pages
+// a chapter opens on.
+struct Master
+{
+    const char16_t *name;
+    bool left, runningHead;
+};
+
+constexpr Master kMasters[] = {
+    {u"Normal Left", true, true},
+    {u"Normal Right", false, true},
+    {u"Kapitelanfang links", true, false},
+    {u"Kapitelanfang rechts", false, false},
+};
+
 // Scribus's own size of text, for a running head or page number without a grid.
 constexpr long double kPlainFontSize = Geometry::millimetresOfPoints(12);
 
 // Scribus names a font by family and style; without --font a serif every Debian system with
-// Paginor has.
-QString scribusFont(const QString &family)
+// Paginor has. Of the faces fontconfig lists, the one drawn for the size nearest the text's.
+QString scribusFont(const FormatOptions &options, long double fontSize)
 {
-    return (family.isEmpty() ? QStringLiteral("Liberation Serif") : family) +
+    if (const auto *face = faceForSize(options.faces, fontSize))
+        return face->second;
+    return (options.font.isEmpty() ? QStringLiteral("Liberation Serif") : options.font) +
            QStringLiteral(" Regular");
+}
+
+// The names of the book's paragraph styles.
+QString styleName(BookParagraph paragraph)
+{
+    switch (paragraph) {
+    case BookParagraph::Chapter:
+        return QStringLiteral("Kapitel");
+    case BookParagraph::Section:
+        return QStringLiteral("Abschnitt");
+    case BookParagraph::Quote:
+        return QStringLiteral("Zitat");
+    case BookParagraph::Footnote:
+        return QStringLiteral("Fußnote");
+    }
+    return {};
 }
 
 class SlaWriter
@@ -59,7 +103,7 @@ class SlaWriter
 public:
     SlaWriter(const Geometry::PageCalculation &c, const FormatOptions &options, QByteArray *out)
         : m_t(c.shown), m_grid(c.lines ? c.request.grid : std::nullopt),
-          m_bleed(written(options.bleed)), m_font(scribusFont(options.font)),
+          m_bleed(written(options.bleed)), m_marks(options.marks), m_options(options),
           m_pages(options.pages), m_xml(out)
     {
         if (options.runningLines.head)
@@ -77,16 +121,32 @@ public:
         m_xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.5.8"));
         m_xml.writeStartElement(QStringLiteral("DOCUMENT"));
         writeDocumentSetUp();
+        if (m_marks)
+            writeExportMarks();
         writeColours();
         writeDefaultParagraphStyle();
+        if (m_grid) {
+            m_xml.writeComment(
+                QStringLiteral(" Fürs Buch: Absatzstile Kapitel, Abschnitt, Zitat und Fußnote im "
+                               "Grundlinienraster, Abstände davor und danach in ganzen Zeilen, "
+                               "damit der Text im Raster bleibt; eine Fußnote folgt dem Absatz, "
+                               "zu dem sie gehört. Jede Schrift ist der Schnitt, den Scribus und "
+                               "fontconfig für ihre Größe nennen. ") +
+                (m_headBaseline ? QStringLiteral("Die Musterseiten Kapitelanfang links und "
+                                                 "rechts tragen keinen Kolumnentitel. ")
+                                : QString()));
+            for (const BookStyle &style : kBookStyles)
+                writeBookStyle(style);
+        }
         writeLayer();
         writePageSets();
-        writeMasterPage(0, u"Normal Left");
-        writeMasterPage(1, u"Normal Right");
-        writeRunningLines();
+        const int masters = m_headBaseline ? std::size(kMasters) : 2;
+        for (int master = 0; master < masters; ++master)
+            writeMasterPage(master, kMasters[master]);
+        for (int master = 0; master < masters; ++master)
+            writeRunningLines(master, kMasters[master]);
         for (int page = 0; page < m_pages; ++page)
-            writePage(page, isLeft(page) ? u"Normal Left" : u"Normal Right", pageX(page),
-                      pageY(page));
+            writePage(page, kMasters[isLeft(page) ? 0 : 1].name, pageX(page), pageY(page));
         // The inner margin is on the left of a right-hand page, the outer on the left of a
         // left-hand one.
         for (int page = 0; page < m_pages; ++page)
@@ -109,6 +169,9 @@ private:
     {
         return kScratchTop + ((page + 1) / 2) * (toPoints(m_t.seitenhoehe) + kGapVertical);
     }
+
+    long double textSize() const { return m_grid ? m_grid->fontSize : kPlainFontSize; }
+    QString font(long double fontSize) const { return scribusFont(m_options, fontSize); }
 
     void attribute(const char16_t *name, const QString &value)
     {
@@ -153,12 +216,29 @@ private:
         attribute(u"ScratchBottom", slaNumber(kScratchTop));
         attribute(u"GapHorizontal", QStringLiteral("0"));
         attribute(u"GapVertical", slaNumber(kGapVertical));
-        attribute(u"DFONT", m_font);
+        attribute(u"DFONT", font(textSize()));
         if (m_grid) {
             // The grid's offset counts from the top of the page.
             length(u"BASEGRID", m_grid->leading);
             length(u"BASEO", m_t.oben + m_grid->fontSize);
         }
+    }
+
+    // Crop marks as Scribus's PDF export draws them, counting their offset from the bleed's
+    // edge, as the drawings place theirs; the rest of the export as Scribus sets it.
+    void writeExportMarks()
+    {
+        m_xml.writeEmptyElement(QStringLiteral("PDF"));
+        const std::pair<const char16_t *, const char16_t *> settings[] = {
+            {u"firstUse", u"1"},     {u"Version", u"14"},      {u"Compress", u"1"},
+            {u"RGBMode", u"1"},      {u"Resolution", u"300"},  {u"PicRes", u"300"},
+            {u"Permissions", u"-4"}, {u"UseSpotColors", u"1"}, {u"useDocBleeds", u"1"},
+            {u"cropMarks", u"1"},
+        };
+        for (const auto &[name, value] : settings)
+            attribute(name, QString::fromUtf16(value));
+        length(u"markOffset", Geometry::markGap(double(m_bleed)) - m_bleed);
+        length(u"markLength", Geometry::kMarkLength);
     }
 
     // The text's colour.
@@ -184,7 +264,7 @@ private:
         m_xml.writeEmptyElement(QStringLiteral("STYLE"));
         attribute(u"NAME", QStringLiteral("Default Paragraph Style"));
         attribute(u"DefaultStyle", QStringLiteral("1"));
-        attribute(u"FONT", m_font);
+        attribute(u"FONT", font(textSize()));
         if (!m_grid) {
             attribute(u"FONTSIZE", QStringLiteral("12"));
             attribute(u"LINESPMode", QStringLiteral("1"));
@@ -193,6 +273,23 @@ private:
         attribute(u"LINESPMode", QStringLiteral("2")); // on the baseline grid
         length(u"LINESP", m_grid->leading);
         length(u"FONTSIZE", m_grid->fontSize);
+    }
+
+    // A chapter begins in a frame of its own; Scribus's styles break no frame.
+    void writeBookStyle(const BookStyle &style)
+    {
+        const long double size = m_grid->fontSize * style.size;
+        m_xml.writeEmptyElement(QStringLiteral("STYLE"));
+        attribute(u"NAME", styleName(style.paragraph));
+        attribute(u"PARENT", QStringLiteral("Default Paragraph Style"));
+        attribute(u"FONT", font(size));
+        length(u"FONTSIZE", size);
+        attribute(u"LINESPMode", QStringLiteral("2"));
+        length(u"LINESP", m_grid->leading);
+        length(u"VOR", style.linesAbove * m_grid->leading);
+        length(u"NACH", style.linesBelow * m_grid->leading);
+        length(u"INDENT", style.indent * m_grid->fontSize);
+        length(u"RMARGIN", style.indent * m_grid->fontSize);
     }
 
     // The one layer without which no item is shown or printed.
@@ -249,28 +346,24 @@ private:
         attribute(u"Orientation", orientation());
     }
 
-    void writeMasterPage(int number, const char16_t *name)
+    void writeMasterPage(int number, const Master &master)
     {
         writePageElement(u"MASTERPAGE", number, kScratchLeft, kScratchTop);
-        attribute(u"NAM", QString::fromUtf16(name));
+        attribute(u"NAM", QString::fromUtf16(master.name));
         attribute(u"MNAM", QString());
-        attribute(u"LEFT", number == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        attribute(u"LEFT", master.left ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // On the left-hand master the type area starts at the outer margin, on the right-hand one
     // at the inner.
-    void writeRunningLines()
+    void writeRunningLines(int number, const Master &master)
     {
-        int item = 1000;
-        for (int master = 0; master < 2; ++master) {
-            const long double x = kScratchLeft + toPoints(master == 0 ? m_t.aussen : m_t.innen);
-            const QString name =
-                master == 0 ? QStringLiteral("Normal Left") : QStringLiteral("Normal Right");
-            if (m_headBaseline)
-                writeMasterFrame(++item, master, name, x, *m_headBaseline, false);
-            if (m_footBaseline)
-                writeMasterFrame(++item, master, name, x, *m_footBaseline, true);
-        }
+        const long double x = kScratchLeft + toPoints(master.left ? m_t.aussen : m_t.innen);
+        const QString name = QString::fromUtf16(master.name);
+        if (m_headBaseline && master.runningHead)
+            writeMasterFrame(++m_masterItem, number, name, x, *m_headBaseline, false);
+        if (m_footBaseline)
+            writeMasterFrame(++m_masterItem, number, name, x, *m_footBaseline, true);
     }
 
     // One centred line: the page number (Scribus's page number character) or a running head
@@ -278,7 +371,7 @@ private:
     void writeMasterFrame(int item, int master, const QString &masterName, long double x,
                           long double baseline, bool pageNumber)
     {
-        const long double fontSize = m_grid ? m_grid->fontSize : kPlainFontSize;
+        const long double fontSize = textSize();
         const long double lineSpacing = m_grid ? m_grid->leading : kPlainFontSize * 1.2L;
         const QString width = slaNumber(toPoints(m_t.satzspiegelbreite));
         const QString height = slaNumber(toPoints(lineSpacing * 1.5L));
@@ -309,7 +402,7 @@ private:
             attribute(u"ALIGN", QStringLiteral("1")); // centred
             attribute(u"LINESPMode", QStringLiteral("0"));
             length(u"LINESP", lineSpacing);
-            attribute(u"FONT", m_font);
+            attribute(u"FONT", font(fontSize));
             length(u"FONTSIZE", fontSize);
         };
         paragraph(u"DefaultStyle");
@@ -366,9 +459,11 @@ private:
     const Geometry::TypeArea &m_t;
     const std::optional<Geometry::LineGrid> m_grid;
     const long double m_bleed;
-    const QString m_font;
+    const bool m_marks;
+    const FormatOptions &m_options;
     const int m_pages;
     std::optional<long double> m_headBaseline, m_footBaseline; // from the page's top
+    int m_masterItem = 1000;
 
     QXmlStreamWriter m_xml;
 };

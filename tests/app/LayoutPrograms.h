@@ -5,6 +5,7 @@
 // tools, in millimetres with the origin at the top left of the page.
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -156,6 +157,51 @@ inline QList<PdfPage> pdfPages(const QString &pdf)
         pages.append(found);
     }
     return pages;
+}
+
+// Scribus running a Python script without a window: `body`, at the script's top level, reads
+// its own arguments from sys.argv[1:] and fills the dict `found`; then Scribus exports the
+// document to `pdf`, and `found` goes to `report` as JSON, with the error that stopped the
+// script, if one did. Scribus keeps its settings under the home directory, so each run gets
+// `directory` as a fresh one.
+inline ProgramRun runScribusScript(const QString &scribus, const QString &directory,
+                                   const QString &body, const QStringList &arguments,
+                                   const QString &pdf, const QString &report)
+{
+    QString indented;
+    for (const QString &line : body.split(QLatin1Char('\n')))
+        indented +=
+            (line.isEmpty() ? QString() : QStringLiteral("    ") + line) + QLatin1Char('\n');
+    const QString script = QStringLiteral(R"(import json, sys
+import scribus
+
+pdf, report = sys.argv[-2:]
+found = {}
+try:
+%1    export = scribus.PDFfile()
+    export.file = pdf
+    export.save()
+except Exception as e:
+    found['error'] = repr(e)
+with open(report, 'w') as f:
+    json.dump(found, f)
+)")
+                               .arg(indented);
+    const QString path = QDir(directory).filePath(QStringLiteral("skript.py"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
+        return {};
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), directory);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QDir(directory).filePath(QStringLiteral("config")));
+    return runIn(
+        directory, scribus,
+        QStringList{QStringLiteral("-g"), QStringLiteral("-ns"), QStringLiteral("-py"), path} +
+            arguments + QStringList{pdf, report},
+        environment);
 }
 
 // The baseline of a line whose second word is set at half the size of its first: pdftotext

@@ -10,6 +10,9 @@
 // its set-up and returns the PDF it compiles to.
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QJsonArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -70,6 +73,9 @@ struct Output
     // footnote does not fit to the next page with the line before it, and offers no way out.
     int keepsLinesTogether = 0;
     bool marksOutsideBleed = true; // otherwise the sheet ends with the bleed, the marks in it
+    // How far the program's own raster of lengths may add to a line's distance from its place,
+    // in millimetres: Writer keeps lengths and line distances in whole twips.
+    double raster = 0;
 };
 
 bool writeFile(const QString &path, const QString &text)
@@ -225,11 +231,210 @@ const char *texPageEndsShort(const QString &format, const QString &setting)
                : nullptr;
 }
 
+// The path of a layout program; empty, with the reason to skip its rows, where it is missing.
+QString installed(const QString &program, const QString &name, QString &why)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        why = u"skip: %1 is not installed"_s.arg(name);
+    return path;
+}
+
+// ---- Writer (odt) ----------------------------------------------------------------------------
+// The book in Writer's own paragraph styles, "Heading 1" and "Heading 2" as outline headings,
+// "Quotations" and footnotes as Writer's notes in "Footnote", put in place of the set-up's one
+// empty paragraph; LibreOffice turns it into a PDF, with a profile of its own.
+
+QString typesetWithWriter(const QString &setUp, const QList<Book::Block> &book,
+                          const QString &directory, QString &why)
+{
+    const QString soffice = installed(u"soffice"_s, u"LibreOffice"_s, why);
+    if (soffice.isEmpty())
+        return {};
+    const QString empty = u"<text:p text:style-name=\"Text_20_body\"/>"_s;
+    if (!setUp.contains(empty)) {
+        why = u"no empty paragraph of the body text in the set-up"_s;
+        return {};
+    }
+    QString body;
+    int notes = 0;
+    for (const Book::Block &b : book) {
+        const QString text = b.text.toHtmlEscaped();
+        switch (b.kind) {
+        case Book::Kind::Chapter:
+        case Book::Kind::Section: {
+            const int level = b.kind == Book::Kind::Chapter ? 1 : 2;
+            body += u"<text:h text:style-name=\"Heading_20_%1\" text:outline-level=\"%1\">%2"
+                    u"</text:h>\n"_s.arg(level)
+                        .arg(text);
+            break;
+        }
+        case Book::Kind::Quote:
+            body += u"<text:p text:style-name=\"Quotations\">%1</text:p>\n"_s.arg(text);
+            break;
+        case Book::Kind::Paragraph: {
+            QString note;
+            if (!b.footnote.isEmpty()) {
+                ++notes;
+                note = u"<text:note text:id=\"ftn%1\" text:note-class=\"footnote\">"
+                       u"<text:note-citation>%1</text:note-citation><text:note-body>"
+                       u"<text:p text:style-name=\"Footnote\">%2</text:p>"
+                       u"</text:note-body></text:note>"_s.arg(notes)
+                           .arg(b.footnote.toHtmlEscaped());
+            }
+            body += u"<text:p text:style-name=\"Text_20_body\">%1%2</text:p>\n"_s.arg(text, note);
+            break;
+        }
+        }
+    }
+    QFile file(QDir(directory).filePath(u"buch.fodt"_s));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QString(setUp).replace(empty, body).toUtf8()) < 0) {
+        why = u"cannot write "_s + file.fileName();
+        return {};
+    }
+    file.close();
+    const ProgramRun r = runIn(
+        directory, soffice,
+        {u"-env:UserInstallation="_s +
+             QUrl::fromLocalFile(QDir(directory).filePath(u"profil"_s)).toString(),
+         u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, directory, file.fileName()});
+    const QString pdf = QDir(directory).filePath(u"buch.pdf"_s);
+    if (r.exitCode != 0 || !QFile::exists(pdf)) {
+        why = u"LibreOffice: "_s + r.standardError.right(2000);
+        return {};
+    }
+    return pdf;
+}
+
+// ---- Scribus ---------------------------------------------------------------------------------
+// The book poured into the first text frame by Scribus's scripter, each paragraph in the
+// document's style for it: a chapter after a frame break, each footnote as a paragraph of its
+// own after the one it annotates (Scribus 1.5 has no notes). Pages with a frame linked to the
+// last are added while the text overflows; the pages a chapter opens on get the master page
+// without the running head. Scribus exports the PDF, with the document's bleed.
+
+const QString kScribusScript = uR"(document, book_file = sys.argv[1:3]
+scribus.openDoc(document)
+with open(book_file, encoding='utf-8') as f:
+    book = json.load(f)
+
+def frame_on(n):
+    scribus.gotoPage(n)
+    return [name for (name, kind, _) in scribus.getPageItems()
+            if kind == scribus.ITEMTYPE_TEXTFRAME][0]
+
+# Where the frames stand on a right-hand and a left-hand page.
+places = {}
+for n in (1, 2):
+    name = frame_on(n)
+    scribus.gotoPage(n)
+    places[n % 2] = scribus.getPosition(name) + scribus.getSize(name)
+first = frame_on(1)
+paragraphs = []
+for i, (style, text) in enumerate(book):
+    if style == 'Kapitel' and i > 0:
+        text = '\x1b' + text
+    paragraphs.append((style, text))
+scribus.insertText('\r'.join(t for _, t in paragraphs), 0, first)
+start = 0
+for style, text in paragraphs:
+    if style:
+        scribus.selectText(start, len(text), first)
+        scribus.setParagraphStyle(style, first)
+    start += len(text) + 1
+last = frame_on(scribus.pageCount())
+scribus.layoutTextChain(first)
+while scribus.textOverflows(last) and scribus.pageCount() < 80:
+    n = scribus.pageCount() + 1
+    scribus.newPage(-1, 'Normal Right' if n % 2 else 'Normal Left')
+    scribus.gotoPage(n)
+    x, y, w, h = places[n % 2]
+    frame = scribus.createText(x, y, w, h)
+    scribus.linkTextFrames(last, frame)
+    last = frame
+    scribus.layoutTextChain(first)
+found['pages'] = scribus.pageCount()
+titles = [t for s, t in book if s == 'Kapitel']
+found['openings'] = []
+for n in range(1, scribus.pageCount() + 1):
+    text = scribus.getFrameText(frame_on(n)).lstrip('\x1b\r')
+    if any(text.startswith(t) for t in titles):
+        found['openings'].append(n)
+        scribus.applyMasterPage('Kapitelanfang rechts' if n % 2 else 'Kapitelanfang links', n)
+)"_s;
+
+QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
+                           const QString &directory, QString &why)
+{
+    const QString scribus = installed(u"scribus"_s, u"Scribus"_s, why);
+    if (scribus.isEmpty())
+        return {};
+    QJsonArray paragraphs;
+    const auto add = [&](const QString &style, const QString &text) {
+        paragraphs.append(QJsonArray{style, text});
+    };
+    for (const Book::Block &b : book) {
+        switch (b.kind) {
+        case Book::Kind::Chapter:
+            add(u"Kapitel"_s, b.text);
+            break;
+        case Book::Kind::Section:
+            add(u"Abschnitt"_s, b.text);
+            break;
+        case Book::Kind::Quote:
+            add(u"Zitat"_s, b.text);
+            break;
+        case Book::Kind::Paragraph:
+            add(QString(), b.text);
+            if (!b.footnote.isEmpty())
+                add(u"Fußnote"_s, b.footnote);
+            break;
+        }
+    }
+    const QDir dir(directory);
+    QFile document(dir.filePath(u"buch.sla"_s)), paragraphsFile(dir.filePath(u"buch.json"_s));
+    for (const auto &[file, bytes] :
+         {std::pair{&document, setUp.toUtf8()},
+          std::pair{&paragraphsFile, QJsonDocument(paragraphs).toJson()}}) {
+        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size()) {
+            why = u"cannot write "_s + file->fileName();
+            return {};
+        }
+        file->close();
+    }
+    const QString pdf = dir.filePath(u"buch.pdf"_s);
+    const ProgramRun r = runScribusScript(scribus, directory, kScribusScript,
+                                          {document.fileName(), paragraphsFile.fileName()}, pdf,
+                                          dir.filePath(u"bericht.json"_s));
+    QFile report(dir.filePath(u"bericht.json"_s));
+    const QJsonObject found = report.open(QIODevice::ReadOnly)
+                                  ? QJsonDocument::fromJson(report.readAll()).object()
+                                  : QJsonObject();
+    if (found.isEmpty() || found.contains(u"error"_s) || !QFile::exists(pdf)) {
+        why = u"Scribus: "_s + found[u"error"_s].toString() + r.standardError.right(2000);
+        return {};
+    }
+    return pdf;
+}
+
+// Writer, too, keeps a footnote's call on the page of its note, and the line free at the foot
+// cannot take the call's line, the rule and a line of the note.
+const char *writerPageEndsShort(const QString &format, const QString &setting)
+{
+    static const QStringList rows{u"novel/odt"_s, u"nonfiction/odt"_s};
+    return rows.contains(setting + u'/' + format)
+               ? "a footnote's call on the last line of a page moves to the next page"
+               : nullptr;
+}
+
 // Why a full page of this book in this output is known to end above the last baseline;
 // nullptr where none does.
 const char *pageEndsShort(const QString &format, const QString &setting)
 {
-    return texPageEndsShort(format, setting);
+    if (const char *cause = texPageEndsShort(format, setting))
+        return cause;
+    return writerPageEndsShort(format, setting);
 }
 
 // One entry per output; each fills the book in as a designer of that world would.
@@ -250,7 +455,17 @@ QList<Output> outputs()
              .typeset = typesetCss,
              .refuses = {},
              .writesPrintBoxes = true,
-             .marksOutsideBleed = false}};
+             .marksOutsideBleed = false},
+            // Writer takes neither a bleed nor crop marks.
+            {.format = u"odt"_s,
+             .typeset = typesetWithWriter,
+             .refuses = {u"--bleed"_s, u"--marks"_s},
+             .writesPrintBoxes = false,
+             .raster = 25.4 / 1440},
+            {.format = u"scribus"_s,
+             .typeset = typesetWithScribus,
+             .refuses = {},
+             .writesPrintBoxes = true}};
 }
 
 QStringList without(const QStringList &arguments, const QStringList &options)
@@ -411,6 +626,7 @@ void TestBookSetting::everyPageStandsOnTheGrid()
     QVERIFY2(face.descent > 0.05 * grid.fontSize && face.descent < 0.4 * grid.fontSize,
              qPrintable(u"body lines %1 mm below the grid"_s.arg(face.descent)));
     const QList<MeasuredPage> measured = measure(pages, grid, offset, face);
+    const double tolerance = 0.05 + out.raster;
 
     QStringList shortPages; // full pages whose last line is not on the last baseline
     for (qsizetype i = 0; i < measured.size(); ++i) {
@@ -420,7 +636,7 @@ void TestBookSetting::everyPageStandsOnTheGrid()
         const QString where = u"page %1: "_s.arg(i + 1);
         for (const Line &line : page.body) {
             const double k = (line.baseline - grid.firstBaseline) / grid.leading;
-            QVERIFY2(qAbs(k - std::round(k)) * grid.leading < 0.05,
+            QVERIFY2(qAbs(k - std::round(k)) * grid.leading < tolerance,
                      qPrintable(where + u"off the grid: "_s + described(line)));
         }
         // A page the chapter goes on from is full: its last line, body or footnote, stands on
@@ -435,19 +651,21 @@ void TestBookSetting::everyPageStandsOnTheGrid()
             // A program that keeps lines together at a break without a way out may end a
             // page that many lines early; any other miss is a short page.
             const double early = grid.lastBaseline - last.baseline;
-            if (!(early > -0.05 && early < out.keepsLinesTogether * grid.leading + 0.05) ||
-                (qAbs(early) >= 0.05 && std::fmod(early + 0.05, grid.leading) >= 0.1))
+            if (!(early > -tolerance &&
+                  early < out.keepsLinesTogether * grid.leading + tolerance) ||
+                (qAbs(early) >= tolerance &&
+                 std::fmod(early + tolerance, grid.leading) >= 2 * tolerance))
                 shortPages.append(where + u"ends at "_s + described(last) +
                                   u", not %1 mm"_s.arg(grid.lastBaseline));
         }
         QVERIFY2(page.opensChapter ? page.head.isEmpty() : page.head.size() == 1,
                  qPrintable(where + u"%1 running heads"_s.arg(page.head.size())));
         for (const Line &head : page.head)
-            QVERIFY2(qAbs(head.baseline - grid.headBaseline) < 0.05,
+            QVERIFY2(qAbs(head.baseline - grid.headBaseline) < tolerance,
                      qPrintable(where + u"head "_s + described(head)));
         QVERIFY2(page.foot.size() == 1,
                  qPrintable(where + u"%1 lines below the type area"_s.arg(page.foot.size())));
-        QVERIFY2(qAbs(page.foot.first().baseline - grid.footBaseline) < 0.05,
+        QVERIFY2(qAbs(page.foot.first().baseline - grid.footBaseline) < tolerance,
                  qPrintable(where + u"folio "_s + described(page.foot.first())));
     }
 

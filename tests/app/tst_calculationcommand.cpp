@@ -546,7 +546,7 @@ void TestCalculationCommand::refusesWithOneLine_data()
     row("spread for text", u"--page A4 --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("marks for JSON", u"--page A4 --format json --marks"_s, 2,
-        u"--marks gilt nur für --format latex, koma, typst, css, svg oder pdf."_s);
+        u"--marks gilt nur für --format latex, koma, typst, css, svg, pdf oder scribus."_s);
     row("spread for CSS, which takes marks", u"--page A4 --format css --marks --spread"_s, 2,
         u"--spread gilt nur für die Zeichnungen: svg und pdf."_s);
     row("negative binding", u"--page A4 --binding -1"_s, 2,

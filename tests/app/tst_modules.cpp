@@ -128,8 +128,9 @@ void TestModules::moduleShowsItsEntryAlone_data()
         << drawingModule
         << QStringList{u"paginorCharactersPerLine"_s,  u"paginorCheckFontFamily"_s,
                        u"paginorFontFamilies"_s,       u"paginorMeasureAlphabets"_s,
-                       u"paginorMeasureFontExtents"_s, u"paginorRenderPage"_s,
-                       u"paginorWritePdf"_s,           u"paginorWriteProof"_s};
+                       u"paginorMeasureFontExtents"_s, u"paginorRegularFaces"_s,
+                       u"paginorRenderPage"_s,         u"paginorWritePdf"_s,
+                       u"paginorWriteProof"_s};
     QTest::addRow("export module") << exportModule << QStringList{u"paginorShowExportDialog"_s};
 }
 

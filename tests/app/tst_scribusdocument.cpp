@@ -25,38 +25,26 @@ using namespace Testing;
 
 namespace {
 
-// Run by Scribus: what it read, as JSON, then the document saved again and exported.
-const QString kScript = uR"(import json, sys
-import scribus
-
-document, resaved, pdf, report, half_size = sys.argv[1:6]
-found = {}
-try:
-    scribus.openDoc(document)
-    scribus.setUnit(scribus.UNIT_MILLIMETERS)
-    found['pages'] = []
-    for n in range(1, scribus.pageCount() + 1):
-        scribus.gotoPage(n)
-        frames = [{'name': name, 'position': scribus.getPosition(name),
-                   'size': scribus.getSize(name)}
-                  for (name, kind, _) in scribus.getPageItems()
-                  if kind == scribus.ITEMTYPE_TEXTFRAME]
-        found['pages'].append({'side': scribus.getPageType(n), 'size': scribus.getPageNSize(n),
-                               'margins': scribus.getPageNMargins(n), 'frames': frames})
-    first = found['pages'][0]['frames'][0]['name']
-    scribus.insertText('\r'.join('Zeile %d gypsum' % i for i in range(1, 400)), 0, first)
-    if float(half_size) > 0:
-        scribus.selectText(6, 1, first)
-        scribus.setFontSize(float(half_size), first)
-    scribus.layoutTextChain(first)
-    scribus.saveDocAs(resaved)
-    export = scribus.PDFfile()
-    export.file = pdf
-    export.save()
-except Exception as e:
-    found['error'] = repr(e)
-with open(report, 'w') as f:
-    json.dump(found, f)
+// Run by Scribus: what it read, then the document saved again.
+const QString kScript = uR"(document, resaved, half_size = sys.argv[1:4]
+scribus.openDoc(document)
+scribus.setUnit(scribus.UNIT_MILLIMETERS)
+found['pages'] = []
+for n in range(1, scribus.pageCount() + 1):
+    scribus.gotoPage(n)
+    frames = [{'name': name, 'position': scribus.getPosition(name),
+               'size': scribus.getSize(name)}
+              for (name, kind, _) in scribus.getPageItems()
+              if kind == scribus.ITEMTYPE_TEXTFRAME]
+    found['pages'].append({'side': scribus.getPageType(n), 'size': scribus.getPageNSize(n),
+                           'margins': scribus.getPageNMargins(n), 'frames': frames})
+first = found['pages'][0]['frames'][0]['name']
+scribus.insertText('\r'.join('Zeile %d gypsum' % i for i in range(1, 400)), 0, first)
+if float(half_size) > 0:
+    scribus.selectText(6, 1, first)
+    scribus.setFontSize(float(half_size), first)
+scribus.layoutTextChain(first)
+scribus.saveDocAs(resaved)
 )"_s;
 
 constexpr double kTolerance = 0.01; // mm
@@ -185,21 +173,11 @@ void TestScribusDocument::scribusOpensTheBook()
         arguments << u"--font"_s << font;
     const ProgramRun written = paginor(arguments);
     QVERIFY2(written.exitCode == 0, qPrintable(written.standardError));
-    QFile script(dir.filePath(u"read.py"_s));
-    QVERIFY(script.open(QIODevice::WriteOnly) && script.write(kScript.toUtf8()) > 0);
-    script.close();
-
-    // Scribus keeps its settings under the home directory: a fresh one for each run.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"HOME"_s, dir.path());
-    environment.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
-    const ProgramRun scribus = runIn(
-        dir.path(), m_scribus,
-        {u"-g"_s, u"-ns"_s, u"-py"_s, script.fileName(), document, dir.filePath(u"resaved.sla"_s),
-         dir.filePath(u"buch.pdf"_s), dir.filePath(u"found.json"_s),
-         QString::number(expected.fontSize * kPointsPerMillimetre / 2)},
-        environment);
+    const ProgramRun scribus =
+        runScribusScript(m_scribus, dir.path(), kScript,
+                         {document, dir.filePath(u"resaved.sla"_s),
+                          QString::number(expected.fontSize * kPointsPerMillimetre / 2)},
+                         dir.filePath(u"buch.pdf"_s), dir.filePath(u"found.json"_s));
     const QJsonObject found =
         QJsonDocument::fromJson(contents(dir.filePath(u"found.json"_s))).object();
     QVERIFY2(!found.isEmpty(), qPrintable(scribus.standardError.right(2000)));

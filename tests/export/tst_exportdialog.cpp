@@ -174,9 +174,9 @@ void TestExportDialog::settingsFollowTheOutput_data()
     QTest::addRow("pdf: a drawing with bleed and marks")
         << u"pdf"_s << TypedList{} << QStringList{grid, bleed, head, spread, marks}
         << QStringList{font, pages, all};
-    QTest::addRow("scribus: pages in a font, no marks")
-        << u"scribus"_s << TypedList{} << QStringList{grid, bleed, font, pages}
-        << QStringList{spread, marks};
+    QTest::addRow("scribus: pages in a font, marks in its export, no spread")
+        << u"scribus"_s << TypedList{} << QStringList{grid, bleed, font, pages, marks}
+        << QStringList{spread};
     QTest::addRow("text: the grid and its font")
         << u"text"_s << TypedList{} << QStringList{grid, font, all}
         << QStringList{bleed, head, pages, spread, marks};
