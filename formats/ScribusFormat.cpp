@@ -237,7 +237,7 @@ private:
         };
         for (const auto &[name, value] : settings)
             attribute(name, QString::fromUtf16(value));
-        length(u"markOffset", Geometry::markGap(double(m_bleed)) - m_bleed);
+        length(u"markOffset", Geometry::cropMarkGap(double(m_bleed)) - m_bleed);
         length(u"markLength", Geometry::kMarkLength);
     }
 
