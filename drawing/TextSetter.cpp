@@ -206,12 +206,50 @@ struct TextSetter::Shaping
     std::mutex mutex;
     QHash<QString, SetWord> shaped; // a word recurs, and is tried on line after line
     QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> breaks;
+    // A word's items where none of its pieces needs cutting, the widest piece's width to tell.
+    struct WordItems
+    {
+        Items items;
+        long double widest = 0;
+    };
+    QHash<QString, WordItems> words;
 };
+
+// A word without soft hyphens is made into items once, whatever the measure: only where a piece
+// is wider than the room is it cut, and made anew.
+void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
+                         const QList<qsizetype> &soft, long double room) const
+{
+    if (!soft.isEmpty() || text.size() > kShapedAtOnce)
+        return addWordPieces(items, text, offset, soft, room);
+    const QString key = text.toString();
+    auto found = m_shaping->words.constFind(key);
+    if (found == m_shaping->words.cend()) {
+        Shaping::WordItems word;
+        addWordPieces(word.items, text, 0, soft, std::numeric_limits<long double>::infinity());
+        for (const BreakItem &item : word.items.items)
+            if (item.kind == BreakItem::Kind::Box)
+                word.widest = std::max(word.widest, item.width);
+        found = m_shaping->words.insert(key, std::move(word));
+    }
+    if (found->widest > room)
+        return addWordPieces(items, text, offset, soft, room);
+    const Items &word = found->items;
+    for (std::size_t i = 0; i < word.items.size(); ++i) {
+        Items::Source source = word.sources[i];
+        if (word.items[i].kind == BreakItem::Kind::Box) {
+            source.from += offset;
+            source.to += offset;
+        }
+        items.add(word.items[i], source);
+    }
+    items.lastHanging = word.lastHanging;
+}
 
 // The word's boxes and the breaks between them; a run between breaks wider than the room, or
 // longer than a shaped piece, cut by force where it is full.
-void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
-                         const QList<qsizetype> &soft, long double room) const
+void TextSetter::addWordPieces(Items &items, QStringView text, qsizetype offset,
+                               const QList<qsizetype> &soft, long double room) const
 {
     // The width before each position, from the word's glyphs, and whether a cluster begins there.
     std::vector<long double> before{0};

@@ -118,6 +118,8 @@ private:
     long double hanging(QChar c, LineEdge edge) const;
     void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
                  long double room) const;
+    void addWordPieces(Items &items, QStringView text, qsizetype offset,
+                       const QList<qsizetype> &soft, long double room) const;
     QList<SetLine> setChunk(const QString &text, bool indented, bool whole, int looseness) const;
 
     const Hyphenator &hyphenator() const { return *m_hyphenator.get(); }
