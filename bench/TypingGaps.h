@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +72,28 @@ inline void reportGaps(benchmark::State &state, const Gaps &gaps)
     state.counters["longest_gap_ms"] = gaps.longestGap;
     state.counters["longest_work_ms"] = gaps.longestWork;
     state.counters["work_frames"] = gaps.longestWork / kFrameMilliseconds;
+}
+
+// Each iteration the field cleared, its work waited for by `settle`, and a leading typed into it
+// digit by digit until `shown` says the last key's work is shown.
+template <typename Settle>
+void typeALeading(benchmark::State &state, QLineEdit *field, Settle settle,
+                  const std::function<bool()> &shown)
+{
+    Gaps gaps;
+    for (auto _ : state) {
+        field->clear();
+        settle();
+        noteGaps(gaps, field, QStringLiteral("12,5"), shown);
+    }
+    reportGaps(state, gaps);
+}
+
+template <typename Typing> void registerTyping(const std::string &name, Typing typing)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::move(typing))
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace Bench

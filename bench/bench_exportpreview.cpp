@@ -3,18 +3,17 @@
 // the same run; and, typing a leading digit by digit at a brisk typist's pace, the longest the
 // dialog's thread goes without processing an event, against a frame of 60 Hz.
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 
-#include "Application.h"
 #include "CommandLine.h"
 #include "ExportDialog.h"
 #include "PagePreview.h"
 #include "RatioReport.h"
 #include "TypingGaps.h"
+#include "WidgetsApplication.h"
 
 #include <memory>
 
@@ -80,34 +79,24 @@ void typingGaps(benchmark::State &state)
 {
     const std::unique_ptr<Export::ExportDialog> dialog = proofDialog();
     QLineEdit *leading = leadingOf(*dialog);
-    Bench::Gaps gaps;
-    for (auto _ : state) {
-        leading->clear();
-        QSignalSpy shown(dialog->preview, &Drawing::PagePreview::imageShown);
-        shown.wait(10000);
-        shown.clear();
-        Bench::noteGaps(gaps, leading, u"12,5"_s, [&] { return !shown.isEmpty(); });
-    }
-    Bench::reportGaps(state, gaps);
+    QSignalSpy shown(dialog->preview, &Drawing::PagePreview::imageShown);
+    Bench::typeALeading(
+        state, leading,
+        [&] {
+            QSignalSpy cleared(dialog->preview, &Drawing::PagePreview::imageShown);
+            cleared.wait(10000);
+            shown.clear();
+        },
+        [&] { return !shown.isEmpty(); });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Platform::setApplicationTitle(u"Paginor"_s);
-    // The preview is drawn on a thread of its own: the process's CPU time counts, and the
-    // time on the clock is what the designer waits.
-    const std::string preview = "proof preview, A4 spread";
-    for (benchmark::internal::Benchmark *b :
-         {benchmark::RegisterBenchmark(preview.c_str(), previewOurs),
-          benchmark::RegisterBenchmark((preview + Bench::kFloorSuffix).c_str(), previewFloor)})
-        b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("typing a leading: longest gap", typingGaps)
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    Bench::WidgetsApplication app(argc, argv);
+    // The preview is drawn on a thread of its own.
+    Bench::registerThreadedPair("proof preview, A4 spread", previewOurs, previewFloor);
+    Bench::registerTyping("typing a leading: longest gap", typingGaps);
     return Bench::runAll(argc, argv);
 }

@@ -90,14 +90,9 @@ void typingGaps(benchmark::State &state)
 {
     const std::unique_ptr<Export::ExportDialog> dialog = sideBySideDialog();
     QLineEdit *leading = leadingOf(*dialog);
-    Bench::Gaps gaps;
-    for (auto _ : state) {
-        leading->clear();
-        waitForPages(*dialog);
-        Bench::noteGaps(gaps, leading, QStringLiteral("12,5"),
-                        [&] { return !dialog->figuresWork->pending(); });
-    }
-    Bench::reportGaps(state, gaps);
+    Bench::typeALeading(
+        state, leading, [&] { waitForPages(*dialog); },
+        [&] { return !dialog->figuresWork->pending(); });
 }
 
 } // namespace
@@ -105,15 +100,9 @@ void typingGaps(benchmark::State &state)
 int main(int argc, char **argv)
 {
     Bench::WidgetsApplication app(argc, argv);
-    // The pages are prepared on a thread of their own: the process's CPU time counts, and the
-    // time on the clock is what the designer waits.
-    const std::string drawn = "side-by-side pages after a changed leading";
-    for (benchmark::internal::Benchmark *b :
-         {benchmark::RegisterBenchmark(drawn.c_str(), sideBySideDrawn),
-          benchmark::RegisterBenchmark((drawn + Bench::kFloorSuffix).c_str(), proofWritten)})
-        b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("typing a leading side by side: longest gap", typingGaps)
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    // The pages are prepared on a thread of their own.
+    Bench::registerThreadedPair("side-by-side pages after a changed leading", sideBySideDrawn,
+                                proofWritten);
+    Bench::registerTyping("typing a leading side by side: longest gap", typingGaps);
     return Bench::runAll(argc, argv);
 }
