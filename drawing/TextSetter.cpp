@@ -197,11 +197,14 @@ struct TextSetter::Items
 struct TextSetter::Shaping
 {
     Shaping(const QString &family, long double size)
-        : typeface(family, size), fontSize(size), space(typeface.shape(u" ").width * size)
+        : typeface(family, size), face(typeface.file()), fontSize(size),
+          space(typeface.shape(u" ").width * size)
     {
     }
 
     Typeface typeface;
+    // A copy: the face's list grows as fallbacks are needed.
+    const FaceFile face;
     const long double fontSize, space;
     std::mutex mutex;
     QHash<QString, SetWord> shaped; // a word recurs, and is tried on line after line
@@ -392,6 +395,11 @@ TextSetter::TextSetter(std::shared_ptr<Shaping> shaping, long double measure,
 const Typeface &TextSetter::typeface() const
 {
     return m_shaping->typeface;
+}
+
+const FaceFile &TextSetter::face() const
+{
+    return m_shaping->face;
 }
 
 SetWord TextSetter::word(const QString &text) const

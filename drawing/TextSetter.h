@@ -106,7 +106,10 @@ public:
     long double space() const { return m_space; }
 
     long double fontSize() const { return m_fontSize; }
+    // Not while another thread sets with a reference text setter of the family and size: the
+    // family's face file is, whatever it sets.
     const Typeface &typeface() const;
+    const FaceFile &face() const;
 
 private:
     struct Items;
