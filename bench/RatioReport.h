@@ -54,6 +54,17 @@ void registerPair(const std::string &name, Ours ours, Floor floor)
     benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), std::move(floor));
 }
 
+// A pair whose work runs on threads of its own besides the caller's: the process's CPU time
+// counts, and the time on the clock is what a person waits.
+template <typename Ours, typename Floor>
+void registerThreadedPair(const std::string &name, Ours ours, Floor floor)
+{
+    for (benchmark::internal::Benchmark *b :
+         {benchmark::RegisterBenchmark(name.c_str(), std::move(ours)),
+          benchmark::RegisterBenchmark((name + kFloorSuffix).c_str(), std::move(floor))})
+        b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 inline int runAll(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);

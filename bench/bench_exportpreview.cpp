@@ -3,24 +3,18 @@
 // the same run; and, typing a leading digit by digit at a brisk typist's pace, the longest the
 // dialog's thread goes without processing an event, against a frame of 60 Hz.
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QTest>
-#include <QTimer>
 
-#include "Application.h"
 #include "CommandLine.h"
 #include "ExportDialog.h"
 #include "PagePreview.h"
 #include "RatioReport.h"
+#include "TypingGaps.h"
+#include "WidgetsApplication.h"
 
-#include <algorithm>
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -28,8 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const Window::ExportPage kA4{u"210"_s, u"297"_s, u"paginor"_s};
-constexpr int kKeystrokeMilliseconds = 120;
-constexpr double kFrameMilliseconds = 1000.0 / 60;
 
 QLineEdit *leadingOf(Export::ExportDialog &dialog)
 {
@@ -83,74 +75,28 @@ void previewFloor(benchmark::State &state)
     }
 }
 
-// The dialog's thread's own CPU time, in milliseconds.
-double threadMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// A 1 ms timer on the dialog's thread notes each gap between its turns on the clock, and the
-// CPU time the thread spent in it: on a busy machine the gap also counts the time the thread
-// waits to be run, its CPU time only its own work. The keys are clicked from that thread's
-// event loop, as a person's would be.
 void typingGaps(benchmark::State &state)
 {
     const std::unique_ptr<Export::ExportDialog> dialog = proofDialog();
     QLineEdit *leading = leadingOf(*dialog);
-    double longestGap = 0, longestWork = 0;
-    for (auto _ : state) {
-        leading->clear();
-        QSignalSpy shown(dialog->preview, &Drawing::PagePreview::imageShown);
-        shown.wait(10000);
-        QElapsedTimer clock;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        ticks.setInterval(1);
-        qint64 lastTick = 0;
-        double lastWork = 0;
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const double work = threadMilliseconds();
-            longestGap = std::max(longestGap, (clock.nsecsElapsed() - lastTick) / 1e6);
-            longestWork = std::max(longestWork, work - lastWork);
-            lastTick = clock.nsecsElapsed();
-            lastWork = work;
-        });
-        const QString keys = u"12,5"_s;
-        shown.clear();
-        clock.start();
-        lastWork = threadMilliseconds();
-        ticks.start();
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            QTimer::singleShot(int(k + 1) * kKeystrokeMilliseconds, leading,
-                               [leading, key = keys[k]] { QTest::keyClicks(leading, key); });
-        while (clock.elapsed() < (keys.size() + 1) * kKeystrokeMilliseconds || shown.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        ticks.stop();
-    }
-    state.counters["longest_gap_ms"] = longestGap;
-    state.counters["longest_work_ms"] = longestWork;
-    state.counters["work_frames"] = longestWork / kFrameMilliseconds;
+    QSignalSpy shown(dialog->preview, &Drawing::PagePreview::imageShown);
+    Bench::typeALeading(
+        state, leading,
+        [&] {
+            QSignalSpy cleared(dialog->preview, &Drawing::PagePreview::imageShown);
+            cleared.wait(10000);
+            shown.clear();
+        },
+        [&] { return !shown.isEmpty(); });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Platform::setApplicationTitle(u"Paginor"_s);
-    // The preview is drawn on a thread of its own: the process's CPU time counts, and the
-    // time on the clock is what the designer waits.
-    const std::string preview = "proof preview, A4 spread";
-    for (benchmark::internal::Benchmark *b :
-         {benchmark::RegisterBenchmark(preview.c_str(), previewOurs),
-          benchmark::RegisterBenchmark((preview + Bench::kFloorSuffix).c_str(), previewFloor)})
-        b->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("typing a leading: longest gap", typingGaps)
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond);
+    Bench::WidgetsApplication app(argc, argv);
+    // The preview is drawn on a thread of its own.
+    Bench::registerThreadedPair("proof preview, A4 spread", previewOurs, previewFloor);
+    Bench::registerTyping("typing a leading: longest gap", typingGaps);
     return Bench::runAll(argc, argv);
 }

@@ -576,7 +576,7 @@ QStringList pageNames()
     return Geometry::pageNames();
 }
 
-PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
+PreparedCalculation prepareCalculation(const CalculationArguments &arguments, bool countCharacters)
 {
     const Formats::Format *chosen =
         arguments.format ? Formats::formatNamed(*arguments.format) : &Formats::allFormats().front();
@@ -596,7 +596,8 @@ PreparedCalculation prepareCalculation(const CalculationArguments &arguments)
         if (asksForCalc(arguments))
             prepared.options.divFromFont = request.div;
         const std::optional<long double> bodySize = measuredFontSize(arguments, request);
-        const bool countsCharacters = format.has(Formats::Characters) && bodySize;
+        const bool countsCharacters =
+            countCharacters && format.has(Formats::Characters) && bodySize;
         const auto charactersAcross = [&](const PageCalculation &c) {
             return charactersPerLine(options.font, *bodySize, c.shown.satzspiegelbreite);
         };

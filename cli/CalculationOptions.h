@@ -45,7 +45,10 @@ struct PreparedCalculation
     std::optional<std::vector<Geometry::ConstructionResult>> everyConstruction;
     Formats::FormatOptions options;
 };
-PreparedCalculation prepareCalculation(const CalculationArguments &arguments);
+// Without `countCharacters`, the characters per line, the one slow figure, are left out, and with
+// them the refusal where they cannot be counted: a dialog counts them off its thread.
+PreparedCalculation prepareCalculation(const CalculationArguments &arguments,
+                                       bool countCharacters = true);
 
 // The bytes a format written with Qt Core writes for the prepared calculation.
 QByteArray written(const PreparedCalculation &prepared);

@@ -209,7 +209,7 @@ SetText referenceLines(const QString &family, long double fontSize, long double 
     for (const QString &text : referenceParagraphs())
         paragraphs.append(
             {text, !paragraphs.isEmpty(), setter.setParagraph(text, !paragraphs.isEmpty())});
-    SetText set{linesOf(paragraphs), 0, setter.typeface().file()};
+    SetText set{linesOf(paragraphs), 0, setter.face()};
     set.charactersPerLine = meanCharactersPerFullLine(set.lines);
     const QList<SetParagraph> whole = paragraphs;
     for (qsizetype lines = set.lines.size(); lines < pageLines * pages && lines > 0;) {
@@ -262,8 +262,7 @@ SetText ownLines(const QString &family, long double fontSize, long double measur
         }
         if ((!cut && batch.size() == paragraphs.size()) || (lines >= wanted && !cutEnds)) {
             keepLinesTogether(setter, set, pageLines, pages);
-            return {linesOf(set), charactersPerLine(family, fontSize, measure),
-                    setter.typeface().file()};
+            return {linesOf(set), charactersPerLine(family, fontSize, measure), setter.face()};
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "TextSetter.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringView>
 #include <QTextBoundaryFinder>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <list>
+#include <mutex>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -189,10 +192,67 @@ struct TextSetter::Items
     }
 };
 
-// The word's boxes and the breaks between them; a run between breaks wider than the room, or
-// longer than a shaped piece, cut by force where it is full.
+// What setting text in a family at a size learns whatever the measure: the face, each word
+// shaped, and where it may break. Setters on several threads may share it: the mutex guards it.
+struct TextSetter::Shaping
+{
+    Shaping(const QString &family, long double size)
+        : typeface(family, size), face(typeface.file()), fontSize(size),
+          space(typeface.shape(u" ").width * size)
+    {
+    }
+
+    Typeface typeface;
+    // A copy: the face's list grows as fallbacks are needed.
+    const FaceFile face;
+    const long double fontSize, space;
+    std::mutex mutex;
+    QHash<QString, SetWord> shaped; // a word recurs, and is tried on line after line
+    QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> breaks;
+    // A word's items where none of its pieces needs cutting, the widest piece's width to tell.
+    struct WordItems
+    {
+        Items items;
+        long double widest = 0;
+    };
+    QHash<QString, WordItems> words;
+};
+
+// A word without soft hyphens is made into items once, whatever the measure: only where a piece
+// is wider than the room is it cut, and made anew.
 void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
                          const QList<qsizetype> &soft, long double room) const
+{
+    if (!soft.isEmpty() || text.size() > kShapedAtOnce)
+        return addWordPieces(items, text, offset, soft, room);
+    const QString key = text.toString();
+    auto found = m_shaping->words.constFind(key);
+    if (found == m_shaping->words.cend()) {
+        Shaping::WordItems word;
+        addWordPieces(word.items, text, 0, soft, std::numeric_limits<long double>::infinity());
+        for (const BreakItem &item : word.items.items)
+            if (item.kind == BreakItem::Kind::Box)
+                word.widest = std::max(word.widest, item.width);
+        found = m_shaping->words.insert(key, std::move(word));
+    }
+    if (found->widest > room)
+        return addWordPieces(items, text, offset, soft, room);
+    const Items &word = found->items;
+    for (std::size_t i = 0; i < word.items.size(); ++i) {
+        Items::Source source = word.sources[i];
+        if (word.items[i].kind == BreakItem::Kind::Box) {
+            source.from += offset;
+            source.to += offset;
+        }
+        items.add(word.items[i], source);
+    }
+    items.lastHanging = word.lastHanging;
+}
+
+// The word's boxes and the breaks between them; a run between breaks wider than the room, or
+// longer than a shaped piece, cut by force where it is full.
+void TextSetter::addWordPieces(Items &items, QStringView text, qsizetype offset,
+                               const QList<qsizetype> &soft, long double room) const
 {
     // The width before each position, from the word's glyphs, and whether a cluster begins there.
     std::vector<long double> before{0};
@@ -205,7 +265,7 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
         // A short word is shaped once, for its measure and for being set whole.
         const ShapedText shaped = from == 0 && to == text.size()
                                       ? word(text.toString()).shaped
-                                      : m_typeface.shape(text.sliced(from, to - from));
+                                      : typeface().shape(text.sliced(from, to - from));
         std::vector<long double> advance(std::size_t(shaped.utf8.size()) + 1, 0);
         std::vector<bool> begins(advance.size(), false);
         for (const ShapedGlyph &g : shaped.glyphs) {
@@ -236,9 +296,9 @@ void TextSetter::addWord(Items &items, QStringView text, qsizetype offset,
         breaks = wordBreaks(text, soft, hyphenator());
     } else {
         const QString key = text.toString();
-        auto found = m_breaks.find(key);
-        if (found == m_breaks.end())
-            found = m_breaks.insert(key, wordBreaks(text, soft, hyphenator()));
+        auto found = m_shaping->breaks.find(key);
+        if (found == m_shaping->breaks.end())
+            found = m_shaping->breaks.insert(key, wordBreaks(text, soft, hyphenator()));
         breaks = *found;
     }
     breaks.push_back({text.size(), BreakKind::Plain});
@@ -321,19 +381,34 @@ TextSetter::TextSetter(const QString &family, long double fontSize, long double 
 
 TextSetter::TextSetter(const QString &family, long double fontSize, long double measure,
                        std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator)
-    : m_hyphenator(std::move(hyphenator)), m_typeface(family, fontSize), m_fontSize(fontSize),
-      m_measure(measure), m_space(m_typeface.shape(u" ").width * fontSize),
-      m_hyphen(m_typeface.shape(u"-").width * fontSize)
+    : TextSetter(std::make_shared<Shaping>(family, fontSize), measure, std::move(hyphenator))
 {
+}
+
+TextSetter::TextSetter(std::shared_ptr<Shaping> shaping, long double measure,
+                       std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator)
+    : m_hyphenator(std::move(hyphenator)), m_shaping(std::move(shaping)),
+      m_fontSize(m_shaping->fontSize), m_measure(measure), m_space(m_shaping->space)
+{
+}
+
+const Typeface &TextSetter::typeface() const
+{
+    return m_shaping->typeface;
+}
+
+const FaceFile &TextSetter::face() const
+{
+    return m_shaping->face;
 }
 
 SetWord TextSetter::word(const QString &text) const
 {
-    if (const auto found = m_shaped.constFind(text); found != m_shaped.cend())
+    if (const auto found = m_shaping->shaped.constFind(text); found != m_shaping->shaped.cend())
         return *found;
-    SetWord w{text, m_typeface.shape(text), 0};
+    SetWord w{text, typeface().shape(text), 0};
     w.width = w.shaped.width * m_fontSize;
-    m_shaped.insert(text, w);
+    m_shaping->shaped.insert(text, w);
     return w;
 }
 
@@ -356,6 +431,8 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         else
             text.append(c);
     }
+    // The shared words are read and added to only under the lock; the lines are broken without.
+    std::unique_lock lock(m_shaping->mutex);
     Items items;
     if (indented)
         items.add(BreakItem::box(m_fontSize), {kIndent, kIndent});
@@ -394,6 +471,7 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
     }
     if (items.items.empty())
         return {};
+    lock.unlock();
     Geometry::appendParagraphEnd(items.items);
 
     Geometry::BreakParameters parameters;
@@ -449,6 +527,7 @@ QList<SetLine> TextSetter::setChunk(const QString &paragraph, bool indented, boo
         loosest > kEasedFrom && looseness == 0)
         take(brokenWith(0, loosest * kEased), loosest);
 
+    lock.lock();
     QList<SetLine> lines;
     for (const Geometry::BrokenLine &b : broken.lines) {
         SetLine line;
@@ -672,9 +751,41 @@ const QStringList &referenceParagraphs()
 
 TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure)
 {
-    // Side by side, every construction's measure is set in one run.
+    // Side by side, every construction's measure is set in one run; a designer trying fonts
+    // comes back to one.
+    constexpr std::size_t kFontsKept = 4;
     static const auto hyphenator = hyphenatorFor(referenceParagraphs());
-    return TextSetter(family, fontSize, measure, hyphenator);
+    static std::mutex mutex;
+    static std::list<
+        std::pair<std::pair<QString, long double>, std::shared_ptr<TextSetter::Shaping>>>
+        kept; // the most recently used first
+    const std::pair key(family, fontSize);
+    std::shared_ptr<TextSetter::Shaping> shaping;
+    {
+        const std::lock_guard guard(mutex);
+        const auto found = std::find_if(kept.begin(), kept.end(),
+                                        [&](const auto &entry) { return entry.first == key; });
+        if (found != kept.end()) {
+            kept.splice(kept.begin(), kept, found);
+            shaping = found->second;
+        }
+    }
+    if (!shaping) {
+        // Opened without the lock, which another font's setting would otherwise wait for; one
+        // opened twice at once is kept once.
+        shaping = std::make_shared<TextSetter::Shaping>(family, fontSize);
+        const std::lock_guard guard(mutex);
+        const auto found = std::find_if(kept.begin(), kept.end(),
+                                        [&](const auto &entry) { return entry.first == key; });
+        if (found != kept.end()) {
+            shaping = found->second;
+        } else {
+            kept.emplace_front(key, shaping);
+            if (kept.size() > kFontsKept)
+                kept.pop_back();
+        }
+    }
+    return TextSetter(std::move(shaping), measure, hyphenator);
 }
 
 long double charactersPerLine(const QString &family, long double fontSize, long double measure)

@@ -15,7 +15,6 @@
 // light mark would leave the edge looking ragged. No line is wider than the measure and what hangs
 // but one of a single cluster wider. All lengths in millimetres.
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -107,23 +106,30 @@ public:
     long double space() const { return m_space; }
 
     long double fontSize() const { return m_fontSize; }
-    const Typeface &typeface() const { return m_typeface; }
+    // Not while another thread sets with a reference text setter of the family and size: the
+    // family's face file is, whatever it sets.
+    const Typeface &typeface() const;
+    const FaceFile &face() const;
 
 private:
     struct Items;
+    struct Shaping;
+    friend TextSetter referenceTextSetter(const QString &, long double, long double);
+    TextSetter(std::shared_ptr<Shaping> shaping, long double measure,
+               std::shared_future<std::shared_ptr<const Hyphenator>> hyphenator);
     SetWord word(const QString &text) const;
     long double hanging(QChar c, LineEdge edge) const;
     void addWord(Items &items, QStringView text, qsizetype offset, const QList<qsizetype> &soft,
                  long double room) const;
+    void addWordPieces(Items &items, QStringView text, qsizetype offset,
+                       const QList<qsizetype> &soft, long double room) const;
     QList<SetLine> setChunk(const QString &text, bool indented, bool whole, int looseness) const;
 
     const Hyphenator &hyphenator() const { return *m_hyphenator.get(); }
 
     std::shared_future<std::shared_ptr<const Hyphenator>> m_hyphenator;
-    Typeface m_typeface;
-    mutable QHash<QString, SetWord> m_shaped; // a word recurs, and is tried on line after line
-    mutable QHash<QString, std::vector<std::pair<qsizetype, BreakKind>>> m_breaks;
-    long double m_fontSize, m_measure, m_space, m_hyphen;
+    std::shared_ptr<Shaping> m_shaping;
+    long double m_fontSize, m_measure, m_space;
 };
 
 // A paragraph as set, and how to set it again.
@@ -150,7 +156,10 @@ QStringList paragraphsOf(const QString &text);
 long double meanCharactersPerFullLine(const QList<SetLine> &lines);
 
 // The reference text's paragraphs, and a setter for them whose hyphenation is prepared once a
-// run, however many measures are set. Throws as TextSetter does.
+// run, however many measures are set, and whose words are shaped and their breaks found once
+// for the family and size, for the last few asked for, whatever the measure: side by side,
+// every construction sets the text in one font. May be used on any thread. Throws as TextSetter
+// does.
 const QStringList &referenceParagraphs();
 TextSetter referenceTextSetter(const QString &family, long double fontSize, long double measure);
 

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "BackgroundWork.h"
 #include "CommandLine.h"
 #include "FontFamilyList.h"
 #include "Failure.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr int kFieldWidth = 110;
 constexpr QSize kPreviewSize(260, 320);
+// The figures' most lines: the type area, the lines, the characters per line and the DIV chosen
+// from the font.
+constexpr int kMostFigureLines = 4;
 
 QLabel *messageLabel(QWidget *parent)
 {
@@ -140,6 +144,10 @@ void ExportDialog::buildControls()
     figures->setObjectName(u"figures"_s);
     figures->setAccessibleName(u"Kennzahlen"_s);
     figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // They arrive after the settings' preview is asked for: room for the most of them keeps
+    // the preview from being resized, and drawn again, when they do.
+    figures->setMinimumHeight(figures->fontMetrics().lineSpacing() * kMostFigureLines);
+    figuresWork = new BackgroundWork(this);
 
     commandLine = new QLineEdit(this);
     commandLine->setObjectName(u"commandLine"_s);
@@ -221,11 +229,11 @@ void ExportDialog::showRefusal(const CommandLine::Refusal &refusal)
     preview->showRefused();
 }
 
-std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared()
+std::optional<CommandLine::PreparedCalculation> ExportDialog::prepared(bool countCharacters)
 {
     clearRefusals();
     try {
-        return CommandLine::prepareCalculation(argumentsFor(m_page, choices()));
+        return CommandLine::prepareCalculation(argumentsFor(m_page, choices()), countCharacters);
     } catch (...) {
         showRefusal(CommandLine::refusalOfCurrentException());
     }
@@ -249,8 +257,8 @@ void ExportDialog::showChoices()
         switchRows[i].box->setEnabled(takes(format, *switches()[i]));
 
     commandLine->setText(commandText(argumentsFor(m_page, c)));
-    const std::optional<CommandLine::PreparedCalculation> p = prepared();
-    showFigures(c, p ? &*p : nullptr);
+    const std::optional<CommandLine::PreparedCalculation> p = prepared(false);
+    showFigures(c, !p);
     if (!p)
         return;
     saveButton->setEnabled(true);
@@ -272,17 +280,23 @@ void ExportDialog::showChoices()
     }
 }
 
-void ExportDialog::showFigures(const Choices &choices,
-                               const CommandLine::PreparedCalculation *prepared)
+void ExportDialog::showFigures(const Choices &choices, bool refused)
 {
-    figures->setEnabled(prepared);
-    sideBySide->setEnabled(prepared);
-    if (!prepared)
+    figures->setEnabled(!refused);
+    sideBySide->setEnabled(!refused);
+    if (refused) {
+        figuresWork->cancel();
         return;
-    // An output that counts the characters itself has measured what the text would: measuring
-    // every construction again would double the wait.
-    const std::optional<CommandLine::PreparedCalculation> text =
-        prepared->format->has(Formats::Characters) ? *prepared : preparedAsText(m_page, choices);
+    }
+    figuresWork->run([page = m_page, choices] { return preparedAsText(page, choices); },
+                     [this, choices](const std::optional<CommandLine::PreparedCalculation> &text) {
+                         showFiguresOf(choices, text);
+                     });
+}
+
+void ExportDialog::showFiguresOf(const Choices &choices,
+                                 const std::optional<CommandLine::PreparedCalculation> &text)
+{
     const bool everyConstruction = text && text->everyConstruction;
     figures->setText(text && !everyConstruction
                          ? Formats::figureLines(text->calculation, text->options).join(u'\n')

@@ -28,6 +28,7 @@ class PreviewPane;
 
 namespace Export {
 
+class BackgroundWork;
 class SideBySidePages;
 
 class ExportDialog : public QDialog
@@ -57,6 +58,7 @@ public:
     Drawing::PreviewPane *previewPane; // the preview with its zoom
     SideBySidePages *sideBySide;       // in the preview's place with every construction
     QLabel *figures;                   // the text output's figures for the settings
+    BackgroundWork *figuresWork;       // prepares the figures and the pages off this thread
     QLineEdit *commandLine;
     QPushButton *saveButton, *clipboardButton, *closeButton;
 
@@ -72,12 +74,16 @@ private:
     // Shows which settings the chosen output takes, the command line and the drawing, or
     // beside its cause why the settings are refused.
     void showChoices();
-    std::optional<CommandLine::PreparedCalculation> prepared();
+    // Counting the characters per line, the slow figure, only where asked.
+    std::optional<CommandLine::PreparedCalculation> prepared(bool countCharacters = true);
     void showRefusal(const CommandLine::Refusal &refusal);
     void clearRefusals();
-    // The figures and, side by side, the pages of the text output for the choices; greyed
-    // while a refusal stands (no preparation).
-    void showFigures(const Choices &choices, const CommandLine::PreparedCalculation *prepared);
+    // The figures and, side by side, the pages of the text output for the choices, once
+    // prepared off this thread, the last ones until then; greyed while a refusal stands (no
+    // preparation).
+    void showFigures(const Choices &choices, bool refused);
+    void showFiguresOf(const Choices &choices,
+                       const std::optional<CommandLine::PreparedCalculation> &text);
     void takeConstruction(const Geometry::PageRequest &request);
 
     Window::ExportPage m_page;

@@ -1,19 +1,14 @@
 #pragma once
 
 // The preview's pixels, drawn by the drawing module with the code that writes the file, on a
-// thread of their own so that the dialog never waits for them. Settings change faster than a
-// proof is drawn: each request supersedes those before it, which are skipped where not yet
-// begun and dropped where done.
+// thread of their own so that the dialog never waits for them, the newest request alone.
 
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QThread>
 
+#include "BackgroundWork.h"
 #include "DrawingModule.h"
-
-#include <atomic>
-#include <memory>
 
 namespace Drawing {
 
@@ -31,7 +26,6 @@ class PreviewRenderer : public QObject
 
 public:
     explicit PreviewRenderer(QObject *parent = nullptr);
-    ~PreviewRenderer() override;
 
     // False where the drawing module cannot be loaded.
     bool available() const { return m_render != nullptr; }
@@ -45,9 +39,8 @@ Q_SIGNALS:
 
 private:
     RenderPage *m_render = nullptr;
-    QThread m_thread;
-    QObject *m_worker; // lives on m_thread
-    std::shared_ptr<std::atomic<quint64>> m_newest = std::make_shared<std::atomic<quint64>>(0);
+    // A proof under way is finished first: cairo cannot be stopped in the middle of a page.
+    Export::BackgroundWork m_work;
 };
 
 } // namespace Drawing

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,21 @@ QString hyphenated(const QString &word)
 QStringList referenceParagraphs()
 {
     return Drawing::paragraphsOf(Drawing::referenceText());
+}
+
+// Each line's words, their widths and its spaces, to the last digit.
+QStringList described(const QList<Drawing::SetLine> &lines)
+{
+    const auto digits = [](long double x) { return QString::asprintf("%.21Lg", x); };
+    QStringList text;
+    for (const Drawing::SetLine &l : lines) {
+        QString line = digits(l.indent) + u' ' + digits(l.space) + u' ' + digits(l.protrusion) +
+                       u' ' + digits(l.hangsAtStart) + (l.forced ? u" forced"_s : QString());
+        for (const Drawing::SetWord &w : l.words)
+            line += u" ["_s + w.text + u' ' + digits(w.width) + u']';
+        text.append(line);
+    }
+    return text;
 }
 
 } // namespace
@@ -53,6 +69,7 @@ private Q_SLOTS:
     void runsWithoutBreaks();
     void noMoreLinesThanAsked_data();
     void noMoreLinesThanAsked();
+    void sharedWordsSetAsAFreshSetter();
 };
 
 void TestTextSetter::hyphenationPoints_data()
@@ -403,5 +420,36 @@ void TestTextSetter::noMoreLinesThanAsked()
 }
 
 PAGINOR_TEST_MAIN_CORE(TestTextSetter)
+
+// The reference text's words, shaped and broken once for a family and size, set every measure,
+// sizes taken in turn, a measure narrower than its longest words among them, and two threads at
+// once, as a setter of its own sets it.
+void TestTextSetter::sharedWordsSetAsAFreshSetter()
+{
+    const QString family = u"DejaVu Serif"_s;
+    const QStringList paragraphs = referenceParagraphs();
+    const struct
+    {
+        long double size, measure;
+    } settings[] = {{10, 60}, {12, 60}, {10, 12}, {10, 110}, {12, 12}, {10, 60}};
+    for (const auto &[size, measure] : settings) {
+        const QStringList fresh =
+            described(Drawing::TextSetter(family, size, measure, paragraphs).setText(paragraphs));
+        const auto shared = [&] {
+            return Drawing::referenceTextSetter(family, size, measure).setText(paragraphs);
+        };
+        std::future<QList<Drawing::SetLine>> other = std::async(std::launch::async, shared);
+        const QList<Drawing::SetLine> lines = shared();
+        const QString at = u"%1 pt across %2 mm"_s.arg(double(size)).arg(double(measure));
+        QVERIFY2(described(lines) == fresh, qPrintable(at));
+        QVERIFY2(described(other.get()) == fresh, qPrintable(at));
+        // A word is cut where the measure is narrower than it, whatever measure it was set
+        // across before: only a cluster (a ligature, and its hyphen) stands out.
+        for (const Drawing::SetLine &l : lines)
+            QVERIFY2(l.width() <= measure + l.protrusion + l.hangsAtStart + 1e-9L ||
+                         (l.words.size() == 1 && l.words.front().text.size() <= 4),
+                     qPrintable(at + u": "_s + described({l}).join(QString())));
+    }
+}
 
 #include "tst_textsetter.moc"

@@ -25,6 +25,7 @@
 
 #include "ExportArguments.h"
 #include "Application.h"
+#include "BackgroundWork.h"
 #include "ExportDialog.h"
 #include "FontFamilyList.h"
 #include "SideBySidePages.h"
@@ -76,6 +77,13 @@ void fillIn(ExportDialog &dialog, const TypedList &typed, const QStringList &swi
     }
     for (const ExportDialog::SwitchRow &r : dialog.switchRows)
         r.box->setChecked(switches.contains(r.box->text()));
+}
+
+// The figures and the side-by-side pages are prepared off the dialog's thread: until the newest
+// are shown.
+void waitForFigures(ExportDialog &dialog)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.figuresWork->pending(), 20000);
 }
 
 QByteArray contentOf(const QString &fileName)
@@ -133,6 +141,7 @@ private Q_SLOTS:
     void fontListHoldsFontconfigsFamilies();
     void figuresAreTheTextOutputsLines();
     void sideBySidePagesTakeTheChoice();
+    void sideBySidePagesAreTheNewest();
     void proposedFileNameSaysWhatTheFileIs_data();
     void proposedFileNameSaysWhatTheFileIs();
     void newControlsByKeyboard();
@@ -598,6 +607,7 @@ void TestExportDialog::figuresAreTheTextOutputsLines()
     QTest::mouseClick(dialog.clipboardButton, Qt::LeftButton);
     const QStringList text = QGuiApplication::clipboard()->text().split(u'\n');
     chooseOutput(dialog, u"proof"_s);
+    waitForFigures(dialog);
     const QStringList figures = dialog.figures->text().split(u'\n');
     QCOMPARE(figures.size(), 4);
     for (const QString &line : figures)
@@ -609,6 +619,8 @@ void TestExportDialog::figuresAreTheTextOutputsLines()
 
     fillIn(dialog, {{u"Zeilenabstand"_s, u"zwölf"_s, u"pt"_s}}, {});
     QVERIFY(!dialog.figures->isEnabled());
+    waitForFigures(dialog);
+    QCOMPARE(dialog.figures->text().split(u'\n'), figures);
 }
 
 // Every construction and DIV of the table is a page; the one in force is marked, and taking
@@ -623,6 +635,7 @@ void TestExportDialog::sideBySidePagesTakeTheChoice()
     chooseOutput(dialog, u"json"_s);
     const QString all = u"Alle Konstruktionen nebeneinander"_s;
     fillIn(dialog, {{u"Zeilenabstand"_s, u"12"_s, u"pt"_s}}, {all});
+    waitForFigures(dialog);
     Export::SideBySidePages *pages = dialog.sideBySide;
     QVERIFY(pages->isVisible());
     QVERIFY(!dialog.preview->isVisible());
@@ -644,16 +657,56 @@ void TestExportDialog::sideBySidePagesTakeTheChoice()
     QVERIFY2(dialog.commandLine->text().endsWith(u" --div 9 --leading 12pt --format json"_s),
              qPrintable(dialog.commandLine->text()));
     QCOMPARE(dialog.settingRows[rowOf(dialog, u"DIV"_s)].value->text(), u"9"_s);
+    waitForFigures(dialog);
     QVERIFY(!pages->isVisible());
     QVERIFY(dialog.preview->isVisible());
     QVERIFY(dialog.saveButton->isEnabled());
 
     fillIn(dialog, {{u"DIV"_s, {}, {}}}, {all});
+    waitForFigures(dialog);
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->pageRect(indexOf(u"Paginor"_s)).center());
     QVERIFY2(dialog.commandLine->text().contains(u" --construction paginor "_s),
              qPrintable(dialog.commandLine->text()));
     fillIn(dialog, {}, {all});
+    waitForFigures(dialog);
     QCOMPARE(labelOf(pages->current()), u"Paginor"_s);
+}
+
+// Prepared off the dialog's thread: a leading typed digit by digit with a font leaves the pages
+// and characters per line of the last alone, as a dialog given it at once shows them, and a
+// refusal keeps them, greyed.
+void TestExportDialog::sideBySidePagesAreTheNewest()
+{
+    const TypedList font{{u"Schrift"_s, u"DejaVu Serif"_s, {}}};
+    const QStringList all{u"Alle Konstruktionen nebeneinander"_s};
+    const auto figuresOf = [](const ExportDialog &dialog) {
+        QStringList figures;
+        for (const Export::SideBySidePages::Page &p : dialog.sideBySide->pages())
+            figures += p.label + u": "_s + p.figures.join(u" / "_s);
+        return figures;
+    };
+    ExportDialog direct(kA5);
+    chooseOutput(direct, u"json"_s);
+    fillIn(direct, font + TypedList{{u"Zeilenabstand"_s, u"13"_s, u"pt"_s}}, all);
+    waitForFigures(direct);
+    const QStringList expected = figuresOf(direct);
+    QVERIFY2(expected.join(u'\n').contains(u"Zeichen je Zeile"_s),
+             qPrintable(expected.join(u'\n')));
+
+    ExportDialog typed(kA5);
+    chooseOutput(typed, u"json"_s);
+    fillIn(typed, font, all);
+    QLineEdit *leading = typed.settingRows[rowOf(typed, u"Zeilenabstand"_s)].value;
+    typed.settingRows[rowOf(typed, u"Zeilenabstand"_s)].unit->setCurrentText(u"pt"_s);
+    for (const QString &text : {u"1"_s, u"13"_s})
+        leading->setText(text);
+    waitForFigures(typed);
+    QCOMPARE(figuresOf(typed), expected);
+
+    leading->setText(u"13x"_s);
+    QVERIFY(!typed.sideBySide->isEnabled());
+    waitForFigures(typed);
+    QCOMPARE(figuresOf(typed), expected);
 }
 
 void TestExportDialog::proposedFileNameSaysWhatTheFileIs_data()
@@ -714,6 +767,7 @@ void TestExportDialog::newControlsByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     chooseOutput(dialog, u"json"_s);
     fillIn(dialog, {}, {u"Alle Konstruktionen nebeneinander"_s});
+    waitForFigures(dialog);
     QComboBox *families = dialog.settingRows[rowOf(dialog, u"Schrift"_s)].families;
     QList<QWidget *> reached;
     for (int i = 0; i < 40 && !reached.contains(QApplication::focusWidget()); ++i) {
