@@ -27,6 +27,17 @@ template <typename Write> auto writtenOrWhy(Write write, QString &why) -> declty
     }
 }
 
+// Whether a measure could be taken; what failed has no one to tell but the caller's refusal.
+template <typename Measure> bool measured(Measure measure)
+{
+    try {
+        measure();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 extern "C" Q_DECL_EXPORT QByteArray paginorWritePdf(const Geometry::PageCalculation &c,
                                                     const Formats::FormatOptions &options,
                                                     QString &why)
@@ -66,64 +77,45 @@ extern "C" Q_DECL_EXPORT FontFamilyCheck paginorCheckFontFamily(const QString &f
 
 extern "C" Q_DECL_EXPORT bool paginorFontFamilies(QStringList &families)
 {
-    try {
-        families = Drawing::FontCatalogue().families();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return measured([&] { families = Drawing::FontCatalogue().families(); });
 }
 
 extern "C" Q_DECL_EXPORT bool paginorMeasureAlphabets(const QString &family, long double fontSize,
                                                       long double &lowercase,
                                                       long double &uppercase)
 {
-    try {
+    return measured([&] {
         const Drawing::AlphabetWidths widths = Drawing::alphabetWidths(family, fontSize);
         lowercase = widths.lowercase;
         uppercase = widths.uppercase;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 extern "C" Q_DECL_EXPORT bool paginorCharactersPerLine(const QString &family, long double fontSize,
                                                        long double measure, long double &characters)
 {
-    try {
+    return measured([&] {
         // Without a family, the proof's own.
         characters = Drawing::charactersPerLine(
             family.isEmpty() ? QString::fromUtf16(Drawing::kProofFamily) : family, fontSize,
             measure);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 extern "C" Q_DECL_EXPORT bool paginorMeasureFontExtents(const QString &family, long double fontSize,
                                                         long double &ascent, long double &descent)
 {
-    try {
+    return measured([&] {
         const Drawing::VerticalExtents extents =
             Drawing::Typeface(family, fontSize).verticalExtents();
         ascent = extents.ascent * fontSize;
         descent = extents.descent * fontSize;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 extern "C" Q_DECL_EXPORT bool paginorRegularFaces(const QString &family, Formats::Faces &faces)
 {
-    try {
-        faces = Drawing::regularFaces(family);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return measured([&] { faces = Drawing::regularFaces(family); });
 }
 
 static_assert(std::is_same_v<decltype(paginorWritePdf), WriteWithGui>);

@@ -220,17 +220,6 @@ Output texOutput(const QString &format, const QString &documentClass, const QStr
             true};
 }
 
-// TeX keeps a footnote with the line that calls it and sets at least a line of the note below
-// it. Where the call falls on a page's last line, the line goes to the next page with its note
-// and the page ends a line short; the grid holds.
-const char *texPageEndsShort(const QString &format, const QString &setting)
-{
-    static const QStringList rows{u"novel/koma"_s, u"nonfiction/latex"_s, u"nonfiction/koma"_s};
-    return rows.contains(setting + u'/' + format)
-               ? "a footnote's call on the last line of a page moves to the next page"
-               : nullptr;
-}
-
 // The path of a layout program; empty, with the reason to skip its rows, where it is missing.
 QString installed(const QString &program, const QString &name, QString &why)
 {
@@ -418,23 +407,17 @@ QString typesetWithScribus(const QString &setUp, const QList<Book::Block> &book,
     return pdf;
 }
 
-// Writer, too, keeps a footnote's call on the page of its note, and the line free at the foot
-// cannot take the call's line, the rule and a line of the note.
-const char *writerPageEndsShort(const QString &format, const QString &setting)
+// Why a full page of this book in this output is known to end above the last baseline;
+// nullptr where none does. TeX and Writer keep a footnote's call on the page of its note: where
+// the call falls on a page's last line, that page cannot also take the rule and a line of the
+// note, so the line goes to the next page and the page ends a line short; the grid holds.
+const char *pageEndsShort(const QString &format, const QString &setting)
 {
-    static const QStringList rows{u"novel/odt"_s, u"nonfiction/odt"_s};
+    static const QStringList rows{u"novel/koma"_s, u"nonfiction/latex"_s, u"nonfiction/koma"_s,
+                                  u"novel/odt"_s, u"nonfiction/odt"_s};
     return rows.contains(setting + u'/' + format)
                ? "a footnote's call on the last line of a page moves to the next page"
                : nullptr;
-}
-
-// Why a full page of this book in this output is known to end above the last baseline;
-// nullptr where none does.
-const char *pageEndsShort(const QString &format, const QString &setting)
-{
-    if (const char *cause = texPageEndsShort(format, setting))
-        return cause;
-    return writerPageEndsShort(format, setting);
 }
 
 // One entry per output; each fills the book in as a designer of that world would.
@@ -650,11 +633,10 @@ void TestBookSetting::everyPageStandsOnTheGrid()
                     : page.other.last();
             // A program that keeps lines together at a break without a way out may end a
             // page that many lines early; any other miss is a short page.
-            const double early = grid.lastBaseline - last.baseline;
-            if (!(early > -tolerance &&
-                  early < out.keepsLinesTogether * grid.leading + tolerance) ||
-                (qAbs(early) >= tolerance &&
-                 std::fmod(early + tolerance, grid.leading) >= 2 * tolerance))
+            const double early = (grid.lastBaseline - last.baseline) / grid.leading;
+            const double lines = std::round(early);
+            if (qAbs(early - lines) * grid.leading >= tolerance || lines < 0 ||
+                lines > out.keepsLinesTogether)
                 shortPages.append(where + u"ends at "_s + described(last) +
                                   u", not %1 mm"_s.arg(grid.lastBaseline));
         }
